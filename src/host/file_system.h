@@ -1,0 +1,63 @@
+#pragma once
+// The file-system seam. Paths are code page 936 texts with Windows
+// separators; the Windows implementation converts them to UTF-16 and calls
+// the W functions, the POSIX one maps them onto real files on Linux.
+#include <cstdint>
+#include <memory>
+
+#include "text/ansi_text.h"
+
+namespace sfx::host {
+
+// Windows file attribute bits, the values stored files and ZIP entries use.
+inline constexpr std::uint32_t kAttrReadOnly = 0x01;
+inline constexpr std::uint32_t kAttrHidden = 0x02;
+inline constexpr std::uint32_t kAttrSystem = 0x04;
+inline constexpr std::uint32_t kAttrDirectory = 0x10;
+inline constexpr std::uint32_t kAttrArchive = 0x20;
+inline constexpr std::uint32_t kAttrNormal = 0x80;
+
+// A Windows FILETIME: 100-nanosecond intervals since 1601-01-01 UTC.
+struct FileTime {
+  std::uint64_t ticks = 0;
+  friend bool operator==(const FileTime&, const FileTime&) = default;
+};
+
+enum class SeekFrom { kBegin, kCurrent, kEnd };
+
+// An open file. Destroying it closes it.
+class File {
+ public:
+  virtual ~File() = default;
+  // Bytes read, 0 at the end, -1 on error.
+  virtual std::int64_t Read(void* into, std::size_t size) = 0;
+  virtual bool Write(const void* from, std::size_t size) = 0;
+  virtual bool Seek(std::int64_t offset, SeekFrom from) = 0;
+  virtual std::int64_t Tell() = 0;
+  // Whether the handle is a disk file (as opposed to a device or pipe).
+  virtual bool IsDiskFile() = 0;
+  virtual bool SetTimes(const FileTime& creation, const FileTime& access, const FileTime& write) = 0;
+  // Closes now and reports whether the close succeeded.
+  virtual bool Close() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Whether the system's file search finds an entry at `path` (a folder
+  // counts; a path ending in a separator finds nothing).
+  virtual bool Exists(const AnsiText& path) = 0;
+  virtual bool CreateFolder(const AnsiText& path) = 0;
+  virtual bool SetAttributes(const AnsiText& path, std::uint32_t attributes) = 0;
+  // Opens an existing file for reading, shared with other readers.
+  virtual std::unique_ptr<File> OpenRead(const AnsiText& path) = 0;
+  // Creates or replaces a file for writing, shared with no other opener.
+  virtual std::unique_ptr<File> Create(const AnsiText& path, std::uint32_t attributes) = 0;
+  virtual bool RemoveFile(const AnsiText& path) = 0;
+  virtual AnsiText CurrentFolder() = 0;
+};
+
+// The real file system of the platform the program runs on.
+FileSystem& RealFileSystem();
+
+}  // namespace sfx::host

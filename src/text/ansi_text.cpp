@@ -1,0 +1,76 @@
+#include "text/ansi_text.h"
+
+#include <algorithm>
+
+namespace sfx::text {
+
+int Find(std::string_view text, std::string_view pattern, int start) {
+  if (pattern.empty() || start < 1) return -1;
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  // Step over whole characters up to the start position, so that a start
+  // given inside a character does not begin matching at its second byte.
+  while (i < n && i + 1 < static_cast<std::size_t>(start)) i += IsLeadByte(text[i]) ? 2 : 1;
+  while (i < n) {
+    if (IsLeadByte(text[i]) && i + 1 >= n) break;  // a lone lead byte ends the text
+    if (text.compare(i, pattern.size(), pattern) == 0 && i + pattern.size() <= n)
+      return static_cast<int>(i) + 1;
+    i += IsLeadByte(text[i]) ? 2 : 1;
+  }
+  return -1;
+}
+
+int FindLast(std::string_view text, std::string_view pattern) {
+  int last = -1;
+  for (int at = Find(text, pattern, 1); at != -1; at = Find(text, pattern, at + 1)) last = at;
+  return last;
+}
+
+int FindBytes(ByteView buffer, ByteView pattern, int start) {
+  if (pattern.empty() || start < 1) return -1;
+  const auto from = static_cast<std::size_t>(start - 1);
+  if (from > buffer.size()) return -1;
+  const auto at = buffer.find(pattern, from);
+  return at == ByteView::npos ? -1 : static_cast<int>(at) + 1;
+}
+
+std::vector<AnsiText> Split(std::string_view text, std::string_view separator) {
+  std::vector<AnsiText> pieces;
+  if (text.empty()) return pieces;
+  if (separator.empty()) {
+    pieces.emplace_back(text);
+    return pieces;
+  }
+  int from = 1;
+  for (int at = Find(text, separator, from); at != -1; at = Find(text, separator, from)) {
+    pieces.emplace_back(text.substr(from - 1, at - from));
+    from = at + static_cast<int>(separator.size());
+  }
+  if (static_cast<std::size_t>(from - 1) < text.size()) pieces.emplace_back(text.substr(from - 1));
+  return pieces;
+}
+
+AnsiText Left(std::string_view text, int count) {
+  if (count <= 0) return {};
+  return AnsiText(text.substr(0, static_cast<std::size_t>(count)));
+}
+
+AnsiText Right(std::string_view text, int count) {
+  if (count <= 0) return {};
+  const auto n = std::min(text.size(), static_cast<std::size_t>(count));
+  return AnsiText(text.substr(text.size() - n));
+}
+
+AnsiText Mid(std::string_view text, int start, int count) {
+  if (start < 1 || static_cast<std::size_t>(start) > text.size() || count == 0) return {};
+  const auto from = static_cast<std::size_t>(start - 1);
+  return AnsiText(count < 0 ? text.substr(from) : text.substr(from, static_cast<std::size_t>(count)));
+}
+
+AnsiText FromBuffer(ByteView buffer) {
+  return AnsiText(buffer.substr(0, buffer.find('\0')));
+}
+
+AnsiText FromInt(std::int32_t value) { return std::to_string(value); }
+
+}  // namespace sfx::text

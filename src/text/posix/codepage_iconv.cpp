@@ -1,0 +1,69 @@
+#include <errno.h>
+#include <iconv.h>
+
+#include "text/codepage.h"
+
+namespace sfx::text {
+namespace {
+
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Converts everything or stops at the first bad sequence.
+  std::optional<std::string> Run(std::string_view in, std::size_t* badOffset) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string out;
+    char* src = const_cast<char*>(in.data());
+    std::size_t left = in.size();
+    char buf[4096];
+    while (left > 0) {
+      char* dst = buf;
+      std::size_t room = sizeof buf;
+      const std::size_t rc = iconv(cd_, &src, &left, &dst, &room);
+      out.append(buf, static_cast<std::size_t>(dst - buf));
+      if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
+        if (badOffset) *badOffset = static_cast<std::size_t>(src - in.data());
+        return std::nullopt;
+      }
+    }
+    return out;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+}  // namespace
+
+std::optional<std::string> Utf8ToCp936(std::string_view utf8, std::size_t* badOffset) {
+  return Converter("CP936", "UTF-8").Run(utf8, badOffset);
+}
+
+std::optional<std::string> Cp936ToUtf8(std::string_view cp936) {
+  return Converter("UTF-8", "CP936").Run(cp936, nullptr);
+}
+
+std::string Cp936ToUtf8Lossy(std::string_view cp936) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < cp936.size()) {
+    std::size_t bad = 0;
+    auto chunk = cp936.substr(at);
+    if (auto ok = Converter("UTF-8", "CP936").Run(chunk, &bad)) {
+      out += *ok;
+      break;
+    }
+    if (auto head = Converter("UTF-8", "CP936").Run(chunk.substr(0, bad), nullptr)) out += *head;
+    out += "\xEF\xBF\xBD";
+    at += bad + 1;
+  }
+  return out;
+}
+
+}  // namespace sfx::text
