@@ -1,0 +1,10 @@
+#pragma once
+#include "text/ansi_text.h"
+
+namespace sfx {
+
+// The 54-character integrity text of the install data: three salted MD5
+// rounds, each over the lowercase hex of the one before.
+AnsiText ComputeIntegrityText(ByteView installData);
+
+}  // namespace sfx

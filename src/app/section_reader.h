@@ -1,0 +1,14 @@
+#pragma once
+#include "app/package_settings.h"
+
+namespace sfx {
+
+// The bytes between the first start tag and the next end tag after it;
+// empty when either is missing. The first occurrence wins, as stored
+// packages expect.
+ByteView SectionBetween(ByteView buffer, ByteView startTag, ByteView endTag);
+
+// Every install-data section with its default, in the stored field order.
+PackageSettings ReadPackage(ByteView installData);
+
+}  // namespace sfx
