@@ -32,7 +32,9 @@ int ZCALLBACK ErrorHook(voidpf opaque, voidpf) { return Self(opaque)->failed() ?
 }  // namespace
 
 ArchiveStream::ArchiveStream(std::unique_ptr<host::File> file) : file_(std::move(file)) {
-  for (Block& b : blocks_) b.bytes.resize(kBlockSize);
+  blocks_[0].bytes.resize(kSmallBlock);
+  blocks_[1].bytes.resize(kSmallBlock);
+  blocks_[2].bytes.resize(kLargeBlock);
 }
 
 zlib_filefunc64_def ArchiveStream::Hooks() {
@@ -55,15 +57,17 @@ std::uint64_t ArchiveStream::Read(void* into, std::uint64_t size) {
   while (done < size) {
     const std::uint64_t want = size - done;
     Block* b = Find(pos_);
-    if (!b && want < kBlockSize) b = Fill(pos_);
-    if (!b) {
-      const std::uint64_t n = ReadDirect(out + done, want);
-      done += n;
+    if (!b && want >= kLargeBlock) {
+      done += ReadDirect(out + done, want);
       break;
     }
+    if (!b) {
+      Block& small = blocks_[0].lastUse <= blocks_[1].lastUse ? blocks_[0] : blocks_[1];
+      b = Fill(want <= kSmallRead ? small : blocks_[2], pos_);
+    }
+    if (!b) break;  // the end of the file, or an error
     const std::uint64_t offset = pos_ - b->start;
     const std::uint64_t n = std::min<std::uint64_t>(want, b->length - offset);
-    if (n == 0) break;  // the end of the file
     std::memcpy(out + done, b->bytes.data() + offset, n);
     done += n;
     pos_ += n;
@@ -102,11 +106,10 @@ ArchiveStream::Block* ArchiveStream::Find(std::uint64_t at) {
   return nullptr;
 }
 
-ArchiveStream::Block* ArchiveStream::Fill(std::uint64_t at) {
-  Block& b = blocks_[0].lastUse <= blocks_[1].lastUse ? blocks_[0] : blocks_[1];
+ArchiveStream::Block* ArchiveStream::Fill(Block& b, std::uint64_t at) {
   const std::uint64_t keep = pos_;
   b.length = 0;
-  const std::uint64_t n = ReadDirect(b.bytes.data(), kBlockSize);
+  const std::uint64_t n = ReadDirect(b.bytes.data(), b.bytes.size());
   pos_ = keep;
   if (n == 0) return nullptr;
   b.start = at;

@@ -9,8 +9,10 @@
 namespace sfx::unzip {
 namespace {
 
-// Uncompressed data goes to the file in chunks of this size.
-constexpr unsigned kChunkSize = 16 * 1024;
+// Uncompressed data goes to the file in chunks of this size. Bigger chunks
+// than the classic 16 KiB mean fewer writes and let zlib copy less of its
+// output into its window; the data and the files are the same.
+constexpr unsigned kChunkSize = 256 * 1024;
 
 unzFile Zip(void* z) { return static_cast<unzFile>(z); }
 
@@ -173,7 +175,8 @@ int ZipEntryReader::ExtractEntry(std::int32_t index, const AnsiText& filePath) {
   bool failed = unzOpenCurrentFile(zip) != UNZ_OK;
   if (!failed) openEntry_ = index;
   std::uint64_t written = 0;
-  char buffer[kChunkSize];
+  chunk_.resize(kChunkSize);
+  char* buffer = chunk_.data();
   while (!failed) {
     const int n = unzReadCurrentFile(zip, buffer, kChunkSize);
     if (n == 0) break;

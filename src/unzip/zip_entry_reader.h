@@ -63,6 +63,7 @@ class ZipEntryReader {
   ZipEntryInfo cachedInfo_;
   AnsiText baseFolder_;
   std::vector<char> scratch_;  // names and local extra fields, up to 64 KiB
+  std::vector<char> chunk_;    // entry data on its way to the file
 };
 
 }  // namespace sfx::unzip

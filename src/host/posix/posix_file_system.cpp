@@ -110,9 +110,9 @@ class PosixFileSystem final : public FileSystem {
     const std::string p = ToPosixPath(path);
     struct stat st{};
     if (path.empty() || ::stat(p.c_str(), &st) != 0) return false;
-    mode_t mode = st.st_mode & 07777;
-    mode = (attributes & kAttrReadOnly) ? mode & ~mode_t{0222} : mode | S_IWUSR;
-    return ::chmod(p.c_str(), mode) == 0;
+    const mode_t old = st.st_mode & 07777;
+    const mode_t mode = (attributes & kAttrReadOnly) ? old & ~mode_t{0222} : old | S_IWUSR;
+    return mode == old || ::chmod(p.c_str(), mode) == 0;
   }
 
   std::unique_ptr<File> OpenRead(const AnsiText& path) override {
