@@ -25,7 +25,7 @@ const std::vector<OptionSpec> kBuildOptions = {
     {"output", "OUT", "same as -o"},
     {"dir", "FOLDER", "the software, as a folder: its contents are zipped (names as on disk)"},
     {"zip", "FILE.zip", "the software, as a ZIP archive (instead of --dir)"},
-    {"level", "0-9", "deflate level for --dir (default 9)"},
+    {"level", "0-9", "deflate level for --dir (default 6)"},
     {"name", "NAME", "the software's name: its folder, shortcut and uninstall entry (required)"},
     {"licence-title", "TEXT", "title of the licence page (default 许可协议)"},
     {"licence", "FILE", "licence text, a UTF-8 file (default 软件使用许可协议：无)"},
@@ -102,7 +102,7 @@ int CommandBuild(const Args& args) {
   std::string zipPath = o.Get("zip").value_or("");
   TempFile madeZip;
   if (auto folder = o.Get("dir")) {
-    const int level = std::atoi(o.Get("level").value_or("9").c_str());
+    const int level = std::atoi(o.Get("level").value_or("6").c_str());
     if (level < 0 || level > 9) return Refuse("build: --level must be 0 to 9");
     madeZip = TempFile::Make("sfxkit-payload", &error);
     if (madeZip.path().empty()) return Refuse(error);
