@@ -4,7 +4,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <variant>
 
+#include "app/package_loader.h"
+#include "installer_file.h"
+#include "mapped_file.h"
 #include "text/codepage.h"
 
 namespace sfx::packer {
@@ -38,18 +42,32 @@ std::unique_ptr<ArchiveSource> ArchiveSource::Open(const std::string& file, std:
     return nullptr;
   }
   std::unique_ptr<ArchiveSource> source(new ArchiveSource);
+  std::string zipPath = file;
   if (!StartsWithLocalHeader(file)) {
-    *error = file + ": not a ZIP file (installers are supported once the package reader is in)";
-    return nullptr;
+    // An installer: its package must pass the installer's own checks, and
+    // its archive goes to a file first, as the installer writes it.
+    const auto installer = OpenInstaller(file, error);
+    if (!installer) return nullptr;
+    if (!installer->found) {
+      *error = file + ": neither a ZIP file nor an installer with a package";
+      return nullptr;
+    }
+    const auto loaded = LoadPackage(installer->package, installer->exeName);
+    if (const auto* refused = std::get_if<LoadError>(&loaded)) {
+      *error = file + ": the installer would refuse this package: " + text::Cp936ToUtf8Lossy(refused->message);
+      return nullptr;
+    }
+    source->temporary_ = TempFile::Make("sfxkit-archive", error);
+    if (source->temporary_.path().empty()) return nullptr;
+    if (!WriteFileAtomically(source->temporary_.path(), {std::get<PackageSettings>(loaded).archive}, false, error)) {
+      return nullptr;
+    }
+    zipPath = source->temporary_.path();
   }
-  auto path = ToInstallerPath(file, error);
+  auto path = ToInstallerPath(zipPath, error);
   if (!path) return nullptr;
   source->archivePath_ = *path;
   return source;
-}
-
-ArchiveSource::~ArchiveSource() {
-  if (!temporary_.empty()) std::remove(temporary_.c_str());
 }
 
 }  // namespace sfx::packer

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "temp_file.h"
 #include "text/ansi_text.h"
 
 namespace sfx::packer {
@@ -15,7 +16,7 @@ class ArchiveSource {
   // nullptr with a message in `error` when the file cannot be read or holds
   // no archive.
   static std::unique_ptr<ArchiveSource> Open(const std::string& file, std::string* error);
-  ~ArchiveSource();
+  ~ArchiveSource() = default;
   ArchiveSource(const ArchiveSource&) = delete;
   ArchiveSource& operator=(const ArchiveSource&) = delete;
 
@@ -25,7 +26,7 @@ class ArchiveSource {
  private:
   ArchiveSource() = default;
   AnsiText archivePath_;
-  std::string temporary_;  // removed when done; empty for a plain ZIP
+  TempFile temporary_;  // the installer's archive; none for a plain ZIP
 };
 
 // A Linux path (UTF-8) as the installer names paths: code page 936 with
