@@ -164,6 +164,16 @@ TEST_F(ExtractAllTest, AFileWithoutItsFolderEntryFails) {
   EXPECT_FALSE(fs::exists(Out("nofolder")));
 }
 
+TEST_F(ExtractAllTest, UnderARelativeTargetMissingFoldersAreMadeFromTheCurrentFolder) {
+  archive_ = Write(BuildZip({File("nofolder/deeper/f.txt", "x")}));
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_.Native(""));
+  const std::int32_t result = Run(archive_, AnsiText("rel"));
+  fs::current_path(before);
+  ASSERT_EQ(result, 1);
+  EXPECT_EQ(ReadBytes(dir_.Native("rel/nofolder/deeper/f.txt")), "x");
+}
+
 TEST_F(ExtractAllTest, ATrailingSlashNamesAFolderWhateverItsAttributes) {
   ASSERT_EQ(RunInto({FolderEntry("plain/", 0), File("plain/f.txt", "x")}), 1);
   EXPECT_TRUE(fs::is_directory(Out("plain")));
