@@ -70,6 +70,14 @@ TEST_F(ExtractAllTest, ExtractsStoredAndDeflatedFilesIntoTheirFolders) {
   EXPECT_EQ(sfx::testing::ProbeWriteTime(Out("big.txt")), *DosDateTimeToFileTime(File("", "").dosDate, 12 << 11));
 }
 
+TEST_F(ExtractAllTest, AFileWhoseDosDateIsInvalidKeepsTheTimeItWasWrittenAt) {
+  ZipEntrySpec zeroed = File("zeroed.txt", "x");
+  zeroed.dosDate = 0;  // day 0: no time at all
+  ASSERT_EQ(RunInto({zeroed}), 1);
+  const auto year2020 = *CalendarToFileTime({2020, 1, 1, 0, 0, 0, 0});
+  EXPECT_GT(sfx::testing::ProbeWriteTime(Out("zeroed.txt")).ticks, year2020.ticks);
+}
+
 TEST_F(ExtractAllTest, ReportsTruncatedPercentagesThenHundred) {
   ASSERT_EQ(RunInto({File("1", "1"), File("2", "2"), File("3", "3"), File("4", "4")}), 1);
   EXPECT_EQ(events_, (Events{0, 25, 50, 75, 100}));
