@@ -28,7 +28,9 @@ TEST(FileTimesOnWindows, DosConversionMatchesDosDateTimeToFileTime) {
       const bool ok = DosDateTimeToFileTime(d, t, &ft) != FALSE;
       const auto ours = unzip::DosDateTimeToFileTime(d, t);
       ASSERT_EQ(ours.has_value(), ok) << std::hex << d << " " << t;
-      if (ok) EXPECT_EQ(ours->ticks, static_cast<std::uint64_t>(ft.dwHighDateTime) << 32 | ft.dwLowDateTime);
+      if (ok) {
+        EXPECT_EQ(ours->ticks, static_cast<std::uint64_t>(ft.dwHighDateTime) << 32 | ft.dwLowDateTime);
+      }
     }
   }
 }
@@ -52,7 +54,9 @@ TEST(FileTimesOnWindows, CalendarConversionMatchesSystemTimeToFileTime) {
     const bool ok = SystemTimeToFileTime(&st, &ft) != FALSE;
     const auto ours = CalendarToFileTime(c);
     ASSERT_EQ(ours.has_value(), ok) << c.year << "-" << c.month << "-" << c.day << " " << c.hour;
-    if (ok) EXPECT_EQ(ours->ticks, static_cast<std::uint64_t>(ft.dwHighDateTime) << 32 | ft.dwLowDateTime);
+    if (ok) {
+      EXPECT_EQ(ours->ticks, static_cast<std::uint64_t>(ft.dwHighDateTime) << 32 | ft.dwLowDateTime);
+    }
   }
 }
 
