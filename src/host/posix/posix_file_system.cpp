@@ -129,8 +129,16 @@ class PosixFileSystem final : public FileSystem {
 
   std::unique_ptr<File> Create(const AnsiText& path, std::uint32_t attributes) override {
     if (path.empty()) return nullptr;
+    const std::string p = ToPosixPath(path);
+    // Windows refuses to replace a read-only file, even for an administrator;
+    // root on Linux would not be stopped by the mode, so check it here.
+    struct stat old{};
+    if (::stat(p.c_str(), &old) == 0 && S_ISREG(old.st_mode) && !(old.st_mode & 0222)) {
+      errno = EACCES;
+      return nullptr;
+    }
     const mode_t mode = (attributes & kAttrReadOnly) ? 0444 : 0666;
-    const int fd = ::open(ToPosixPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) return nullptr;
     // A replaced file keeps its old mode; Windows gives it the new attributes.
     struct stat st{};

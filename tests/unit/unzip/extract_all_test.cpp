@@ -155,6 +155,12 @@ TEST_F(ExtractAllTest, ReplacesReadOnlyAndHiddenFilesAndLeavesEveryFileNormal) {
   fs::create_directory(Out(""));
   sfx::testing::WriteBytes(Out("old.txt"), "old");
   host::RealFileSystem().SetAttributes(dir_.Ansi("out/old.txt"), host::kAttrReadOnly | host::kAttrHidden);
+#ifdef _WIN32
+  const std::uint32_t before = host::kAttrReadOnly | host::kAttrHidden;
+#else
+  const std::uint32_t before = host::kAttrReadOnly;  // Linux has no hidden files
+#endif
+  ASSERT_EQ(sfx::testing::ProbeAttributes(Out("old.txt")) & before, before);
   ZipEntrySpec windows = File("win.txt", "w");
   windows.externalAttributes = 0x21;  // archive and read-only, written on Windows
   ASSERT_EQ(RunInto({File("old.txt", "new"), windows}), 1);
