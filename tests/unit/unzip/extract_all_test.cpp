@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "support/zip_builder.h"
+#include "unzip/awkward_file_system.h"
 #include "unzip/file_times.h"
 #include "unzip/scratch_folder.h"
 
@@ -76,6 +77,15 @@ TEST_F(ExtractAllTest, AFileWhoseDosDateIsInvalidKeepsTheTimeItWasWrittenAt) {
   ASSERT_EQ(RunInto({zeroed}), 1);
   const auto year2020 = *CalendarToFileTime({2020, 1, 1, 0, 0, 0, 0});
   EXPECT_GT(sfx::testing::ProbeWriteTime(Out("zeroed.txt")).ticks, year2020.ticks);
+}
+
+TEST_F(ExtractAllTest, ShortReadsFromTheArchiveChangeNothing) {
+  const std::string big(200000, 'q');
+  archive_ = Write(BuildZip({FolderEntry("d/"), File("d/big.txt", big), File("d/small.txt", "s", 0)}));
+  sfx::testing::AwkwardFileSystem awkward(7);
+  ASSERT_EQ(ExtractAll(awkward, archive_, dir_.Ansi("out"), nullptr), 1);
+  EXPECT_EQ(ReadBytes(Out("d/big.txt")), big);
+  EXPECT_EQ(ReadBytes(Out("d/small.txt")), "s");
 }
 
 TEST_F(ExtractAllTest, ReportsTruncatedPercentagesThenHundred) {

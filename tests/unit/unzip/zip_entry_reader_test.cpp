@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/zip_builder.h"
+#include "unzip/awkward_file_system.h"
 #include "unzip/file_times.h"
 #include "unzip/scratch_folder.h"
 
@@ -13,47 +14,6 @@ using sfx::testing::BuildZip;
 using sfx::testing::ScratchFolder;
 using sfx::testing::UtBlock;
 using sfx::testing::ZipEntrySpec;
-
-// The real file system, counting the reads of opened files.
-class CountingFileSystem : public host::FileSystem {
- public:
-  bool Exists(const AnsiText& p) override { return real_.Exists(p); }
-  bool Accessible(const AnsiText& p) override { return real_.Accessible(p); }
-  bool CreateFolder(const AnsiText& p) override { return real_.CreateFolder(p); }
-  bool SetAttributes(const AnsiText& p, std::uint32_t a) override { return real_.SetAttributes(p, a); }
-  std::unique_ptr<host::File> OpenRead(const AnsiText& p) override {
-    auto inner = real_.OpenRead(p);
-    return inner ? std::make_unique<Counted>(std::move(inner), &reads) : nullptr;
-  }
-  std::unique_ptr<host::File> Create(const AnsiText& p, std::uint32_t a) override { return real_.Create(p, a); }
-  bool RemoveFile(const AnsiText& p) override { return real_.RemoveFile(p); }
-  AnsiText CurrentFolder() override { return real_.CurrentFolder(); }
-
-  int reads = 0;
-
- private:
-  class Counted : public host::File {
-   public:
-    Counted(std::unique_ptr<host::File> f, int* reads) : f_(std::move(f)), reads_(reads) {}
-    std::int64_t Read(void* into, std::size_t n) override {
-      ++*reads_;
-      return f_->Read(into, n);
-    }
-    bool Write(const void* from, std::size_t n) override { return f_->Write(from, n); }
-    bool Seek(std::int64_t o, host::SeekFrom w) override { return f_->Seek(o, w); }
-    std::int64_t Tell() override { return f_->Tell(); }
-    bool IsDiskFile() override { return f_->IsDiskFile(); }
-    bool SetTimes(const host::FileTime& c, const host::FileTime& a, const host::FileTime& w) override {
-      return f_->SetTimes(c, a, w);
-    }
-    bool Close() override { return f_->Close(); }
-
-   private:
-    std::unique_ptr<host::File> f_;
-    int* reads_;
-  };
-  host::FileSystem& real_ = host::RealFileSystem();
-};
 
 class ReaderTest : public ::testing::Test {
  protected:
@@ -66,7 +26,7 @@ class ReaderTest : public ::testing::Test {
   }
 
   ScratchFolder dir_;
-  CountingFileSystem fs_;
+  sfx::testing::AwkwardFileSystem fs_;
 };
 
 ZipEntrySpec Entry(const std::string& name, const std::string& data = "data") {
