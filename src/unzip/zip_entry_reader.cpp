@@ -2,6 +2,8 @@
 
 #include <minizip/unzip.h>
 
+#include <cstring>
+
 #include "text/codepage.h"
 #include "unzip/archive_stream.h"
 #include "unzip/file_times.h"
@@ -116,7 +118,9 @@ int ZipEntryReader::ReadEntryInfo(std::int32_t index) {
   }
   ZipEntryInfo info;
   info.index = index;
-  info.name.assign(name, central.size_filename);
+  // The name is a zero-terminated text: a zero byte inside ends it, as it
+  // would for every file function that gets it.
+  info.name.assign(name, strnlen(name, central.size_filename));
 
   // minizip itself lets method 12 through its local-header check and would
   // then copy the compressed bytes as they are; only 0 and 8 are data here.
