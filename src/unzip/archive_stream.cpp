@@ -50,7 +50,7 @@ zlib_filefunc64_def ArchiveStream::Hooks() {
   return hooks;
 }
 
-std::uint64_t ArchiveStream::Read(void* into, std::uint64_t size) {
+std::uint64_t ArchiveStream::ReadSlow(void* into, std::uint64_t size) {
   if (!file_) return 0;
   char* out = static_cast<char*>(into);
   std::uint64_t done = 0;
@@ -62,10 +62,16 @@ std::uint64_t ArchiveStream::Read(void* into, std::uint64_t size) {
       break;
     }
     if (!b) {
-      Block& small = blocks_[0].lastUse <= blocks_[1].lastUse ? blocks_[0] : blocks_[1];
+      // Keep the small block that served the last read: headers alternate
+      // between the central directory and the local headers.
+      Block& small = last_ == &blocks_[0]   ? blocks_[1]
+                     : last_ == &blocks_[1] ? blocks_[0]
+                     : blocks_[0].lastUse <= blocks_[1].lastUse ? blocks_[0]
+                                                                : blocks_[1];
       b = Fill(want <= kSmallRead ? small : blocks_[2], pos_);
     }
     if (!b) break;  // the end of the file, or an error
+    last_ = b;
     const std::uint64_t offset = pos_ - b->start;
     const std::uint64_t n = std::min<std::uint64_t>(want, b->length - offset);
     std::memcpy(out + done, b->bytes.data() + offset, n);

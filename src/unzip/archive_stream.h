@@ -8,6 +8,7 @@
 // entries are small; the file sees a few big reads instead of thousands of
 // small ones.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -27,7 +28,22 @@ class ArchiveStream {
   // minizip's open is ignored.
   zlib_filefunc64_def Hooks();
 
-  std::uint64_t Read(void* into, std::uint64_t size);
+  // minizip reads header fields one byte at a time, hundreds of calls per
+  // entry: those are served here from the block used last, without a call.
+  std::uint64_t Read(void* into, std::uint64_t size) {
+    const Block& b = *last_;
+    if (pos_ >= b.start && pos_ - b.start + size <= b.length) {
+      const char* from = b.bytes.data() + (pos_ - b.start);
+      if (size == 1) {
+        *static_cast<char*>(into) = *from;
+      } else {
+        std::memcpy(into, from, size);
+      }
+      pos_ += size;
+      return size;
+    }
+    return ReadSlow(into, size);
+  }
   bool Seek(std::int64_t offset, host::SeekFrom from);
   std::uint64_t Tell() const { return pos_; }
   bool Close();
@@ -45,6 +61,7 @@ class ArchiveStream {
     std::vector<char> bytes;
   };
 
+  std::uint64_t ReadSlow(void* into, std::uint64_t size);
   // Reads at the logical position straight from the file.
   std::uint64_t ReadDirect(char* into, std::uint64_t size);
   Block* Find(std::uint64_t at);
@@ -56,6 +73,7 @@ class ArchiveStream {
   std::uint64_t useCounter_ = 0;
   // Two small blocks, then the large one.
   Block blocks_[3];
+  Block* last_ = &blocks_[0];  // the block that served the last read
   bool failed_ = false;
 };
 

@@ -2,6 +2,9 @@
 
 #include <minizip/unzip.h>
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstring>
 
 #include "text/codepage.h"
@@ -151,6 +154,8 @@ int ZipEntryReader::ReadEntryInfo(std::int32_t index) {
   ApplyExtendedTimestamp(extra, info);
 
   cachedInfo_ = std::move(info);
+  cachedMethod_ = static_cast<std::uint16_t>(central.compression_method);
+  cachedCrc_ = static_cast<std::uint32_t>(central.crc);
   cachedIndex_ = index;
   return kReaderOk;
 }
@@ -160,6 +165,25 @@ void ZipEntryReader::CreateRelativeFolders(const AnsiText& folder) {
     if (IsSeparator(folder[i])) fs_.CreateFolder(baseFolder_ + folder.substr(0, i));
   }
   fs_.CreateFolder(baseFolder_ + folder);
+}
+
+// minizip copies stored data byte by byte through its own 16 KiB buffer;
+// read it straight from the archive into the chunk instead. minizip has
+// opened the entry, checked its local header and says where the data is.
+bool ZipEntryReader::CopyStored(host::File& file, std::uint64_t* written) {
+  if (!stream_->Seek(static_cast<std::int64_t>(unzGetCurrentFileZStreamPos64(Zip(zip_))), host::SeekFrom::kBegin)) {
+    return false;
+  }
+  uLong crc = crc32(0, nullptr, 0);
+  std::uint64_t left = cachedInfo_.compressedSize;
+  while (left > 0) {
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk_.size()));
+    if (stream_->Read(chunk_.data(), n) != n || !file.Write(chunk_.data(), n)) return false;
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk_.data()), static_cast<uInt>(n));
+    *written += n;
+    left -= n;
+  }
+  return static_cast<std::uint32_t>(crc) == cachedCrc_;
 }
 
 int ZipEntryReader::ExtractEntry(std::int32_t index, const AnsiText& filePath) {
@@ -181,7 +205,8 @@ int ZipEntryReader::ExtractEntry(std::int32_t index, const AnsiText& filePath) {
   std::uint64_t written = 0;
   chunk_.resize(kChunkSize);
   char* buffer = chunk_.data();
-  while (!failed) {
+  if (!failed && cachedMethod_ == 0) failed = !CopyStored(*file, &written);
+  while (!failed && cachedMethod_ != 0) {
     const int n = unzReadCurrentFile(zip, buffer, kChunkSize);
     if (n == 0) break;
     if (n < 0 || !file->Write(buffer, static_cast<std::size_t>(n))) {

@@ -52,6 +52,9 @@ class ZipEntryReader {
   int ReadEntryInfo(std::int32_t index);
   void CloseOpenEntry();
   void CreateRelativeFolders(const AnsiText& folderPart);
+  // Copies the open stored entry's data to `file`; false on a read, write or
+  // CRC-32 failure.
+  bool CopyStored(host::File& file, std::uint64_t* written);
 
   host::FileSystem& fs_;
   std::unique_ptr<ArchiveStream> stream_;
@@ -61,6 +64,8 @@ class ZipEntryReader {
   std::int32_t openEntry_ = -1;
   std::int32_t cachedIndex_ = -1;
   ZipEntryInfo cachedInfo_;
+  std::uint16_t cachedMethod_ = 0;
+  std::uint32_t cachedCrc_ = 0;
   AnsiText baseFolder_;
   std::vector<char> scratch_;  // names and local extra fields, up to 64 KiB
   std::vector<char> chunk_;    // entry data on its way to the file
