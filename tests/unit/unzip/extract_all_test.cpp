@@ -234,8 +234,8 @@ TEST_F(ExtractAllTest, NamesThatCouldLeaveTheTargetAreRefused) {
     EXPECT_EQ(events_, (Events{0, 100})) << name;
   }
   // A zero byte ends the name before the parent components behind it.
-  ASSERT_EQ(RunInto({File(std::string("nul.txt\0/../../evil.txt", 24), "n")}), 1);
-  EXPECT_EQ(ReadBytes(Out("nul.txt")), "n");
+  ASSERT_EQ(RunInto({File(std::string("zero.txt\0/../../evil.txt", 25), "n")}), 1);
+  EXPECT_EQ(ReadBytes(Out("zero.txt")), "n");
   EXPECT_FALSE(fs::exists(dir_.Native("evil.txt")));
   EXPECT_FALSE(fs::exists(fs::path(dir_.Native("")).parent_path() / "evil.txt"));
 }
