@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -91,29 +92,41 @@ TEST_F(ThirdPartyLibraries, MinizipWritesAnArchiveItReadsBack) {
   EXPECT_EQ(unzClose(reader), UNZ_OK);
 }
 
-TEST_F(ThirdPartyLibraries, LibpngRoundTripsAnRgbaImage) {
+// A 2x2 RGBA picture carrying tEXt and tIME chunks, which the Windows build
+// of libpng is configured to skip rather than parse.
+constexpr unsigned char kPngWithMetadata[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
+    0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x72, 0xb6, 0x0d,
+    0x24, 0x00, 0x00, 0x00, 0x0b, 0x74, 0x45, 0x58, 0x74, 0x54, 0x69, 0x74, 0x6c, 0x65, 0x00, 0x63,
+    0x6f, 0x76, 0x65, 0x72, 0xb7, 0x16, 0xcf, 0x88, 0x00, 0x00, 0x00, 0x07, 0x74, 0x49, 0x4d, 0x45,
+    0x07, 0xea, 0x0c, 0x0d, 0x0f, 0x00, 0x00, 0x47, 0xcd, 0xe0, 0xa5, 0x00, 0x00, 0x00, 0x16, 0x49,
+    0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x08, 0x1b, 0x18, 0x40, 0x34,
+    0x17, 0xaf, 0xd4, 0x7f, 0x00, 0x37, 0x63, 0x05, 0xad, 0xe8, 0x01, 0x09, 0x60, 0x00, 0x00, 0x00,
+    0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+TEST_F(ThirdPartyLibraries, LibpngDecodesAPictureWithMetadataChunks) {
   EXPECT_EQ(std::string(png_get_libpng_ver(nullptr)).substr(0, 4), "1.6.");
 
-  const std::vector<unsigned char> pixels = {255, 0, 0, 255, 0, 255, 0, 128,
-                                             0, 0, 255, 0, 10, 13, 26, 255};
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  image.width = 2;
-  image.height = 2;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&image, kPngWithMetadata, sizeof kPngWithMetadata))
+      << image.message;
+  EXPECT_EQ(image.width, 2u);
+  EXPECT_EQ(image.height, 2u);
   image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  ASSERT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr));
-  std::vector<unsigned char> encoded(size);
-  ASSERT_TRUE(png_image_write_to_memory(&image, encoded.data(), &size, 0, pixels.data(), 0, nullptr));
-
-  png_image decoded{};
-  decoded.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_memory(&decoded, encoded.data(), size)) << decoded.message;
-  decoded.format = PNG_FORMAT_RGBA;
-  ASSERT_EQ(PNG_IMAGE_SIZE(decoded), pixels.size());
-  std::vector<unsigned char> read(PNG_IMAGE_SIZE(decoded));
-  ASSERT_TRUE(png_image_finish_read(&decoded, nullptr, read.data(), 0, nullptr)) << decoded.message;
+  std::vector<unsigned char> read(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, read.data(), 0, nullptr)) << image.message;
+  const std::vector<unsigned char> pixels = {255, 0, 0, 255, 0, 255, 0, 128,
+                                             0, 0, 255, 0, 10, 13, 26, 255};
   EXPECT_EQ(read, pixels);
+
+  std::vector<unsigned char> corrupt(std::begin(kPngWithMetadata), std::end(kPngWithMetadata));
+  corrupt[100] ^= 0x40;  // inside IDAT: the CRC no longer matches
+  png_image bad{};
+  bad.version = PNG_IMAGE_VERSION;
+  const bool started = png_image_begin_read_from_memory(&bad, corrupt.data(), corrupt.size());
+  EXPECT_FALSE(started && png_image_finish_read(&bad, nullptr, read.data(), 0, nullptr));
+  png_image_free(&bad);
 }
 
 TEST_F(ThirdPartyLibraries, LibjpegRoundTripsAGreyGradient) {
