@@ -127,6 +127,13 @@ TEST_F(ExtractAllTest, CreatesSeveralMissingTargetLevels) {
   EXPECT_EQ(ReadBytes(dir_.Native("one/two/four/f.txt")), "x");
 }
 
+TEST_F(ExtractAllTest, ATargetEndingInATrailByte0x5CStillGetsItsBackslash) {
+  // 瞈 is B2 5C in code page 936: its second byte is not a backslash.
+  archive_ = Write(BuildZip({File("f.txt", "x")}));
+  ASSERT_EQ(Run(archive_, dir_.Ansi("\xB2\x5C")), 1);
+  EXPECT_EQ(ReadBytes(dir_.Native("\xE7\x9E\x88/f.txt")), "x");
+}
+
 struct HeaderCase {
   const char* what;
   std::string bytes;
