@@ -124,6 +124,18 @@ ArchiveStream::Block* ArchiveStream::Fill(Block& b, std::uint64_t at) {
   return &b;
 }
 
+ByteView ArchiveStream::Borrow(std::uint64_t size) {
+  if (!file_ || size == 0) return {};
+  Block* b = Find(pos_);
+  if (!b) b = Fill(blocks_[2], pos_);
+  if (!b) return {};
+  last_ = b;
+  const std::uint64_t offset = pos_ - b->start;
+  const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(size, b->length - offset));
+  pos_ += n;
+  return {b->bytes.data() + offset, n};
+}
+
 bool ArchiveStream::Seek(std::int64_t offset, host::SeekFrom from) {
   if (!file_) return false;
   std::int64_t target = offset;

@@ -15,6 +15,7 @@
 #include <minizip/ioapi.h>
 
 #include "host/file_system.h"
+#include "text/byte_buffer.h"
 
 namespace sfx::unzip {
 
@@ -44,6 +45,9 @@ class ArchiveStream {
     }
     return ReadSlow(into, size);
   }
+  // Up to `size` bytes at the position, lent from a block without copying
+  // and valid until the next call; empty at the end of the file or on error.
+  ByteView Borrow(std::uint64_t size);
   bool Seek(std::int64_t offset, host::SeekFrom from);
   std::uint64_t Tell() const { return pos_; }
   bool Close();

@@ -167,23 +167,63 @@ void ZipEntryReader::CreateRelativeFolders(const AnsiText& folder) {
   fs_.CreateFolder(baseFolder_ + folder);
 }
 
-// minizip copies stored data byte by byte through its own 16 KiB buffer;
-// read it straight from the archive into the chunk instead. minizip has
-// opened the entry, checked its local header and says where the data is.
+// minizip has opened the entry, checked its local header against the
+// central record and says where the data starts; the data itself is taken
+// from there without minizip's 16 KiB staging copy (and, for stored data,
+// its byte-by-byte loop): stored bytes go from the read-ahead block to the
+// file, deflated bytes are inflated by zlib straight out of that block.
 bool ZipEntryReader::CopyStored(host::File& file, std::uint64_t* written) {
   if (!stream_->Seek(static_cast<std::int64_t>(unzGetCurrentFileZStreamPos64(Zip(zip_))), host::SeekFrom::kBegin)) {
     return false;
   }
   uLong crc = crc32(0, nullptr, 0);
-  std::uint64_t left = cachedInfo_.compressedSize;
-  while (left > 0) {
-    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk_.size()));
-    if (stream_->Read(chunk_.data(), n) != n || !file.Write(chunk_.data(), n)) return false;
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk_.data()), static_cast<uInt>(n));
-    *written += n;
-    left -= n;
+  for (std::uint64_t left = cachedInfo_.compressedSize; left > 0;) {
+    const ByteView bytes = stream_->Borrow(std::min<std::uint64_t>(left, kChunkSize));
+    if (bytes.empty() || !file.Write(bytes.data(), bytes.size())) return false;
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+    *written += bytes.size();
+    left -= bytes.size();
   }
   return static_cast<std::uint32_t>(crc) == cachedCrc_;
+}
+
+bool ZipEntryReader::CopyDeflated(host::File& file, std::uint64_t* written) {
+  if (!stream_->Seek(static_cast<std::int64_t>(unzGetCurrentFileZStreamPos64(Zip(zip_))), host::SeekFrom::kBegin)) {
+    return false;
+  }
+  z_stream z{};
+  // Raw deflate with a 32 KiB window, as ZIP entries are written.
+  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
+  chunk_.resize(kChunkSize);
+  uLong crc = crc32(0, nullptr, 0);
+  std::uint64_t inputLeft = cachedInfo_.compressedSize;
+  int rc = Z_OK;
+  bool ok = true;
+  while (ok && rc != Z_STREAM_END) {
+    if (z.avail_in == 0) {
+      // The entry's compressed size bounds the input: the stream must end
+      // inside it.
+      const ByteView input = stream_->Borrow(std::min<std::uint64_t>(inputLeft, kChunkSize));
+      if (input.empty()) {
+        ok = false;
+        break;
+      }
+      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
+      z.avail_in = static_cast<uInt>(input.size());
+      inputLeft -= input.size();
+    }
+    z.next_out = reinterpret_cast<Bytef*>(chunk_.data());
+    z.avail_out = kChunkSize;
+    rc = inflate(&z, Z_NO_FLUSH);
+    const std::size_t produced = kChunkSize - z.avail_out;
+    if ((rc != Z_OK && rc != Z_STREAM_END) || (produced > 0 && !file.Write(chunk_.data(), produced))) ok = false;
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk_.data()), static_cast<uInt>(produced));
+    *written += produced;
+    // More data than the archive announces is damage; stop before it fills the disk.
+    if (*written > cachedInfo_.uncompressedSize) ok = false;
+  }
+  inflateEnd(&z);
+  return ok && static_cast<std::uint32_t>(crc) == cachedCrc_;
 }
 
 int ZipEntryReader::ExtractEntry(std::int32_t index, const AnsiText& filePath) {
@@ -203,25 +243,17 @@ int ZipEntryReader::ExtractEntry(std::int32_t index, const AnsiText& filePath) {
   bool failed = unzOpenCurrentFile(zip) != UNZ_OK;
   if (!failed) openEntry_ = index;
   std::uint64_t written = 0;
-  chunk_.resize(kChunkSize);
-  char* buffer = chunk_.data();
-  if (!failed && cachedMethod_ == 0) failed = !CopyStored(*file, &written);
-  while (!failed && cachedMethod_ != 0) {
-    const int n = unzReadCurrentFile(zip, buffer, kChunkSize);
-    if (n == 0) break;
-    if (n < 0 || !file->Write(buffer, static_cast<std::size_t>(n))) {
-      failed = true;
-      break;
-    }
-    written += static_cast<std::uint64_t>(n);
+  if (!failed) {
+    chunk_.resize(kChunkSize);
+    failed = !(cachedMethod_ == 0 ? CopyStored(*file, &written) : CopyDeflated(*file, &written));
   }
-  // A deflate stream that ends early leaves the file short without any
-  // error from the reads, and minizip then skips its CRC check.
+  // A deflate stream that ends early leaves the file short, and one that
+  // runs on makes it longer than the archive says; either is damage.
   if (written != info.uncompressedSize) failed = true;
   if (!failed && file->IsDiskFile()) file->SetTimes(info.creationTime, info.accessTime, info.writeTime);
   if (!file->Close()) failed = true;
   if (openEntry_ != -1) {
-    // A CRC mismatch is damaged data, not something to install silently.
+    // Whatever minizip still reports on closing is a failure too.
     if (unzCloseCurrentFile(zip) != UNZ_OK) failed = true;
     openEntry_ = -1;
   }

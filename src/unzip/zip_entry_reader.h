@@ -52,9 +52,10 @@ class ZipEntryReader {
   int ReadEntryInfo(std::int32_t index);
   void CloseOpenEntry();
   void CreateRelativeFolders(const AnsiText& folderPart);
-  // Copies the open stored entry's data to `file`; false on a read, write or
-  // CRC-32 failure.
+  // Write the open entry's data to `file`; false on a read, inflate, write
+  // or CRC-32 failure.
   bool CopyStored(host::File& file, std::uint64_t* written);
+  bool CopyDeflated(host::File& file, std::uint64_t* written);
 
   host::FileSystem& fs_;
   std::unique_ptr<ArchiveStream> stream_;

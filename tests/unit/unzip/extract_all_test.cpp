@@ -233,6 +233,11 @@ TEST_F(ExtractAllTest, DamagedDataIsAFailureNotASuccess) {
   ZipEntrySpec shortData = File("short.txt", std::string(10, 'a'));
   shortData.claimedSize = 20;
   EXPECT_EQ(RunInto({shortData}), 0);
+  // And one that runs on past what they claim.
+  ZipEntrySpec longData = File("long.txt", std::string(2000000, 'a'));
+  longData.claimedSize = 10;
+  EXPECT_EQ(RunInto({longData}), 0);
+  EXPECT_LE(fs::file_size(Out("long.txt")), 256u * 1024);
 }
 
 TEST_F(ExtractAllTest, NamesThatCouldLeaveTheTargetAreRefused) {
