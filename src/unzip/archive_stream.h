@@ -1,12 +1,11 @@
 #pragma once
 // The archive file as minizip reads it, through its 64-bit file-function
-// hooks. minizip reads headers a few bytes at a time and entry data in
-// chunks of up to 16 KiB, seeking before each. This stream serves header
-// reads from two small cached blocks (one tends to follow the central
-// directory, the other the local headers) and data reads from one large
-// read-ahead block, which also holds the next entries' local headers when
-// entries are small; the file sees a few big reads instead of thousands of
-// small ones.
+// hooks, and as the entry reader takes entry data from it. minizip reads
+// headers a byte or a few at a time; those reads are served from two small
+// cached blocks (one tends to follow the central directory, the other the
+// local headers). Entry data is lent out of one large read-ahead block,
+// which also holds the next entries' local headers when entries are small,
+// so the file sees a few big reads instead of thousands of small ones.
 #include <cstdint>
 #include <cstring>
 #include <memory>
