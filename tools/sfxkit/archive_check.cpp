@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "text/ansi_text.h"
+#include "unzip/entry_name.h"
 #include "text/codepage.h"
 
 namespace sfx::packer {
@@ -13,21 +14,6 @@ namespace {
 
 constexpr unsigned long kUtf8NameFlag = 1u << 11;
 constexpr unsigned long kEncryptedFlag = 1u;
-
-// Why a name would leave the target folder, or empty.
-std::string Escapes(const std::string& name) {
-  if (name.empty()) return "has an empty name";
-  if (name[0] == '/' || name[0] == '\\') return "starts at the root of the drive";
-  if (name.size() > 1 && name[1] == ':') return "names a drive";
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    std::size_t end = name.find('/', start);
-    if (end == std::string::npos) end = name.size();
-    if (name.compare(start, end - start, "..") == 0) return "climbs out of the target folder with '..'";
-    start = end + 1;
-  }
-  return {};
-}
 
 class Archive {
  public:
@@ -69,14 +55,15 @@ std::string CheckArchiveEntries(const std::string& path) {
       if (text::IsLeadByte(name[i])) ++i;
       else if (name[i] == '\\') name[i] = '/';
     }
-    if (auto why = Escapes(name); !why.empty()) return entry + why;
+    if (name.empty()) return entry + "has an empty name";
+    if (unzip::EscapesTarget(name)) return entry + "would land outside the target folder (a '..', a drive or a root)";
     if (info.flag & kEncryptedFlag) return entry + "is encrypted; the installer cannot decrypt it";
     if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
       return entry + "uses compression method " + std::to_string(info.compression_method) +
              "; only stored and deflated entries can be installed";
     if (info.uncompressed_size > 0xFFFFFFFFull || info.compressed_size > 0xFFFFFFFFull)
       return entry + "is 4 GiB or larger";
-    const bool folder = name.back() == '/' || (info.external_fa & 0x10) || (info.external_fa & 0x40000000);
+    const bool folder = unzip::NamesFolder(name) || (info.external_fa & 0x10) || (info.external_fa & 0x40000000);
     // Every folder on the way must have come earlier: the installer creates
     // folders only from their own entries.
     for (std::size_t slash = name.find('/'); slash != std::string::npos && slash + 1 < name.size();
