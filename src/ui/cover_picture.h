@@ -1,0 +1,39 @@
+#pragma once
+// The cover canvas's picture: the bytes it was given, and the picture decoded
+// from them the first time the canvas paints. Decoding happens at most once
+// per setting; bytes that give no picture are dropped, so that later paints
+// do not try again and the canvas shows its plain background.
+#include <functional>
+#include <optional>
+
+#include "ui/picture.h"
+
+namespace sfx {
+
+class CoverPicture {
+ public:
+  using Decoder = std::function<std::optional<Picture>(ByteView)>;
+
+  CoverPicture();  // decodes with DecodePicture
+  explicit CoverPicture(Decoder decoder);
+
+  // Keeps the bytes and drops the picture decoded from earlier bytes. The
+  // caller then asks the canvas to repaint.
+  void Set(ByteView bytes);
+
+  // The picture to paint, decoding the kept bytes if that has not been done
+  // yet; nullptr when there is none.
+  const Picture* Get();
+
+  // Changes with every Set, so that whoever keeps something made from the
+  // picture (the window's system icon for an icon cover) knows to remake it.
+  unsigned Generation() const { return generation_; }
+
+ private:
+  Decoder decoder_;
+  ByteBuffer bytes_;
+  std::optional<Picture> picture_;
+  unsigned generation_ = 0;
+};
+
+}  // namespace sfx
