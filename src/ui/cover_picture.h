@@ -10,6 +10,12 @@
 
 namespace sfx {
 
+// The cover canvas of the installer window, and the button-face colour it
+// shows on a default Windows.
+inline constexpr int kCoverWidth = 94;
+inline constexpr int kCoverHeight = 300;
+inline constexpr Rgb kDefaultButtonFace{240, 240, 240};
+
 class CoverPicture {
  public:
   using Decoder = std::function<std::optional<Picture>(ByteView)>;

@@ -12,5 +12,6 @@ using Args = std::vector<std::string>;
 int CommandBuild(const Args& args);
 int CommandVerify(const Args& args);
 int CommandInfo(const Args& args);
+int CommandPreview(const Args& args);
 
 }  // namespace sfx::packer

@@ -16,6 +16,7 @@ constexpr Command kCommands[] = {
     {"build", sfx::packer::CommandBuild, "make an installer (or a bare package block)"},
     {"verify", sfx::packer::CommandVerify, "check an installer the way the installer itself does"},
     {"info", sfx::packer::CommandInfo, "show every setting stored in an installer"},
+    {"preview", sfx::packer::CommandPreview, "paint the cover canvas as the installer shows it, as PNG"},
 };
 
 void PrintUsage(std::FILE* to) {
