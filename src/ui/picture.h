@@ -54,7 +54,7 @@ inline std::uint8_t BlueOf(std::uint32_t p) { return static_cast<std::uint8_t>(p
 
 // Decoders refuse pictures larger than this before allocating: a few bytes of
 // header may claim any size, and a cover is a 94 x 300 strip.
-inline constexpr std::uint64_t kMaxPicturePixels = 32u * 1024 * 1024;
+inline constexpr std::uint64_t kMaxPicturePixels = 16u * 1024 * 1024;
 inline constexpr int kMaxPictureSide = 32767;
 
 inline bool AcceptableSize(std::int64_t width, std::int64_t height) {
