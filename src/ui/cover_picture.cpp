@@ -11,7 +11,6 @@ CoverPicture::CoverPicture(Decoder decoder) : decoder_(std::move(decoder)) {}
 void CoverPicture::Set(ByteView bytes) {
   bytes_.assign(bytes);
   picture_.reset();
-  ++generation_;
 }
 
 const Picture* CoverPicture::Get() {

@@ -31,15 +31,11 @@ class CoverPicture {
   // yet; nullptr when there is none.
   const Picture* Get();
 
-  // Changes with every Set, so that whoever keeps something made from the
-  // picture (the window's system icon for an icon cover) knows to remake it.
-  unsigned Generation() const { return generation_; }
 
  private:
   Decoder decoder_;
   ByteBuffer bytes_;
   std::optional<Picture> picture_;
-  unsigned generation_ = 0;
 };
 
 }  // namespace sfx

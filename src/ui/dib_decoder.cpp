@@ -219,7 +219,7 @@ std::optional<Picture> DecodeIconBitmap(ByteView dib) {
   if (h.bitCount == 32) {
     for (auto p : out.pixels) hasAlpha = hasAlpha || AlphaOf(p) != 0;
   }
-  if (hasAlpha) return out;
+  if (hasAlpha) return ClearTransparentColours(std::move(out));
   const std::size_t colourBytes = RowStride(h) * static_cast<std::size_t>(rows);
   const std::size_t maskStride = ((static_cast<std::size_t>(h.width) + 31) / 32) * 4;
   const std::size_t maskAt = h.colourTableEnd + colourBytes;

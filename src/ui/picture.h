@@ -3,8 +3,9 @@
 // each 0xAARRGGBB (in memory on a little-endian machine: B, G, R, A, which is
 // also a Windows top-down 32-bit DIB). What the alpha byte means depends on
 // the kind: bitmaps are always opaque, PNG pixels are blended onto the
-// background, icon pixels are masked (or alpha-blended for 32-bit icons) the
-// way DrawIconEx shows them.
+// background, icon pixels are what DrawIconEx shows: alpha 0 where the mask
+// is set (the colour is then XORed onto the background), or the image's own
+// alpha for 32-bit and PNG images, whose fully transparent pixels are black.
 #include <cstdint>
 #include <vector>
 
@@ -69,6 +70,15 @@ inline Picture MakePicture(PictureKind kind, int width, int height, std::uint32_
   p.width = width;
   p.height = height;
   p.pixels.assign(static_cast<std::size_t>(width) * height, fill);
+  return p;
+}
+
+// Icons with their own alpha are blended, never XORed: a colour under alpha
+// 0 must not show, so it is made black.
+inline Picture ClearTransparentColours(Picture p) {
+  for (auto& px : p.pixels) {
+    if (AlphaOf(px) == 0) px = 0;
+  }
   return p;
 }
 

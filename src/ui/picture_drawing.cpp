@@ -19,6 +19,11 @@ std::uint8_t BlendChannel(std::uint8_t alpha, std::uint8_t picture, std::uint8_t
 std::uint32_t ShownPixel(PictureKind kind, std::uint32_t p, Rgb bg) {
   const std::uint8_t a = AlphaOf(p);
   if (kind == PictureKind::kBitmap || a == 0xFF) return p | kOpaque;
+  // Where an icon's mask is set, DrawIconEx XORs the colour image onto the
+  // background: usually black there, so the background shows unchanged.
+  if (kind == PictureKind::kIcon && a == 0) {
+    return Argb(0xFF, bg.r ^ RedOf(p), bg.g ^ GreenOf(p), bg.b ^ BlueOf(p));
+  }
   return Argb(0xFF, BlendChannel(a, RedOf(p), bg.r), BlendChannel(a, GreenOf(p), bg.g),
               BlendChannel(a, BlueOf(p), bg.b));
 }

@@ -24,8 +24,8 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b);
 std::uint8_t BlendChannel(std::uint8_t alpha, std::uint8_t picture, std::uint8_t background);
 
 // The opaque colour a picture pixel shows on `background`: bitmaps as they
-// are, PNG and icon pixels blended by their alpha (an icon's mask is alpha 0
-// or 255).
+// are, PNG and icon pixels blended by their alpha, except that an icon pixel
+// of alpha 0 (its mask set) XORs its colour onto the background.
 std::uint32_t ShownPixel(PictureKind kind, std::uint32_t pixel, Rgb background);
 
 // Every pixel of the picture as it shows on `background`, at natural size.

@@ -83,11 +83,13 @@ TEST(IconPixels, MaskMakesPixelsTransparentAndAlphaWinsWhenPresent) {
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->pixels, (std::vector<std::uint32_t>{0x00FF0000, 0xFF00FF00, 0xFF0000FF, 0x00FFFFFF}));
 
+  // With alpha the mask is not used; a colour under alpha 0 is cleared so
+  // that it is blended away rather than XORed onto the background.
   const std::vector<std::uint32_t> withAlpha = {0x80FF0000, 0xFF00FF00, 0x000000FF, 0x40FFFFFF};
-  const ByteBuffer alpha = IconFile({IconEntry{2, 16, 32, IconDib32(2, 2, withAlpha, {false, false, false, false})}});
+  const ByteBuffer alpha = IconFile({IconEntry{2, 16, 32, IconDib32(2, 2, withAlpha, {true, true, false, false})}});
   const auto blended = DecodePicture(alpha);
   ASSERT_TRUE(blended);
-  EXPECT_EQ(blended->pixels, withAlpha);
+  EXPECT_EQ(blended->pixels, (std::vector<std::uint32_t>{0x80FF0000, 0xFF00FF00, 0x00000000, 0x40FFFFFF}));
 }
 
 }  // namespace

@@ -31,7 +31,9 @@ TEST(Blend, TruncatesTheExactValue) {
 TEST(Blend, OnlyAlphaPicturesAndIconsAreBlended) {
   const std::uint32_t half = 0x80000000;  // half-transparent black
   EXPECT_EQ(ShownPixel(PictureKind::kAlpha, half, kButtonFace), 0xFF777777u);
-  EXPECT_EQ(ShownPixel(PictureKind::kIcon, 0x00123456, kButtonFace), 0xFFF0F0F0u);
+  EXPECT_EQ(ShownPixel(PictureKind::kIcon, 0x00000000, kButtonFace), 0xFFF0F0F0u);  // masked, black
+  EXPECT_EQ(ShownPixel(PictureKind::kIcon, 0x00123456, kButtonFace), 0xFFE2C4A6u);  // masked, XORed
+  EXPECT_EQ(ShownPixel(PictureKind::kIcon, 0x80000000, kButtonFace), 0xFF777777u);  // own alpha
   EXPECT_EQ(ShownPixel(PictureKind::kBitmap, half, kButtonFace), 0xFF000000u);
 }
 

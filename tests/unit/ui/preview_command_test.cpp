@@ -48,9 +48,9 @@ class PreviewCommand : public testing::Test {
 };
 
 TEST_F(PreviewCommand, IconCoverIsTiledWithItsMaskOnTheButtonFace) {
-  // 2 x 2: red (masked out), green / blue, white.
+  // 2 x 2: black (masked out), green / blue, white.
   const ByteBuffer icon = test::IconFile(
-      {test::IconEntry{2, 16, 32, test::IconDib32(2, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}, {true, false, false, false})}});
+      {test::IconEntry{2, 16, 32, test::IconDib32(2, 2, {0x000000, 0x00FF00, 0x0000FF, 0xFFFFFF}, {true, false, false, false})}});
   const fs::path cover = Write("cover.ico", icon);
   ASSERT_EQ(Run("--cover \"" + cover.string() + "\" -o \"" + (dir_ / "out.png").string() + "\""), 0);
   const Picture out = Output();
