@@ -6,8 +6,13 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <variant>
 
+#include "app/package_loader.h"
 #include "commands.h"
+#include "installer_file.h"
+#include "options.h"
+#include "text/codepage.h"
 #include "ui/cover_picture.h"
 #include "ui/picture_drawing.h"
 #include "ui/png_writer.h"
@@ -16,18 +21,10 @@ namespace sfx::packer {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: sfxkit preview --cover FILE -o OUT.png [--background R,G,B]\n"
-    "\n"
-    "Paints the installer's 94 x 300 cover canvas as the installer shows it:\n"
-    "the picture tiled from the top-left corner, PNG transparency blended onto\n"
-    "the background (the button-face colour, 240,240,240 unless given), a\n"
-    "file the installer cannot show leaving the canvas plain (exit code 1).\n";
-
-struct PreviewOptions {
-  std::string cover;
-  std::string output;
-  Rgb background = kDefaultButtonFace;
+const std::vector<OptionSpec> kPreviewOptions = {
+    {"cover", "FILE", "a cover picture file, instead of an installer"},
+    {"o", "OUT.png", "where to write the canvas (required)"},
+    {"background", "R,G,B", "the canvas colour; default 240,240,240, Windows' button face"},
 };
 
 std::optional<Rgb> ParseRgb(const std::string& text) {
@@ -38,40 +35,6 @@ std::optional<Rgb> ParseRgb(const std::string& text) {
   return Rgb{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
 }
 
-// nullopt after printing why, for a usage error.
-std::optional<PreviewOptions> ParseArgs(const Args& args) {
-  PreviewOptions o;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if ((a == "--cover" || a == "-o" || a == "--output" || a == "--background") && !hasValue) {
-      std::fprintf(stderr, "sfxkit preview: %s needs a value\n", a.c_str());
-      return std::nullopt;
-    }
-    if (a == "--cover") {
-      o.cover = args[++i];
-    } else if (a == "-o" || a == "--output") {
-      o.output = args[++i];
-    } else if (a == "--background") {
-      const auto rgb = ParseRgb(args[++i]);
-      if (!rgb) {
-        std::fprintf(stderr, "sfxkit preview: --background wants R,G,B with each 0-255, not '%s'\n",
-                     args[i].c_str());
-        return std::nullopt;
-      }
-      o.background = *rgb;
-    } else {
-      std::fprintf(stderr, "sfxkit preview: unexpected argument '%s'\n", a.c_str());
-      return std::nullopt;
-    }
-  }
-  if (o.cover.empty() || o.output.empty()) {
-    std::fputs(kUsage, stderr);
-    return std::nullopt;
-  }
-  return o;
-}
-
 std::optional<ByteBuffer> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -80,37 +43,70 @@ std::optional<ByteBuffer> ReadFile(const std::string& path) {
   return bytes;
 }
 
-}  // namespace
-
-int CommandPreview(const Args& args) {
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  const auto options = ParseArgs(args);
-  if (!options) return 2;
-  const auto bytes = ReadFile(options->cover);
-  if (!bytes) {
-    std::fprintf(stderr, "sfxkit preview: cannot read %s\n", options->cover.c_str());
-    return 2;
-  }
+// Paints and writes the canvas. 0 when the cover showed (or there was none
+// to show), 1 when cover bytes gave no picture and the canvas stays plain.
+int Render(ByteView coverBytes, const std::string& what, Rgb background, const std::string& output) {
   CoverPicture cover;
-  cover.Set(*bytes);
+  cover.Set(coverBytes);
   const Picture* picture = cover.Get();
-  const auto pixels = ComposeTiled(picture, kCoverWidth, kCoverHeight, options->background,
-                                   PixelRect{0, 0, kCoverWidth, kCoverHeight});
-  if (!WriteRgbPng(options->output, pixels, kCoverWidth, kCoverHeight)) {
-    std::fprintf(stderr, "sfxkit preview: cannot write %s\n", options->output.c_str());
-    return 2;
-  }
-  if (picture == nullptr) {
+  const auto pixels =
+      ComposeTiled(picture, kCoverWidth, kCoverHeight, background, PixelRect{0, 0, kCoverWidth, kCoverHeight});
+  if (!WriteRgbPng(output, pixels, kCoverWidth, kCoverHeight)) return Refuse("preview: cannot write " + output);
+  if (picture == nullptr && !coverBytes.empty()) {
     std::fprintf(stderr,
-                 "sfxkit preview: %s is not a picture the installer can show (BMP, JPEG, PNG, GIF, "
-                 "ICO, CUR or PCX, undamaged); its canvas stays plain\n",
-                 options->cover.c_str());
+                 "sfxkit: %s is not a picture the installer can show (BMP, JPEG, PNG, GIF, ICO, CUR or PCX, "
+                 "undamaged): its cover canvas stays plain\n",
+                 what.c_str());
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int CommandPreview(const Args& args) {
+  const auto parsed = ParseOptions("preview", args, kPreviewOptions);
+  if (!parsed) return 2;
+  if (parsed->help) {
+    PrintHelp("usage: sfxkit preview INSTALLER -o OUT.png [--background R,G,B]\n"
+              "       sfxkit preview --cover FILE -o OUT.png [--background R,G,B]\n\n"
+              "Paints the installer's 94 x 300 cover canvas as the installer shows it: the\n"
+              "picture tiled from the top-left corner, PNG transparency blended onto the\n"
+              "background, icons drawn with their mask. Exit 1 when the cover is not a\n"
+              "picture the installer can show (the canvas then stays plain) or the\n"
+              "installer would refuse its package.",
+              kPreviewOptions);
+    return 0;
+  }
+  const auto output = parsed->Get("o");
+  if (!output) return Refuse("preview: give -o OUT.png (see sfxkit preview --help)");
+  Rgb background = kDefaultButtonFace;
+  if (const auto text = parsed->Get("background")) {
+    const auto rgb = ParseRgb(*text);
+    if (!rgb) return Refuse("preview: --background wants R,G,B, each 0-255, not '" + *text + "'");
+    background = *rgb;
+  }
+  const auto coverPath = parsed->Get("cover");
+  if (coverPath.has_value() == (parsed->positional.size() == 1) || parsed->positional.size() > 1) {
+    return Refuse("preview: give one installer, or --cover FILE (see sfxkit preview --help)");
+  }
+
+  if (coverPath) {
+    const auto bytes = ReadFile(*coverPath);
+    if (!bytes) return Refuse("preview: cannot read " + *coverPath);
+    return Render(*bytes, *coverPath, background, *output);
+  }
+  std::string error;
+  const auto installer = OpenInstaller(parsed->positional[0], &error);
+  if (!installer) return Refuse(error);
+  const auto loaded = LoadPackage(installer->package, installer->exeName);
+  if (const auto* refused = std::get_if<LoadError>(&loaded)) {
+    // The installer would show this and exit: there is no canvas to show.
+    std::printf("refused: the installer would show this message box and exit\n[%s]\n%s\n",
+                text::Cp936ToUtf8Lossy(refused->title).c_str(), text::Cp936ToUtf8Lossy(refused->message).c_str());
+    return 1;
+  }
+  return Render(std::get<PackageSettings>(loaded).cover, "the installer's cover", background, *output);
 }
 
 }  // namespace sfx::packer

@@ -16,6 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string Quoted(const fs::path& path) {
+  std::string out(1, '"');
+  out += path.string();
+  out += '"';
+  return out;
+}
+
 class PreviewCommand : public testing::Test {
  protected:
   void SetUp() override {
@@ -31,9 +38,10 @@ class PreviewCommand : public testing::Test {
     return path;
   }
 
-  // Runs `sfxkit preview ARGS`; gives the exit code.
-  int Run(const std::string& args) {
-    const std::string command = std::string("\"") + SFX_PACKER_PATH + "\" preview " + args + " 2>/dev/null";
+  // Runs `sfxkit preview ARGS` (or another command); gives the exit code.
+  int Run(const std::string& args, const char* command_name = "preview") {
+    const std::string command =
+        std::string("\"") + SFX_PACKER_PATH + "\" " + command_name + " " + args + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WEXITSTATUS(status);
   }
@@ -52,7 +60,7 @@ TEST_F(PreviewCommand, IconCoverIsTiledWithItsMaskOnTheButtonFace) {
   const ByteBuffer icon = test::IconFile(
       {test::IconEntry{2, 16, 32, test::IconDib32(2, 2, {0x000000, 0x00FF00, 0x0000FF, 0xFFFFFF}, {true, false, false, false})}});
   const fs::path cover = Write("cover.ico", icon);
-  ASSERT_EQ(Run("--cover \"" + cover.string() + "\" -o \"" + (dir_ / "out.png").string() + "\""), 0);
+  ASSERT_EQ(Run("--cover " + Quoted(cover) + " -o " + Quoted(dir_ / "out.png")), 0);
   const Picture out = Output();
   ASSERT_EQ(out.width, 94);
   ASSERT_EQ(out.height, 300);
@@ -67,8 +75,8 @@ TEST_F(PreviewCommand, IconCoverIsTiledWithItsMaskOnTheButtonFace) {
 TEST_F(PreviewCommand, BackgroundOptionAndPngAlpha) {
   const auto dir = test::SourceImages("libpng", "contrib/pngsuite");
   SFX_SKIP_WITHOUT(dir);
-  ASSERT_EQ(Run("--cover \"" + (*dir / "basn6a08.png").string() + "\" -o \"" + (dir_ / "out.png").string() +
-                "\" --background 10,20,30"),
+  ASSERT_EQ(Run("--cover " + Quoted(*dir / "basn6a08.png") + " -o " + Quoted(dir_ / "out.png") +
+                " --background 10,20,30"),
             0);
   const Picture out = Output();
   ASSERT_EQ(out.width, 94);
@@ -79,9 +87,33 @@ TEST_F(PreviewCommand, BackgroundOptionAndPngAlpha) {
   EXPECT_EQ(out.At(5, 17), 0xFF09391Eu);
 }
 
+TEST_F(PreviewCommand, InstallerShowsItsPackagedCoverAndARefusedOneNone) {
+  const ByteBuffer icon = test::IconFile(
+      {test::IconEntry{2, 16, 32, test::IconDib32(2, 2, {0x000000, 0x00FF00, 0x0000FF, 0xFFFFFF}, {true, false, false, false})}});
+  const fs::path cover = Write("cover.ico", icon);
+  fs::create_directories(dir_ / "app");
+  Write("app/readme.txt", "hello");
+  const std::string block = (dir_ / "package.blk").string();
+  ASSERT_EQ(Run("--block-out " + Quoted(block) + " --dir " + Quoted(dir_ / "app") + " --name Demo --cover " +
+                    Quoted(cover),
+                "build"),
+            0);
+  ASSERT_EQ(Run(Quoted(block) + " -o " + Quoted(dir_ / "out.png")), 0);
+  const Picture fromInstaller = Output();
+  ASSERT_EQ(Run("--cover " + Quoted(cover) + " -o " + Quoted(dir_ / "out.png")), 0);
+  EXPECT_EQ(fromInstaller.pixels, Output().pixels);
+
+  ByteBuffer damaged = test::ReadWholeFile(block);
+  damaged[damaged.size() / 2] ^= 0x20;
+  const fs::path broken = Write("broken.blk", damaged);
+  fs::remove(dir_ / "out.png");
+  EXPECT_EQ(Run(Quoted(broken) + " -o " + Quoted(dir_ / "out.png")), 1);
+  EXPECT_FALSE(fs::exists(dir_ / "out.png")) << "a refused package has no window to preview";
+}
+
 TEST_F(PreviewCommand, UnshowableCoverLeavesThePlainCanvasAndSaysSo) {
   const fs::path cover = Write("cover.bmp", "BM\x10\0\0\0\0\0\0\0");
-  EXPECT_EQ(Run("--cover \"" + cover.string() + "\" -o \"" + (dir_ / "out.png").string() + "\""), 1);
+  EXPECT_EQ(Run("--cover " + Quoted(cover) + " -o " + Quoted(dir_ / "out.png")), 1);
   const Picture out = Output();
   ASSERT_EQ(out.pixels.size(), 94u * 300u);
   for (std::uint32_t p : out.pixels) ASSERT_EQ(p, 0xFFF0F0F0u);
@@ -90,6 +122,7 @@ TEST_F(PreviewCommand, UnshowableCoverLeavesThePlainCanvasAndSaysSo) {
 TEST_F(PreviewCommand, UsageErrors) {
   EXPECT_EQ(Run("--cover"), 2);
   EXPECT_EQ(Run("-o x.png"), 2);
+  EXPECT_EQ(Run("--cover a.png b.exe -o x.png"), 2);
   EXPECT_EQ(Run("--cover a --background 1,2 -o x.png"), 2);
   EXPECT_EQ(Run("--cover /nonexistent/cover.png -o x.png"), 2);
 }
