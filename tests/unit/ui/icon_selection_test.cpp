@@ -92,5 +92,20 @@ TEST(IconPixels, MaskMakesPixelsTransparentAndAlphaWinsWhenPresent) {
   EXPECT_EQ(blended->pixels, (std::vector<std::uint32_t>{0x80FF0000, 0xFF00FF00, 0x00000000, 0x40FFFFFF}));
 }
 
+TEST(IconPixels, PngImageTakesItsSizeFromItsOwnHeader) {
+  // A PNG image has no bitmap header and no doubled height: 3 x 2 from IHDR.
+  const ByteBuffer png = test::SmallPng();
+  const ByteBuffer file = IconFile({IconEntry{32, 16, 32, png}});
+  const auto image = SelectIconImage(file, 32);
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(image->isPng);
+  EXPECT_EQ(image->width, 3);
+  EXPECT_EQ(image->height, 2);
+  const auto picture = DecodePicture(file);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->kind, PictureKind::kIcon);
+  EXPECT_EQ(picture->At(2, 1), 0xFF101112u);
+}
+
 }  // namespace
 }  // namespace sfx

@@ -48,4 +48,7 @@ ByteBuffer Pcx256(int width, int height, const std::vector<std::uint8_t>& indexe
                   const std::vector<std::uint32_t>& palette);
 ByteBuffer PcxMono(int width, int height, const std::vector<bool>& white);
 
+// A 76-byte RGB PNG, 3 x 2: 010203 040506 070809 / 0A0B0C 0D0E0F 101112.
+ByteBuffer SmallPng();
+
 }  // namespace sfx::test
