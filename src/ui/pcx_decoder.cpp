@@ -63,7 +63,11 @@ std::optional<Picture> DecodePcx(ByteView file) {
     palette[1] = Argb(0xFF, 255, 255, 255);
   }
 
-  std::vector<unsigned char> raw(bytesPerLine * static_cast<std::size_t>(height));
+  // A pair of bytes expands to at most 63: data too short for the claimed
+  // lines is refused before anything is allocated for them.
+  const std::size_t rawSize = bytesPerLine * static_cast<std::size_t>(height);
+  if (rawSize / 32 > data.size()) return std::nullopt;
+  std::vector<unsigned char> raw(rawSize);
   if (!Expand(data, raw)) return std::nullopt;
   Picture out = MakePicture(PictureKind::kBitmap, static_cast<int>(width), static_cast<int>(height));
   for (std::int64_t y = 0; y < height; ++y) {

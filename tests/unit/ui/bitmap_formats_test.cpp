@@ -108,6 +108,15 @@ TEST(Pcx, TwoHundredFiftySixColoursWithPaletteAtTheEnd) {
   EXPECT_FALSE(DecodePicture(ByteView(file).substr(0, 140)));
 }
 
+TEST(Pcx, LinesClaimedBeyondWhatTheDataCanHoldGiveNothing) {
+  ByteBuffer file = test::Pcx256(3, 2, {0, 1, 2, 3, 200, 0}, {});
+  file[66] = '\xFF';  // 65535 bytes per line
+  file[67] = '\xFF';
+  file[10] = '\xFF';  // 32767 lines
+  file[11] = '\x7F';
+  EXPECT_FALSE(DecodePicture(file));
+}
+
 TEST(Pcx, MonochromeIsBlackAndWhite) {
   const ByteBuffer file = test::PcxMono(10, 2, {true, false, true, false, false, false, false, false, false, true,
                                                 false, false, false, false, false, false, false, false, false, false});
