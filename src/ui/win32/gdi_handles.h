@@ -36,7 +36,7 @@ class OwnedHandle {
 inline BOOL WINAPI DeleteGdiObject(HGDIOBJ h) { return DeleteObject(h); }
 
 using IconHandle = OwnedHandle<HICON, DestroyIcon>;
-using BitmapHandle = OwnedHandle<HGDIOBJ, DeleteGdiObject>;  // bitmaps, brushes: any GDI object
+using GdiObjectHandle = OwnedHandle<HGDIOBJ, DeleteGdiObject>;  // bitmaps, brushes, fonts
 using MemoryDcHandle = OwnedHandle<HDC, DeleteDC>;
 
 }  // namespace sfx::win32

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "ui/picture_drawing.h"
-#include "ui/win32/icon_from_bytes.h"
 
 namespace sfx::win32 {
 
@@ -21,7 +20,7 @@ BITMAPINFO TopDownInfo(int width, int height) {
 }
 
 void Fill(HDC dc, const RECT& area, COLORREF colour) {
-  BitmapHandle brush(CreateSolidBrush(colour));
+  GdiObjectHandle brush(CreateSolidBrush(colour));
   FillRect(dc, &area, static_cast<HBRUSH>(brush.Get()));
 }
 
@@ -71,15 +70,6 @@ void PaintStretched(HDC dc, const Picture& picture, HICON icon, const RECT& targ
   const BITMAPINFO info = TopDownInfo(picture.width, picture.height);
   StretchDIBits(dc, target.left, target.top, width, height, 0, 0, picture.width, picture.height, pixels.data(),
                 &info, DIB_RGB_COLORS, SRCCOPY);
-}
-
-void CoverPainter::Paint(HDC dc, int width, int height, COLORREF background, const RECT& repaint) {
-  const Picture* picture = cover_.Get();
-  if (picture != nullptr && picture->kind == PictureKind::kIcon && !iconTried_) {
-    icon_ = IconFromResource(picture->icon);
-    iconTried_ = true;
-  }
-  PaintTiled(dc, picture, icon_.Get(), width, height, background, repaint);
 }
 
 }  // namespace sfx::win32

@@ -6,6 +6,7 @@
 #include "ui/decode_picture.h"
 #include "ui/picture_drawing.h"
 #include "ui/win32/icon_from_bytes.h"
+#include "ui/win32/cover_painter.h"
 #include "ui/win32/picture_painter.h"
 #include "unit/ui/picture_fixtures.h"
 #include "unit/ui/test_images.h"
@@ -48,7 +49,7 @@ class Canvas {
  private:
   int width_, height_;
   MemoryDcHandle dc_;
-  BitmapHandle bitmap_;
+  GdiObjectHandle bitmap_;
   std::uint32_t* bits_ = nullptr;
   HGDIOBJ old_ = nullptr;
 };
