@@ -9,7 +9,7 @@ namespace sfx {
 namespace {
 
 using test::Bmp;
-using test::DibSpec;
+using test::DibFixture;
 
 // The 2 x 2 picture every case below stores: red, green / blue, white.
 const std::vector<std::uint32_t> kExpected = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
@@ -23,7 +23,7 @@ ByteBuffer Bytes(std::initializer_list<int> values) {
 
 struct BmpCase {
   const char* name;
-  DibSpec spec;
+  DibFixture fixture;
 };
 
 std::vector<BmpCase> BmpCases() {
@@ -43,7 +43,7 @@ std::vector<BmpCase> BmpCases() {
 class BmpVariantTest : public testing::TestWithParam<BmpCase> {};
 
 TEST_P(BmpVariantTest, DecodesToTheSamePicture) {
-  const ByteBuffer file = Bmp(GetParam().spec);
+  const ByteBuffer file = Bmp(GetParam().fixture);
   const auto picture = DecodePicture(file);
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->kind, PictureKind::kBitmap);
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BmpVariantTest, testing::ValuesIn(BmpCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Bmp, SevenBytesGiveNothing) {
-  const ByteBuffer file = Bmp(BmpCases()[0].spec);
+  const ByteBuffer file = Bmp(BmpCases()[0].fixture);
   EXPECT_FALSE(DecodePicture(ByteView(file).substr(0, 7)));
   EXPECT_FALSE(DecodePicture(ByteView(file).substr(0, 8)));
   EXPECT_TRUE(DecodePicture(file));
@@ -67,30 +67,30 @@ TEST(Bmp, SevenBytesGiveNothing) {
 TEST(Bmp, RunLengthAbsoluteRunsDeltasAndSkippedPixels) {
   // One row of 4: an absolute run of 3 (padded to 16 bits), then a delta of
   // one pixel right that leaves the last pixel unpainted (black).
-  DibSpec rle8{5, 1, 8, 1, kPalette, Bytes({0, 3, 1, 2, 3, 0, 0, 2, 1, 0, 0, 1})};
+  DibFixture rle8{5, 1, 8, 1, kPalette, Bytes({0, 3, 1, 2, 3, 0, 0, 2, 1, 0, 0, 1})};
   const auto picture = DecodePicture(Bmp(rle8));
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->pixels, (std::vector<std::uint32_t>{0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000,
                                                          0xFF000000}));
-  DibSpec rle4{4, 1, 4, 2, kPalette, Bytes({0, 3, 0x12, 0x30, 0, 1})};
+  DibFixture rle4{4, 1, 4, 2, kPalette, Bytes({0, 3, 0x12, 0x30, 0, 1})};
   const auto four = DecodePicture(Bmp(rle4));
   ASSERT_TRUE(four);
   EXPECT_EQ(four->pixels, (std::vector<std::uint32_t>{0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000}));
 }
 
 TEST(Bmp, OneBitUsesItsTwoColourPalette) {
-  DibSpec spec{3, 1, 1, 0, {0x102030, 0xA0B0C0}, Bytes({0b10100000, 0, 0, 0})};
-  const auto picture = DecodePicture(Bmp(spec));
+  DibFixture fixture{3, 1, 1, 0, {0x102030, 0xA0B0C0}, Bytes({0b10100000, 0, 0, 0})};
+  const auto picture = DecodePicture(Bmp(fixture));
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->pixels, (std::vector<std::uint32_t>{0xFFA0B0C0, 0xFF102030, 0xFFA0B0C0}));
 }
 
 TEST(Bmp, ClaimedSizesBeyondTheDataGiveNothing) {
-  DibSpec huge{30000, 30000, 24, 0, {}, Bytes({0, 0, 0, 0})};
+  DibFixture huge{30000, 30000, 24, 0, {}, Bytes({0, 0, 0, 0})};
   EXPECT_FALSE(DecodePicture(Bmp(huge)));
-  DibSpec rleRunsOff{2, 2, 8, 1, kPalette, Bytes({5, 1, 0, 1})};  // a run of 5 in a row of 2
+  DibFixture rleRunsOff{2, 2, 8, 1, kPalette, Bytes({5, 1, 0, 1})};  // a run of 5 in a row of 2
   EXPECT_FALSE(DecodePicture(Bmp(rleRunsOff)));
-  DibSpec badDepth{2, 2, 7, 0, {}, Bytes({0, 0, 0, 0, 0, 0, 0, 0})};
+  DibFixture badDepth{2, 2, 7, 0, {}, Bytes({0, 0, 0, 0, 0, 0, 0, 0})};
   EXPECT_FALSE(DecodePicture(Bmp(badDepth)));
 }
 

@@ -2,7 +2,7 @@
 
 namespace sfx::test {
 
-ByteBuffer Dib(const DibSpec& s) {
+ByteBuffer Dib(const DibFixture& s) {
   ByteBuffer out;
   AppendLe32(out, 40);
   AppendLe32(out, static_cast<std::uint32_t>(s.width));
@@ -19,12 +19,12 @@ ByteBuffer Dib(const DibSpec& s) {
   return out + s.rows;
 }
 
-ByteBuffer Bmp(const DibSpec& spec) {
-  const ByteBuffer dib = Dib(spec);
+ByteBuffer Bmp(const DibFixture& fixture) {
+  const ByteBuffer dib = Dib(fixture);
   ByteBuffer out = "BM";
   AppendLe32(out, static_cast<std::uint32_t>(14 + dib.size()));
   AppendLe32(out, 0);
-  AppendLe32(out, static_cast<std::uint32_t>(14 + dib.size() - spec.rows.size()));
+  AppendLe32(out, static_cast<std::uint32_t>(14 + dib.size() - fixture.rows.size()));
   return out + dib;
 }
 
@@ -51,7 +51,7 @@ ByteBuffer IconFile(const std::vector<IconEntry>& entries, int type) {
 
 ByteBuffer IconDib32(int width, int height, const std::vector<std::uint32_t>& colours,
                      const std::vector<bool>& transparent) {
-  DibSpec s;
+  DibFixture s;
   s.width = width;
   s.height = height * 2;
   s.bitCount = 32;

@@ -10,7 +10,7 @@
 namespace sfx::test {
 
 // A bitmap as its header and stored rows describe it.
-struct DibSpec {
+struct DibFixture {
   int width = 2;
   int height = 2;        // negative: top row first
   int bitCount = 24;
@@ -21,10 +21,10 @@ struct DibSpec {
 
 // The 40-byte info header, the palette and the rows: a DIB without the BMP
 // file header, as icon files store their images.
-ByteBuffer Dib(const DibSpec& spec);
+ByteBuffer Dib(const DibFixture& fixture);
 
 // A BMP file: file header (pixel offset right after the palette) and Dib().
-ByteBuffer Bmp(const DibSpec& spec);
+ByteBuffer Bmp(const DibFixture& fixture);
 
 // One image of an icon file, with the directory bytes that describe it.
 struct IconEntry {

@@ -157,7 +157,7 @@ TEST(CoverPainter, DecodesOnceAcrossRepaints) {
     ++decodes;
     return DecodePicture(bytes);
   });
-  painter.Set(test::Bmp(test::DibSpec{1, 1, 24, 0, {}, ByteBuffer("\x30\x20\x10\x00", 4)}));
+  painter.Set(test::Bmp(test::DibFixture{1, 1, 24, 0, {}, ByteBuffer("\x30\x20\x10\x00", 4)}));
   Canvas canvas(4, 4, 0);
   for (int i = 0; i < 3; ++i) painter.Paint(canvas.Dc(), 4, 4, RGB(0, 0, 0), RECT{0, 0, 4, 4});
   EXPECT_EQ(decodes, 1);
