@@ -14,5 +14,6 @@ int CommandVerify(const Args& args);
 int CommandInfo(const Args& args);
 int CommandExtract(const Args& args);
 int CommandList(const Args& args);
+int CommandPreview(const Args& args);
 
 }  // namespace sfx::packer

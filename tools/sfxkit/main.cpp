@@ -18,6 +18,7 @@ constexpr Command kCommands[] = {
     {"info", sfx::packer::CommandInfo, "show every setting stored in an installer"},
     {"extract", sfx::packer::CommandExtract, "extract an installer's files (or a ZIP) as the installer does"},
     {"list", sfx::packer::CommandList, "list the entries of an installer's ZIP (or of a ZIP)"},
+    {"preview", sfx::packer::CommandPreview, "paint the cover canvas as the installer shows it, as PNG"},
 };
 
 void PrintUsage(std::FILE* to) {
