@@ -32,6 +32,19 @@ void RestrictDllSearchToSystemFolder() {
 
 }  // namespace
 
+std::wstring OwnExecutablePath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return {};
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
 void HostStartup() {
   RestrictDllSearchToSystemFolder();
   OleInitialize(nullptr);
@@ -40,16 +53,8 @@ void HostStartup() {
   // backslash is always a character of its own (in code page 936 bytes the
   // second byte of a two-byte character may be 0x5C), and the folder is set
   // from the UTF-16 text, so a name outside code page 936 still works.
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) return;
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
+  const std::wstring path = OwnExecutablePath();
+  if (path.empty()) return;
   const std::size_t slash = path.rfind(L'\\');
   if (slash == std::wstring::npos) {
     KeptExecutableName() = text::WideToCp936(path);

@@ -1,6 +1,7 @@
 #pragma once
 // Start and end of the installer process.
 #include <cstdint>
+#include <string>
 
 #include "text/ansi_text.h"
 
@@ -13,6 +14,9 @@ void HostStartup();
 
 // The file name HostStartup kept, without folder.
 const AnsiText& ExecutableFileName();
+
+// The running executable's full path, empty if the system gives none.
+std::wstring OwnExecutablePath();
 
 // Exit routines in order, OLE released, then ExitProcess.
 [[noreturn]] void EndProgram(std::uint32_t code);
