@@ -1,0 +1,94 @@
+#include "app/section_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "app/package_tags.h"
+#include "app/package_texts.h"
+#include "app/package_writer.h"
+
+namespace sfx {
+namespace {
+
+struct SectionCase {
+  const char* what;
+  std::string buffer;
+  std::string expected;
+};
+
+class SectionBetweenTest : public testing::TestWithParam<SectionCase> {};
+
+TEST_P(SectionBetweenTest, ReadsFirstStartToNextEnd) {
+  EXPECT_EQ(SectionBetween(GetParam().buffer, "<a>", "</a>"), GetParam().expected) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SectionBetweenTest,
+    testing::Values(SectionCase{"plain section", "x<a>hello</a>y", "hello"},
+                    SectionCase{"end tag missing reads empty", "<a>hello", ""},
+                    SectionCase{"start tag missing reads empty", "hello</a>", ""},
+                    SectionCase{"end right after start reads empty", "<a></a>", ""},
+                    SectionCase{"first start tag wins, ends at first end after it", "<a>1</a><a>2</a>", "1"},
+                    SectionCase{"end tag before the start tag is not used", "</a><a>z</a>", "z"},
+                    SectionCase{"zero bytes are content", std::string("<a>\0\1</a>", 9), std::string("\0\1", 2)}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(ReadPackageTest, EmptyTextsTakeDefaultsAndNothingElseDoes) {
+  PackageSettings in;
+  in.archive = "PK";
+  const ByteBuffer data = BuildInstallData(in);
+  const PackageSettings s = ReadPackage(data);
+  EXPECT_EQ(s.archive, "PK");
+  EXPECT_EQ(s.licenceTitle, package_texts::kLicenceTitle);
+  EXPECT_EQ(s.licenceText, package_texts::kLicenceText);
+  EXPECT_EQ(s.installTitle, package_texts::kInstallTitle);
+  EXPECT_EQ(s.installText, package_texts::kInstallText);
+  for (const auto* field : {&s.runAfterInstall, &s.processesToEnd, &s.shortcutSpec, &s.softwareName, &s.errorPage})
+    EXPECT_EQ(*field, "");
+  EXPECT_TRUE(s.icon.empty());
+  EXPECT_TRUE(s.cover.empty());
+}
+
+TEST(ReadPackageTest, TextsAreCutAtZeroAndNeverTrimmed) {
+  std::string data;
+  data += std::string(tags::kLicenceTitleStart) + std::string(" T\0rest", 7) + std::string(tags::kLicenceTitleEnd);
+  data += std::string(tags::kSoftwareNameStart) + " Name \r\n" + std::string(tags::kSoftwareNameEnd);
+  data += std::string(tags::kIconStart) + std::string("\0\0\1\0", 4) + std::string(tags::kIconEnd);
+  const PackageSettings s = ReadPackage(data);
+  EXPECT_EQ(s.licenceTitle, " T");
+  EXPECT_EQ(s.softwareName, " Name \r\n");
+  EXPECT_EQ(s.icon, std::string("\0\0\1\0", 4));  // byte fields keep their zeros
+}
+
+TEST(ReadPackageTest, FieldsRoundTripThroughTheWriter) {
+  const std::string archive("PK\3\4\0\0", 6), icon("\0\0\1\0", 4);
+  PackageSettings in;
+  in.archive = archive;
+  in.licenceTitle = "L";
+  in.licenceText = "\xD0\xED\xBF\xC9";
+  in.installTitle = "I";
+  in.installText = "notice";
+  in.icon = icon;
+  in.cover = "BMxxxxxx";
+  in.runAfterInstall = "App\\app.exe";
+  in.processesToEnd = "a.exe,b.exe";
+  in.shortcutSpec = "App\\app.exe|App|desc";
+  in.softwareName = "App";
+  in.errorPage = "https://example.invalid/help";
+  const ByteBuffer data = BuildInstallData(in);
+  const PackageSettings s = ReadPackage(data);
+  EXPECT_EQ(s.archive, in.archive);
+  EXPECT_EQ(s.licenceTitle, in.licenceTitle);
+  EXPECT_EQ(s.licenceText, in.licenceText);
+  EXPECT_EQ(s.installTitle, in.installTitle);
+  EXPECT_EQ(s.installText, in.installText);
+  EXPECT_EQ(s.icon, in.icon);
+  EXPECT_EQ(s.cover, in.cover);
+  EXPECT_EQ(s.runAfterInstall, in.runAfterInstall);
+  EXPECT_EQ(s.processesToEnd, in.processesToEnd);
+  EXPECT_EQ(s.shortcutSpec, in.shortcutSpec);
+  EXPECT_EQ(s.softwareName, in.softwareName);
+  EXPECT_EQ(s.errorPage, in.errorPage);
+}
+
+}  // namespace
+}  // namespace sfx

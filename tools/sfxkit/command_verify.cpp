@@ -1,0 +1,39 @@
+#include <cstdio>
+#include <variant>
+
+#include "app/package_loader.h"
+#include "commands.h"
+#include "installer_file.h"
+#include "options.h"
+#include "text/codepage.h"
+
+namespace sfx::packer {
+
+int CommandVerify(const Args& args) {
+  const auto parsed = ParseOptions("verify", args, {});
+  if (!parsed) return 2;
+  if (parsed->help) {
+    PrintHelp("usage: sfxkit verify FILE\n\n"
+              "Checks an installer (or a bare package block) exactly as the installer does at\n"
+              "start-up. Exit 0 and one line when it would run; exit 1 and the message box the\n"
+              "installer would show when it would refuse.",
+              {});
+    return 0;
+  }
+  if (parsed->positional.size() != 1) return Refuse("verify: give one installer file (see sfxkit verify --help)");
+  std::string error;
+  const auto installer = OpenInstaller(parsed->positional[0], &error);
+  if (!installer) return Refuse(error);
+  const auto loaded = LoadPackage(installer->package, installer->exeName);
+  if (const auto* refused = std::get_if<LoadError>(&loaded)) {
+    std::printf("refused: the installer would show this message box and exit\n[%s]\n%s\n",
+                text::Cp936ToUtf8Lossy(refused->title).c_str(), text::Cp936ToUtf8Lossy(refused->message).c_str());
+    return 1;
+  }
+  const auto& s = std::get<PackageSettings>(loaded);
+  std::printf("ok: %s installs %s (archive %zu bytes, package %zu bytes)\n", parsed->positional[0].c_str(),
+              text::Cp936ToUtf8Lossy(s.softwareName).c_str(), s.archive.size(), installer->package.size());
+  return 0;
+}
+
+}  // namespace sfx::packer

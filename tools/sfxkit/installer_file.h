@@ -1,0 +1,25 @@
+#pragma once
+// Opening an installer (or a bare package block) the way the installer
+// itself finds its package.
+#include <optional>
+#include <string>
+
+#include "mapped_file.h"
+#include "text/ansi_text.h"
+
+namespace sfx::packer {
+
+struct InstallerFile {
+  MappedFile file;
+  // The package bytes; empty when the file carries none, which the installer
+  // treats as a damaged package.
+  ByteView package;
+  bool found = false;
+  // The file name without folder, in code page 936, as the installer would
+  // name itself in its messages.
+  AnsiText exeName;
+};
+
+std::optional<InstallerFile> OpenInstaller(const std::string& path, std::string* error);
+
+}  // namespace sfx::packer

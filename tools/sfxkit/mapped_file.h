@@ -1,0 +1,36 @@
+#pragma once
+// A whole file mapped read-only, so that hashing or reading a 300 MB
+// installer never copies it.
+#include <string>
+
+#include "text/byte_buffer.h"
+
+namespace sfx::packer {
+
+class MappedFile {
+ public:
+  MappedFile() = default;
+  ~MappedFile();
+  MappedFile(MappedFile&& other) noexcept;
+  MappedFile& operator=(MappedFile&& other) noexcept;
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  // On failure `error` says why (with the path) and the result is empty.
+  static MappedFile Open(const std::string& path, std::string* error);
+
+  ByteView bytes() const { return {static_cast<const char*>(data_), size_}; }
+  bool ok() const { return ok_; }
+
+ private:
+  void* data_ = nullptr;
+  std::size_t size_ = 0;
+  bool ok_ = false;
+};
+
+// Writes `parts` one after another to `path` through a temporary file that
+// replaces it at the end, so a failed build never leaves half an installer.
+bool WriteFileAtomically(const std::string& path, std::initializer_list<ByteView> parts, bool executable,
+                         std::string* error);
+
+}  // namespace sfx::packer

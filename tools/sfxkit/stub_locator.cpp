@@ -1,0 +1,27 @@
+#include "stub_locator.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace sfx::packer {
+
+std::string FindStub(const std::string& arch) {
+  namespace fs = std::filesystem;
+  const std::string name = "sfxkit-stub-" + arch + ".exe";
+  std::vector<fs::path> dirs;
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    dirs.push_back(self.parent_path());
+    dirs.push_back(self.parent_path() / ".." / "share" / "sfxkit");
+  }
+  dirs.push_back(fs::path(SFXKIT_SOURCE_DIR) / "build" / ("win-" + arch) / "src" / "stub");
+  for (const auto& dir : dirs) {
+    if (fs::is_regular_file(dir / name, ec)) return (dir / name).string();
+  }
+  return {};
+}
+
+}  // namespace sfx::packer
