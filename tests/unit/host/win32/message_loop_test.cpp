@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <atomic>
+#include <functional>
+#include <vector>
 #include <thread>
 
 #include "host/shell.h"
@@ -108,11 +112,11 @@ BOOL CALLBACK FindVisibleDialog(HWND w, LPARAM found) {
   return TRUE;
 }
 
-// Presses a button of the next dialog this thread shows, from another
-// thread, noting whether `window` was disabled while the dialog was up.
+// Acts on the next dialog this thread shows, from another thread, noting
+// whether `window` was disabled while the dialog was up.
 class DialogPresser {
  public:
-  DialogPresser(HWND window, int command, const wchar_t* editText = nullptr)
+  DialogPresser(HWND window, std::function<void(HWND dialog)> act)
       : thread_([=, this] {
           const DWORD owner = GetWindowThreadProcessId(window, nullptr);
           for (int i = 0; i < 200; ++i) {
@@ -121,16 +125,14 @@ class DialogPresser {
             if (dialog) {
               Sleep(200);
               windowWasDisabled_ = !IsWindowEnabled(window);
-              if (editText) {
-                HWND edit = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
-                if (edit) SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(editText));
-              }
-              PostMessageW(dialog, WM_COMMAND, command, 0);
+              act(dialog);
               return;
             }
             Sleep(50);
           }
         }) {}
+  DialogPresser(HWND window, int command)
+      : DialogPresser(window, [command](HWND dialog) { PostMessageW(dialog, WM_COMMAND, command, 0); }) {}
   ~DialogPresser() {
     if (thread_.joinable()) thread_.join();
   }
@@ -143,6 +145,48 @@ class DialogPresser {
   std::atomic<bool> windowWasDisabled_{false};
   std::thread thread_;
 };
+
+std::wstring ItemText(HWND tree, HTREEITEM item) {
+  wchar_t text[MAX_PATH] = {};
+  TVITEMW tv{};
+  tv.mask = TVIF_TEXT;
+  tv.hItem = item;
+  tv.pszText = text;
+  tv.cchTextMax = MAX_PATH;
+  SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+  return text;
+}
+
+// Breadth-first through the folder tree, expanding as a user would, to the
+// first item whose text `matches`.
+HTREEITEM FindTreeItem(HWND tree, HTREEITEM from, const std::function<bool(const std::wstring&)>& matches) {
+  std::vector<std::pair<HTREEITEM, int>> queue{{from, 0}};
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    const auto [item, depth] = queue[i];
+    if (matches(ItemText(tree, item))) return item;
+    if (depth == 3) continue;
+    SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+    for (auto child = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
+         child; child = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(child)))) {
+      queue.push_back({child, depth + 1});
+    }
+  }
+  return nullptr;
+}
+
+// Picks drive C: (and below it `subfolder`, when given) in the folder
+// dialog's tree and confirms.
+void PickOnDriveC(HWND dialog, const std::wstring& subfolder) {
+  HWND tree = FindWindowExW(dialog, nullptr, WC_TREEVIEWW, nullptr);
+  if (!tree) return;
+  auto root = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+  HTREEITEM item = FindTreeItem(tree, root, [](const std::wstring& t) { return t.find(L"C:") != std::wstring::npos; });
+  if (item && !subfolder.empty()) {
+    item = FindTreeItem(tree, item, [&](const std::wstring& t) { return _wcsicmp(t.c_str(), subfolder.c_str()) == 0; });
+  }
+  if (item) SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+}
 
 TEST_F(MessageLoopTest, MessageBoxGivesTheButtonCodeAndBlocksTheWindow) {
   struct Case {
@@ -173,13 +217,17 @@ TEST_F(MessageLoopTest, CancelledFolderBrowserGivesNothingAndRestoresTheWindow) 
 
 TEST_F(MessageLoopTest, FolderBrowserKeepsTheBackslashOfADriveRootOnly) {
   SetActiveWindow(window_);
-  for (const auto& [typed, expected] : {std::pair<const wchar_t*, AnsiText>{L"C:\\", "C:\\"},
-                                        std::pair<const wchar_t*, AnsiText>{L"C:\\windows", "C:\\windows"}}) {
-    DialogPresser presser(window_, IDOK, typed);
-    AnsiText chosen = RealShell().BrowseForFolder("title");
-    for (char& c : chosen) c = static_cast<char>(c >= 'A' && c <= 'Z' && &c != &chosen[0] ? c - 'A' + 'a' : c);
-    EXPECT_EQ(chosen, expected) << "typed " << test::ToUtf8(typed);
+  {
+    DialogPresser presser(window_, [](HWND dialog) { PickOnDriveC(dialog, L""); });
+    EXPECT_EQ(RealShell().BrowseForFolder("title"), "C:\\");
   }
+  {
+    DialogPresser presser(window_, [](HWND dialog) { PickOnDriveC(dialog, L"windows"); });
+    AnsiText chosen = RealShell().BrowseForFolder("title");
+    EXPECT_EQ(CharLowerA(chosen.data()), std::string("c:\\windows"));
+    EXPECT_TRUE(presser.WindowWasDisabled());
+  }
+  EXPECT_TRUE(IsWindowEnabled(window_));
 }
 
 }  // namespace
