@@ -2,6 +2,11 @@
 # -dev packages natively, and for MinGW the static builds that
 # scripts/bootstrap cross-compiles from Debian's source packages into
 # SFXKIT_DEPS_DIR/<triple> (zlib comes from libz-mingw-w64-dev).
+if(WIN32)
+  # The Windows platform module puts ".dll.a" first among library suffixes,
+  # which would link zlib1.dll's import library; everything links statically.
+  set(ZLIB_USE_STATIC_LIBS ON)
+endif()
 find_package(ZLIB REQUIRED)
 
 find_path(MINIZIP_INCLUDE_DIR minizip/unzip.h REQUIRED)

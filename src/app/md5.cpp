@@ -18,13 +18,19 @@ inline std::uint32_t Load32(const unsigned char* p) {
 Md5::Md5() : state_{0x67452301u, 0xefcdab89u, 0x98badcfeu, 0x10325476u} {}
 
 // The 64 steps written out, so the compiler keeps everything in registers.
+// Each round function is arranged so that the work not depending on b (the
+// result of the step before) can start early: the chain of dependent
+// operations per step stays short, which is what bounds MD5's speed.
 #define SFX_MD5_STEP(f, a, b, c, d, x, t, s) \
-  a += f(b, c, d) + (x) + (t);               \
+  a += (x) + (t);                            \
+  f(a, b, c, d);                             \
   a = Rotl(a, s) + b;
-#define SFX_F(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
-#define SFX_G(x, y, z) ((y) ^ ((z) & ((x) ^ (y))))
-#define SFX_H(x, y, z) ((x) ^ (y) ^ (z))
-#define SFX_I(x, y, z) ((y) ^ ((x) | ~(z)))
+#define SFX_F(a, b, c, d) a += ((d) ^ ((b) & ((c) ^ (d))))
+#define SFX_G(a, b, c, d) \
+  a += ((c) & ~(d));      \
+  a += ((b) & (d))
+#define SFX_H(a, b, c, d) a += ((b) ^ ((c) ^ (d)))
+#define SFX_I(a, b, c, d) a += ((c) ^ ((b) | ~(d)))
 
 void Md5::Block(const unsigned char* p) {
   std::uint32_t x[16];

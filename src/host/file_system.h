@@ -17,7 +17,9 @@ inline constexpr std::uint32_t kAttrDirectory = 0x10;
 inline constexpr std::uint32_t kAttrArchive = 0x20;
 inline constexpr std::uint32_t kAttrNormal = 0x80;
 
-// A Windows FILETIME: 100-nanosecond intervals since 1601-01-01 UTC.
+// A Windows FILETIME: 100-nanosecond intervals since 1601-01-01 UTC. Zero
+// means "no time": setting it leaves that time of the file as it is, as the
+// Windows file system does with a zero FILETIME.
 struct FileTime {
   std::uint64_t ticks = 0;
   friend bool operator==(const FileTime&, const FileTime&) = default;
@@ -47,6 +49,12 @@ class FileSystem {
   // Whether the system's file search finds an entry at `path` (a folder
   // counts; a path ending in a separator finds nothing).
   virtual bool Exists(const AnsiText& path) = 0;
+  // The C runtime's existence test (access mode 0): a file or a folder is
+  // there. Unlike the file search, a path ending in a separator names a
+  // folder and a drive root exists, which is what building a folder path
+  // level by level ("C:\\", "C:\\a\\", ...) needs.
+  virtual bool Accessible(const AnsiText& path) = 0;
+  // Creates one folder; fails when it exists already or its parent is missing.
   virtual bool CreateFolder(const AnsiText& path) = 0;
   virtual bool SetAttributes(const AnsiText& path, std::uint32_t attributes) = 0;
   // Opens an existing file for reading, shared with other readers.

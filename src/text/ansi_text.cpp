@@ -1,6 +1,8 @@
 #include "text/ansi_text.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 namespace sfx::text {
 
@@ -26,12 +28,36 @@ int FindLast(std::string_view text, std::string_view pattern) {
   return last;
 }
 
+namespace {
+
+// Package tags are searched across hundreds of megabytes at start-up.
+// Looking at the last byte of each window and skipping by the pattern's
+// length keeps that far below the cost of hashing the same bytes.
+std::size_t SkipSearch(ByteView haystack, ByteView pattern) {
+  const std::size_t n = haystack.size(), m = pattern.size();
+  if (m > n) return ByteView::npos;
+  const auto* h = reinterpret_cast<const unsigned char*>(haystack.data());
+  const auto* p = reinterpret_cast<const unsigned char*>(pattern.data());
+  std::size_t skip[256];
+  std::fill(std::begin(skip), std::end(skip), m);
+  for (std::size_t i = 0; i + 1 < m; ++i) skip[p[i]] = m - 1 - i;
+  const unsigned char last = p[m - 1];
+  for (std::size_t i = 0; i <= n - m;) {
+    const unsigned char c = h[i + m - 1];
+    if (c == last && std::memcmp(h + i, p, m - 1) == 0) return i;
+    i += skip[c];
+  }
+  return ByteView::npos;
+}
+
+}  // namespace
+
 int FindBytes(ByteView buffer, ByteView pattern, int start) {
   if (pattern.empty() || start < 1) return -1;
   const auto from = static_cast<std::size_t>(start - 1);
   if (from > buffer.size()) return -1;
-  const auto at = buffer.find(pattern, from);
-  return at == ByteView::npos ? -1 : static_cast<int>(at) + 1;
+  const std::size_t at = SkipSearch(buffer.substr(from), pattern);
+  return at == ByteView::npos ? -1 : static_cast<int>(from + at) + 1;
 }
 
 std::vector<AnsiText> Split(std::string_view text, std::string_view separator) {

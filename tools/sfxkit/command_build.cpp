@@ -2,10 +2,16 @@
 
 #include "app/package_tags.h"
 #include "app/section_reader.h"
+#include "sfxkit/integrity_salt.h"
 #include "app/overlay_locator.h"
 #include "app/package_writer.h"
+#include <cstdlib>
+
+#include "archive_check.h"
 #include "commands.h"
+#include "folder_zip.h"
 #include "mapped_file.h"
+#include "temp_file.h"
 #include "options.h"
 #include "package_check.h"
 #include "stub_locator.h"
@@ -17,7 +23,9 @@ namespace {
 const std::vector<OptionSpec> kBuildOptions = {
     {"o", "OUT", "the installer to write (needs a stub)"},
     {"output", "OUT", "same as -o"},
-    {"zip", "FILE.zip", "the software, as a ZIP archive (required)"},
+    {"dir", "FOLDER", "the software, as a folder: its contents are zipped (names as on disk)"},
+    {"zip", "FILE.zip", "the software, as a ZIP archive (instead of --dir)"},
+    {"level", "0-9", "deflate level for --dir (default 6)"},
     {"name", "NAME", "the software's name: its folder, shortcut and uninstall entry (required)"},
     {"licence-title", "TEXT", "title of the licence page (default 许可协议)"},
     {"licence", "FILE", "licence text, a UTF-8 file (default 软件使用许可协议：无)"},
@@ -39,14 +47,17 @@ struct Inputs {
   PackageSettings settings;
 };
 
-bool ReadBytes(const ParsedOptions& o, const char* option, Inputs& in, ByteView* into, std::string* error) {
-  const auto path = o.Get(option);
-  if (!path) return true;
-  MappedFile f = MappedFile::Open(*path, error);
+bool ReadPath(const std::string& path, Inputs& in, ByteView* into, std::string* error) {
+  MappedFile f = MappedFile::Open(path, error);
   if (!f.ok()) return false;
   *into = f.bytes();
   in.files.push_back(std::move(f));
   return true;
+}
+
+bool ReadBytes(const ParsedOptions& o, const char* option, Inputs& in, ByteView* into, std::string* error) {
+  const auto path = o.Get(option);
+  return !path || ReadPath(*path, in, into, error);
 }
 
 bool ReadText(const ParsedOptions& o, const char* option, bool fromFile, AnsiText* into, std::string* error) {
@@ -71,7 +82,7 @@ int CommandBuild(const Args& args) {
   if (!parsed) return 2;
   const ParsedOptions& o = *parsed;
   if (o.help) {
-    PrintHelp("usage: sfxkit build -o OUT --zip FILE.zip --name NAME [options]\n\n"
+    PrintHelp("usage: sfxkit build -o OUT (--dir FOLDER | --zip FILE.zip) --name NAME [options]\n\n"
               "Texts are read as UTF-8 and stored in code page 936; a character that code page\n"
               "cannot hold is refused with its file, line and column.",
               kBuildOptions);
@@ -80,7 +91,7 @@ int CommandBuild(const Args& args) {
   if (!o.positional.empty()) return Refuse("build: unexpected argument '" + o.positional[0] + "'");
   const std::string output = o.Get("o").value_or(o.Get("output").value_or(""));
   if (output.empty() && !o.Has("block-out")) return Refuse("build: say where to write the installer with -o OUT");
-  if (!o.Has("zip")) return Refuse("build: --zip FILE.zip is required");
+  if (o.Has("zip") == o.Has("dir")) return Refuse("build: give the software with either --dir FOLDER or --zip FILE.zip");
   if (!o.Has("name")) return Refuse("build: --name NAME is required");
   const std::string arch = o.Get("arch").value_or("x86");
   if (arch != "x86" && arch != "x64") return Refuse("build: --arch must be x86 or x64");
@@ -88,7 +99,19 @@ int CommandBuild(const Args& args) {
   Inputs in;
   PackageSettings& s = in.settings;
   std::string error;
-  if (!ReadBytes(o, "zip", in, &s.archive, &error) || !ReadBytes(o, "icon", in, &s.icon, &error) ||
+  std::string zipPath = o.Get("zip").value_or("");
+  TempFile madeZip;
+  if (auto folder = o.Get("dir")) {
+    const int level = std::atoi(o.Get("level").value_or("6").c_str());
+    if (level < 0 || level > 9) return Refuse("build: --level must be 0 to 9");
+    madeZip = TempFile::Make("sfxkit-payload", &error);
+    if (madeZip.path().empty()) return Refuse(error);
+    if (auto why = ZipFolder(*folder, madeZip.path(), level); !why.empty()) return Refuse(why);
+    zipPath = madeZip.path();
+  }
+  if (auto why = CheckArchiveEntries(zipPath); !why.empty())
+    return Refuse((o.Get("zip") ? *o.Get("zip") + ": " : std::string()) + why);
+  if (!ReadPath(zipPath, in, &s.archive, &error) || !ReadBytes(o, "icon", in, &s.icon, &error) ||
       !ReadBytes(o, "cover", in, &s.cover, &error) || !ReadText(o, "name", false, &s.softwareName, &error) ||
       !ReadText(o, "licence-title", false, &s.licenceTitle, &error) ||
       !ReadText(o, "licence", true, &s.licenceText, &error) ||
@@ -100,7 +123,7 @@ int CommandBuild(const Args& args) {
       !ReadText(o, "error-page", false, &s.errorPage, &error))
     return Refuse(error);
   if (auto why = CheckSoftwareName(s.softwareName); !why.empty()) return Refuse(why);
-  if (auto why = CheckArchiveStart(s.archive); !why.empty()) return Refuse(*o.Get("zip") + ": " + why);
+  if (auto why = CheckArchiveStart(s.archive); !why.empty()) return Refuse(zipPath + ": " + why);
 
   const ByteBuffer package = BuildPackage(s);
   if (auto why = CheckReadsBack(s, package); !why.empty()) return Refuse(why);
@@ -122,6 +145,10 @@ int CommandBuild(const Args& args) {
     if (*overlay != stub.bytes().size())
       return Refuse(stubPath + ": the stub already carries " + std::to_string(stub.bytes().size() - *overlay) +
                     " bytes after its sections; use a plain (stripped, unsigned) stub");
+    // A stub hashes with the salt it was built with; one built with another
+    // salt would refuse every package this packer makes.
+    if (stub.bytes().find(kIntegritySalt) == ByteView::npos)
+      return Refuse(stubPath + ": this stub was built with another SFXKIT_INTEGRITY_SALT than this packer");
     if (!WriteFileAtomically(output, {stub.bytes(), block}, true, &error)) return Refuse(error);
     std::printf("built %s: %zu bytes (stub %zu, package %zu), integrity %s\n", output.c_str(),
                 stub.bytes().size() + block.size(), stub.bytes().size(), package.size(),

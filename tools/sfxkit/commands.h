@@ -12,5 +12,7 @@ using Args = std::vector<std::string>;
 int CommandBuild(const Args& args);
 int CommandVerify(const Args& args);
 int CommandInfo(const Args& args);
+int CommandExtract(const Args& args);
+int CommandList(const Args& args);
 
 }  // namespace sfx::packer

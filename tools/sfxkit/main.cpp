@@ -16,6 +16,8 @@ constexpr Command kCommands[] = {
     {"build", sfx::packer::CommandBuild, "make an installer (or a bare package block)"},
     {"verify", sfx::packer::CommandVerify, "check an installer the way the installer itself does"},
     {"info", sfx::packer::CommandInfo, "show every setting stored in an installer"},
+    {"extract", sfx::packer::CommandExtract, "extract an installer's files (or a ZIP) as the installer does"},
+    {"list", sfx::packer::CommandList, "list the entries of an installer's ZIP (or of a ZIP)"},
 };
 
 void PrintUsage(std::FILE* to) {

@@ -6,7 +6,9 @@
 
 #include "app/overlay_locator.h"
 #include "app/package_loader.h"
+#include "app/package_tags.h"
 #include "app/section_reader.h"
+#include "app/tag_index.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const sfx::ByteView file(reinterpret_cast<const char*>(data), size);
@@ -17,7 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!s->archive.empty() && (s->archive.data() < file.data() || s->archive.data() + s->archive.size() > file.data() + size))
       __builtin_trap();
   }
-  // Reading sections straight from the bytes, whatever they hold.
-  (void)sfx::ReadPackage(file);
+  // The one-pass index answers exactly as plain searches do.
+  const sfx::TagIndex index(file);
+  const sfx::ByteView within = file.substr(size / 3, size / 2);
+  if (index.SectionBetween(within, sfx::tags::kArchiveStart, sfx::tags::kArchiveEnd) !=
+          sfx::SectionBetween(within, sfx::tags::kArchiveStart, sfx::tags::kArchiveEnd) ||
+      index.SectionBetween(file, sfx::tags::kIconStart, sfx::tags::kCoverEnd) !=
+          sfx::SectionBetween(file, sfx::tags::kIconStart, sfx::tags::kCoverEnd))
+    __builtin_trap();
   return 0;
 }

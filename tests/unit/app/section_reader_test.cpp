@@ -5,6 +5,7 @@
 #include "app/package_tags.h"
 #include "app/package_texts.h"
 #include "app/package_writer.h"
+#include "app/tag_index.h"
 
 namespace sfx {
 namespace {
@@ -88,6 +89,38 @@ TEST(ReadPackageTest, FieldsRoundTripThroughTheWriter) {
   EXPECT_EQ(s.shortcutSpec, in.shortcutSpec);
   EXPECT_EQ(s.softwareName, in.softwareName);
   EXPECT_EQ(s.errorPage, in.errorPage);
+}
+
+}  // namespace
+}  // namespace sfx
+
+namespace sfx {
+namespace {
+
+// The one-pass index must answer exactly as plain searches do, also for
+// blocks whose contents hold tag bytes.
+TEST(TagIndexTest, AgreesWithPlainSearches) {
+  const std::string as(tags::kArchiveStart), ae(tags::kArchiveEnd), ts(tags::kLicenceTitleStart),
+      te(tags::kLicenceTitleEnd);
+  const std::vector<std::string> blocks = {
+      as + "zip" + ae + ts + "title" + te,
+      ts + "first" + te + as + "zip" + ts + "inside" + te + ae,  // a tag inside the archive
+      as + te + "zip" + ae + ts + "t" + te,                      // an end tag before its start tag
+      ts + ts + "x" + te + te,
+      as + "no end" + ts + "t",
+      ae + as + ae,
+      te.substr(0, 5) + ts + "cut" + te.substr(0, 6),  // an end tag cut off by the end
+  };
+  for (const auto& block : blocks) {
+    const TagIndex index(block);
+    for (std::size_t cut = 0; cut <= block.size(); cut += 3) {
+      const ByteView within = ByteView(block).substr(cut / 2, block.size() - cut);
+      EXPECT_EQ(index.SectionBetween(within, tags::kArchiveStart, tags::kArchiveEnd),
+                SectionBetween(within, tags::kArchiveStart, tags::kArchiveEnd));
+      EXPECT_EQ(index.SectionBetween(within, tags::kLicenceTitleStart, tags::kLicenceTitleEnd),
+                SectionBetween(within, tags::kLicenceTitleStart, tags::kLicenceTitleEnd));
+    }
+  }
 }
 
 }  // namespace

@@ -10,7 +10,11 @@
 #include "app/overlay_locator.h"
 #include "app/package_loader.h"
 #include "app/package_tags.h"
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+
 #include "commands.h"
+#include "sfxkit/integrity_salt.h"
 
 namespace sfx::packer {
 namespace {
@@ -24,15 +28,30 @@ class PackerTest : public testing::Test {
                                         testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    // The smallest archive the installer accepts: one local header whose
-    // name is non-empty (the bytes after it do not matter to the packer).
-    std::string zip("PK\3\4", 4);
-    zip += std::string(26, '\0');
-    zip[26] = 5;
-    zip += "a.txt";
-    Write("app.zip", zip);
+    WriteZip("app.zip", {{"App/", ""}, {"App/a.txt", "hello"}});
   }
   void TearDown() override { fs::remove_all(dir_); }
+
+  struct Entry {
+    std::string name;
+    std::string data;
+    int method = Z_DEFLATED;
+  };
+  // A real archive with exactly these entries, in this order.
+  void WriteZip(const std::string& name, const std::vector<Entry>& entries) const {
+    zipFile zip = zipOpen64(Path(name).c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    for (const auto& e : entries) {
+      zip_fileinfo info{};
+      info.external_fa = e.name.back() == '/' ? 0x10 : 0x20;
+      ASSERT_EQ(zipOpenNewFileInZip64(zip, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, e.method,
+                                      e.method ? 6 : 0, 0),
+                ZIP_OK);
+      zipWriteInFileInZip(zip, e.data.data(), static_cast<unsigned>(e.data.size()));
+      zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+  }
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   void Write(const std::string& name, const std::string& bytes) const {
@@ -79,7 +98,15 @@ TEST_F(PackerTest, InstallerIsTheStubFollowedByTheBlock) {
   std::string section(40, '\0');
   section[16] = 0x10, section[21] = 0x02;  // 16 bytes at 0x200
   stub += section;
-  stub.resize(0x210, '\0');
+  stub.resize(0x200, '\0');
+  stub += std::string(kIntegritySalt).substr(0, 16);  // the section's bytes
+  Write("nosalt.exe", stub);
+  EXPECT_EQ(Build({"--name", "App", "--stub", Path("nosalt.exe"), "-o", Path("setup.exe")}), 2);
+  // A real stub carries the salt it hashes with among its bytes.
+  stub.resize(0x200);
+  section[16] = 0x60;
+  stub.replace(0x40 + 24, 40, section);
+  stub += std::string(kIntegritySalt) + std::string(0x60 - kIntegritySalt.size(), '\0');
   Write("stub.exe", stub);
   ASSERT_EQ(Build({"--name", "App", "--stub", Path("stub.exe"), "-o", Path("setup.exe")}), 0);
   const std::string installer = Read("setup.exe");
@@ -98,7 +125,7 @@ TEST_F(PackerTest, InstallerIsTheStubFollowedByTheBlock) {
 TEST_F(PackerTest, VerifyRefusesADamagedInstaller) {
   ASSERT_EQ(Build({"--name", "App"}), 0);
   std::string block = Read("block.bin");
-  block[block.find("a.txt")] = 'b';
+  block[block.find("App/a.txt")] = 'B';
   Write("damaged.bin", block);
   EXPECT_EQ(CommandVerify({Path("block.bin")}), 0);
   EXPECT_EQ(CommandVerify({Path("damaged.bin")}), 1);
@@ -120,6 +147,17 @@ TEST_P(PackerRefusalTest, RefusesWithExitCode2AndWritesNothing) {
   Write("noname.zip", noName);
   Write("emoji.txt", "line one\nline \xF0\x9F\x98\x80\n");
   Write("tagged.ico", std::string("\0\0\1\0", 4) + std::string(tags::kCoverStart));
+  WriteZip("nofolder.zip", {{"App/", ""}, {"App/sub/a.txt", "x"}});
+  WriteZip("slip.zip", {{"../evil.txt", "x"}});
+  WriteZip("drive.zip", {{"C:/evil.txt", "x"}});
+  WriteZip("bzip.zip", {{"a.txt", "x", 0}});
+  // Mark the stored entry as compressed with method 12, which writers here
+  // do not offer.
+  std::string bzip = Read("bzip.zip");
+  bzip[8] = 12;
+  bzip[bzip.find("PK\1\2") + 10] = 12;
+  Write("bzip.zip", bzip);
+  WriteZip("none.zip", {});
   Args args = GetParam().args;
   for (auto& a : args)
     if (a.rfind("@", 0) == 0) a = Path(a.substr(1));
@@ -139,9 +177,43 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--zip", "@app.zip", "--name", "A", "--licence", "@emoji.txt", "--block-out", "@out.bin"}},
         RefusalCase{"a tag's bytes inside a content",
                     {"--zip", "@app.zip", "--name", "A", "--icon", "@tagged.ico", "--block-out", "@out.bin"}},
+        RefusalCase{"file before its folder entry", {"--zip", "@nofolder.zip", "--name", "A", "--block-out", "@out.bin"}},
+        RefusalCase{"name climbing out", {"--zip", "@slip.zip", "--name", "A", "--block-out", "@out.bin"}},
+        RefusalCase{"name with a drive", {"--zip", "@drive.zip", "--name", "A", "--block-out", "@out.bin"}},
+        RefusalCase{"unsupported method", {"--zip", "@bzip.zip", "--name", "A", "--block-out", "@out.bin"}},
+        RefusalCase{"archive without entries", {"--zip", "@none.zip", "--name", "A", "--block-out", "@out.bin"}},
+        RefusalCase{"both a folder and a ZIP", {"--zip", "@app.zip", "--dir", "@", "--name", "A", "--block-out", "@out.bin"}},
         RefusalCase{"unknown option", {"--zip", "@app.zip", "--name", "A", "--bogus", "--block-out", "@out.bin"}},
         RefusalCase{"bad architecture", {"--zip", "@app.zip", "--name", "A", "--arch", "arm", "--block-out", "@out.bin"}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(PackerTest, FolderBecomesAnArchiveWithFoldersFirstAndCodePage936Names) {
+  fs::create_directories(dir_ / "in" / "App" / "\xE6\x95\xB0\xE6\x8D\xAE");  // App/数据
+  std::ofstream(dir_ / "in" / "App" / "\xE6\x95\xB0\xE6\x8D\xAE" / "b.txt") << "bee";
+  std::ofstream(dir_ / "in" / "App" / "a.txt") << "ay";
+  ASSERT_EQ(CommandBuild({"--dir", Path("in"), "--name", "App", "--block-out", Path("block.bin")}), 0);
+  const std::string file = Read("block.bin");
+  const auto package = FindPackage(file);
+  ASSERT_TRUE(package);
+  const auto loaded = LoadPackage(*package, "setup.exe");
+  ASSERT_TRUE(std::holds_alternative<PackageSettings>(loaded));
+  Write("out.zip", std::string(std::get<PackageSettings>(loaded).archive));
+  unzFile zip = unzOpen64(Path("out.zip").c_str());
+  ASSERT_NE(zip, nullptr);
+  std::vector<std::string> names;
+  for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
+    char name[300];
+    unz_file_info64 info{};
+    unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+    names.emplace_back(name);
+    EXPECT_EQ(info.external_fa >> 16 & 0200, 0200u) << name;  // owner may write: not read-only
+  }
+  unzClose(zip);
+  EXPECT_EQ(names, (std::vector<std::string>{"App/", "App/a.txt", "App/\xCA\xFD\xBE\xDD/", "App/\xCA\xFD\xBE\xDD/b.txt"}));
+  // An empty folder has nothing to install.
+  fs::create_directories(dir_ / "empty");
+  EXPECT_EQ(CommandBuild({"--dir", Path("empty"), "--name", "App", "--block-out", Path("e.bin")}), 2);
+}
 
 }  // namespace
 }  // namespace sfx::packer

@@ -1,0 +1,159 @@
+// Real files on Linux behind the Windows-shaped seam. Read-only maps to the
+// write bits of the mode; hidden, system and archive have no equivalent and
+// no effect; there is no creation time to set.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "host/file_system.h"
+#include "host/posix/posix_path.h"
+
+namespace sfx::host {
+namespace {
+
+constexpr std::int64_t kTicksPerSecond = 10'000'000;
+// Seconds from 1601-01-01 (the FILETIME epoch) to 1970-01-01.
+constexpr std::int64_t kEpochDifference = 11'644'473'600;
+
+timespec ToTimespec(const FileTime& t) {
+  timespec ts{};
+  if (t.ticks == 0) {
+    ts.tv_nsec = UTIME_OMIT;
+    return ts;
+  }
+  const auto ticks = static_cast<std::int64_t>(t.ticks);
+  ts.tv_sec = static_cast<time_t>(ticks / kTicksPerSecond - kEpochDifference);
+  ts.tv_nsec = static_cast<long>(ticks % kTicksPerSecond * 100);
+  return ts;
+}
+
+class PosixFile final : public File {
+ public:
+  explicit PosixFile(int fd) : fd_(fd) {}
+  ~PosixFile() override { Close(); }
+  PosixFile(const PosixFile&) = delete;
+  PosixFile& operator=(const PosixFile&) = delete;
+
+  std::int64_t Read(void* into, std::size_t size) override {
+    for (;;) {
+      const ssize_t n = ::read(fd_, into, size);
+      if (n >= 0) return n;
+      if (errno != EINTR) return -1;
+    }
+  }
+
+  bool Write(const void* from, std::size_t size) override {
+    const char* p = static_cast<const char*>(from);
+    while (size > 0) {
+      const ssize_t n = ::write(fd_, p, size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      p += n;
+      size -= static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+
+  bool Seek(std::int64_t offset, SeekFrom from) override {
+    const int whence = from == SeekFrom::kBegin ? SEEK_SET : from == SeekFrom::kCurrent ? SEEK_CUR : SEEK_END;
+    return ::lseek(fd_, offset, whence) >= 0;
+  }
+
+  std::int64_t Tell() override { return ::lseek(fd_, 0, SEEK_CUR); }
+
+  bool IsDiskFile() override {
+    struct stat st{};
+    return ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+  }
+
+  bool SetTimes(const FileTime&, const FileTime& access, const FileTime& write) override {
+    const timespec times[2] = {ToTimespec(access), ToTimespec(write)};
+    return ::futimens(fd_, times) == 0;
+  }
+
+  bool Close() override {
+    if (fd_ < 0) return true;
+    const int rc = ::close(fd_);
+    fd_ = -1;
+    return rc == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  bool Exists(const AnsiText& path) override {
+    // The Windows file search finds nothing for a name that ends in a
+    // separator; keep that so callers behave alike on both systems.
+    if (path.empty() || path.back() == '\\' || path.back() == '/') return false;
+    struct stat st{};
+    return ::lstat(ToPosixPath(path).c_str(), &st) == 0;
+  }
+
+  bool Accessible(const AnsiText& path) override {
+    if (path.empty()) return false;
+    // A trailing "/" makes the system require a folder, as a trailing
+    // backslash does on Windows.
+    return ::access(ToPosixPath(path).c_str(), F_OK) == 0;
+  }
+
+  bool CreateFolder(const AnsiText& path) override {
+    return !path.empty() && ::mkdir(ToPosixPath(path).c_str(), 0777) == 0;
+  }
+
+  bool SetAttributes(const AnsiText& path, std::uint32_t attributes) override {
+    const std::string p = ToPosixPath(path);
+    struct stat st{};
+    if (path.empty() || ::stat(p.c_str(), &st) != 0) return false;
+    const mode_t old = st.st_mode & 07777;
+    const mode_t mode = (attributes & kAttrReadOnly) ? old & ~mode_t{0222} : old | S_IWUSR;
+    return mode == old || ::chmod(p.c_str(), mode) == 0;
+  }
+
+  std::unique_ptr<File> OpenRead(const AnsiText& path) override {
+    if (path.empty()) return nullptr;
+    const int fd = ::open(ToPosixPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      return nullptr;
+    }
+    return std::make_unique<PosixFile>(fd);
+  }
+
+  std::unique_ptr<File> Create(const AnsiText& path, std::uint32_t attributes) override {
+    if (path.empty()) return nullptr;
+    const mode_t mode = (attributes & kAttrReadOnly) ? 0444 : 0666;
+    const int fd = ::open(ToPosixPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) return nullptr;
+    // A replaced file keeps its old mode; Windows gives it the new attributes.
+    struct stat st{};
+    if ((attributes & kAttrReadOnly) && ::fstat(fd, &st) == 0) ::fchmod(fd, st.st_mode & 07555);
+    return std::make_unique<PosixFile>(fd);
+  }
+
+  bool RemoveFile(const AnsiText& path) override {
+    return !path.empty() && ::unlink(ToPosixPath(path).c_str()) == 0;
+  }
+
+  AnsiText CurrentFolder() override {
+    char buf[PATH_MAX];
+    if (::getcwd(buf, sizeof buf) == nullptr) return {};
+    return FromPosixPath(buf);
+  }
+};
+
+}  // namespace
+
+FileSystem& RealFileSystem() {
+  static PosixFileSystem fs;
+  return fs;
+}
+
+}  // namespace sfx::host

@@ -1,0 +1,132 @@
+// Real Windows files behind the seam. Paths arrive as code page 936 and go
+// to the W functions converted explicitly, so Chinese names come out right
+// whatever the system's code page for non-Unicode programs.
+#include <windows.h>
+
+#include "host/file_system.h"
+#include "host/win32/unique_handle.h"
+#include "text/win32/wide_text.h"
+
+namespace sfx::host {
+namespace {
+
+using win32::UniqueFileHandle;
+using win32::UniqueFindHandle;
+
+std::wstring Wide(const AnsiText& path) { return text::Cp936ToWide(path); }
+
+FILETIME ToFiletime(const FileTime& t) {
+  FILETIME ft;
+  ft.dwLowDateTime = static_cast<DWORD>(t.ticks & 0xFFFFFFFFu);
+  ft.dwHighDateTime = static_cast<DWORD>(t.ticks >> 32);
+  return ft;
+}
+
+class Win32File final : public File {
+ public:
+  explicit Win32File(UniqueFileHandle h) : h_(std::move(h)) {}
+
+  std::int64_t Read(void* into, std::size_t size) override {
+    DWORD got = 0;
+    const DWORD want = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+    if (!ReadFile(h_.get(), into, want, &got, nullptr)) return -1;
+    return got;
+  }
+
+  bool Write(const void* from, std::size_t size) override {
+    const char* p = static_cast<const char*>(from);
+    while (size > 0) {
+      const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+      DWORD put = 0;
+      if (!WriteFile(h_.get(), p, chunk, &put, nullptr) || put == 0) return false;
+      p += put;
+      size -= put;
+    }
+    return true;
+  }
+
+  bool Seek(std::int64_t offset, SeekFrom from) override {
+    LARGE_INTEGER distance;
+    distance.QuadPart = offset;
+    const DWORD method = from == SeekFrom::kBegin ? FILE_BEGIN : from == SeekFrom::kCurrent ? FILE_CURRENT : FILE_END;
+    return SetFilePointerEx(h_.get(), distance, nullptr, method) != FALSE;
+  }
+
+  std::int64_t Tell() override {
+    LARGE_INTEGER zero{};
+    LARGE_INTEGER at{};
+    if (!SetFilePointerEx(h_.get(), zero, &at, FILE_CURRENT)) return -1;
+    return at.QuadPart;
+  }
+
+  bool IsDiskFile() override { return GetFileType(h_.get()) == FILE_TYPE_DISK; }
+
+  bool SetTimes(const FileTime& creation, const FileTime& access, const FileTime& write) override {
+    // A time of 0 is "no time": pass no pointer, so the file keeps its own.
+    const FILETIME c = ToFiletime(creation), a = ToFiletime(access), w = ToFiletime(write);
+    return SetFileTime(h_.get(), creation.ticks ? &c : nullptr, access.ticks ? &a : nullptr,
+                       write.ticks ? &w : nullptr) != FALSE;
+  }
+
+  bool Close() override { return h_.reset(); }
+
+ private:
+  UniqueFileHandle h_;
+};
+
+class Win32FileSystem final : public FileSystem {
+ public:
+  bool Exists(const AnsiText& path) override {
+    WIN32_FIND_DATAW data;
+    const UniqueFindHandle found(FindFirstFileW(Wide(path).c_str(), &data));
+    return static_cast<bool>(found);
+  }
+
+  bool Accessible(const AnsiText& path) override {
+    return !path.empty() && GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+
+  bool CreateFolder(const AnsiText& path) override {
+    return !path.empty() && CreateDirectoryW(Wide(path).c_str(), nullptr) != FALSE;
+  }
+
+  bool SetAttributes(const AnsiText& path, std::uint32_t attributes) override {
+    return !path.empty() && SetFileAttributesW(Wide(path).c_str(), attributes) != FALSE;
+  }
+
+  std::unique_ptr<File> OpenRead(const AnsiText& path) override {
+    if (path.empty()) return nullptr;
+    UniqueFileHandle h(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h) return nullptr;
+    return std::make_unique<Win32File>(std::move(h));
+  }
+
+  std::unique_ptr<File> Create(const AnsiText& path, std::uint32_t attributes) override {
+    if (path.empty()) return nullptr;
+    UniqueFileHandle h(
+        CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
+    if (!h) return nullptr;
+    return std::make_unique<Win32File>(std::move(h));
+  }
+
+  bool RemoveFile(const AnsiText& path) override {
+    return !path.empty() && DeleteFileW(Wide(path).c_str()) != FALSE;
+  }
+
+  AnsiText CurrentFolder() override {
+    wchar_t buf[MAX_PATH];
+    const DWORD n = GetCurrentDirectoryW(MAX_PATH, buf);
+    if (n == 0 || n >= MAX_PATH) return {};
+    return text::WideToCp936(std::wstring_view(buf, n));
+  }
+};
+
+}  // namespace
+
+FileSystem& RealFileSystem() {
+  static Win32FileSystem fs;
+  return fs;
+}
+
+}  // namespace sfx::host

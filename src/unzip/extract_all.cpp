@@ -1,0 +1,131 @@
+#include "unzip/extract_all.h"
+
+#include "unzip/entry_name.h"
+#include "unzip/zip_entry_reader.h"
+
+namespace sfx::unzip {
+namespace {
+
+// The last character of a text, counting a byte of 0x80 or above and the
+// byte after it as one character, so a trail byte 0x5C is not a backslash.
+bool EndsWithBackslash(const AnsiText& path) {
+  bool last = false;
+  for (std::size_t i = 0; i < path.size();) {
+    last = path[i] == '\\';
+    i += text::IsLeadByte(path[i]) ? 2 : 1;
+  }
+  return last;
+}
+
+AnsiText EntryPath(const AnsiText& target, const AnsiText& name) {
+  AnsiText path = target;
+  if (!EndsWithBackslash(target)) path += '\\';
+  const std::size_t start = path.size();
+  path += name;
+  for (std::size_t i = start; i < path.size(); ++i) {
+    if (path[i] == '/') path[i] = '\\';
+  }
+  return path;
+}
+
+// One call of ExtractAll: the counts behind the progress percentages, and
+// whether the handler asked to stop.
+class ExtractRun {
+ public:
+  explicit ExtractRun(const ExtractProgress& onProgress) : onProgress_(onProgress) {}
+
+  void Raise() {
+    std::int32_t percent = 0;
+    if (entryCount_ != 0) {
+      percent = static_cast<std::int32_t>(static_cast<double>(currentEntry_) / entryCount_ * 100.0);
+    }
+    if (onProgress_ && !onProgress_(percent)) cancelRequested_ = true;
+  }
+
+  std::int32_t End(std::int32_t result) {
+    currentEntry_ = entryCount_;
+    Raise();
+    return result;
+  }
+
+  std::int32_t entryCount_ = 0;
+  std::int32_t currentEntry_ = 0;
+  bool cancelRequested_ = false;
+
+ private:
+  const ExtractProgress& onProgress_;
+};
+
+}  // namespace
+
+bool CheckArchiveHeader(host::FileSystem& fs, const AnsiText& path) {
+  auto file = fs.OpenRead(path);
+  if (!file) return false;
+  char head[32];
+  std::size_t have = 0;
+  while (have < sizeof head) {
+    const std::int64_t n = file->Read(head + have, sizeof head - have);
+    if (n <= 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  if (have < sizeof head) return false;
+  const ByteView bytes(head, sizeof head);
+  return ReadLe32(bytes, 0) == 0x04034B50 && static_cast<std::int32_t>(ReadLe32(bytes, 24)) >= 1;
+}
+
+bool CreateFolderPath(host::FileSystem& fs, const AnsiText& path) {
+  AnsiText full = path;
+  if (!EndsWithBackslash(full)) full += '\\';
+  for (std::size_t i = 0; i < full.size();) {
+    if (full[i] == '\\') {
+      const AnsiText prefix = full.substr(0, i + 1);
+      if (!fs.Accessible(prefix) && !fs.CreateFolder(prefix)) return false;
+    }
+    i += text::IsLeadByte(full[i]) ? 2 : 1;
+  }
+  return true;
+}
+
+std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& archivePath,
+                        const std::optional<AnsiText>& targetFolder, const ExtractProgress& onProgress) {
+  if (!archivePath || !targetFolder) return kExtractNoArchive;
+  ExtractRun run(onProgress);
+  if (!fs.Accessible(*archivePath)) return run.End(kExtractNoArchive);
+  if (!fs.Accessible(*targetFolder) && !CreateFolderPath(fs, *targetFolder)) return run.End(kExtractFailed);
+  if (!CheckArchiveHeader(fs, *archivePath)) return run.End(kExtractFailed);
+
+  // Closes the archive on every way out from here on.
+  ZipEntryReader reader(fs);
+  if (reader.OpenArchive(*archivePath) != kReaderOk) return run.End(kExtractFailed);
+
+  ZipEntryInfo info;
+  std::int32_t counted = 0;
+  while (reader.GetEntryInfo(counted, info) == kReaderOk) ++counted;
+  run.entryCount_ = counted;
+
+  for (std::int32_t i = 0;; ++i) {
+    if (const int code = reader.GetEntryInfo(i, info); code != kReaderOk) {
+      // Only running past the last entry is the end of the walk; an entry
+      // that is there but cannot be read is a failure, not success.
+      const bool walkedAll = code == kIndexPastEnd && i == reader.EntryCount();
+      return run.End(walkedAll ? kExtractDone : kExtractFailed);
+    }
+    if (EscapesTarget(info.name)) return run.End(kExtractFailed);
+    const AnsiText entryPath = EntryPath(*targetFolder, info.name);
+    if ((info.attributes & host::kAttrDirectory) || NamesFolder(info.name)) {
+      if (!fs.Accessible(entryPath) && !CreateFolderPath(fs, entryPath)) return run.End(kExtractFailed);
+    } else {
+      // Clears read-only, hidden and system from a file already there, so
+      // that it can be replaced.
+      fs.SetAttributes(entryPath, host::kAttrNormal);
+      if (reader.ExtractEntry(i, entryPath) != kReaderOk) return run.End(kExtractFailed);
+      // Archives written on Windows would otherwise leave every file read-only.
+      fs.SetAttributes(entryPath, host::kAttrNormal);
+    }
+    run.currentEntry_ = i;
+    run.Raise();
+    if (run.cancelRequested_) return kExtractDone;
+  }
+}
+
+}  // namespace sfx::unzip

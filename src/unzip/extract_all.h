@@ -1,0 +1,39 @@
+#pragma once
+// Extracting a whole ZIP file into a folder, with percentage progress.
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "host/file_system.h"
+#include "text/ansi_text.h"
+
+namespace sfx::unzip {
+
+// Receives the percentage after every entry and once at the end; returning
+// false asks the run to stop after the entry just reported. A handler that
+// never wants to stop returns true.
+using ExtractProgress = std::function<bool(std::int32_t percent)>;
+
+inline constexpr std::int32_t kExtractDone = 1;
+inline constexpr std::int32_t kExtractFailed = 0;
+inline constexpr std::int32_t kExtractNoArchive = -1;
+
+// Recreates every folder and file of the archive under `targetFolder`
+// (with or without a trailing backslash). 1: the run is complete, or the
+// handler stopped it; 0: it failed after the archive was found; -1: an
+// argument is absent or nothing is at `archivePath`. The archive file is
+// closed whenever this returns.
+std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& archivePath,
+                        const std::optional<AnsiText>& targetFolder, const ExtractProgress& onProgress);
+
+// Accepts a file that starts with a local-header signature and whose 32-bit
+// value at offset 24 is at least 1. Offset 24 straddles the first entry's
+// uncompressed size and its name length, so any first entry with a name
+// passes; one with an empty name and a size below 64 KiB does not.
+bool CheckArchiveHeader(host::FileSystem& fs, const AnsiText& path);
+
+// Creates every missing level of a backslash-separated folder path, left
+// to right, character by character in code page 936.
+bool CreateFolderPath(host::FileSystem& fs, const AnsiText& path);
+
+}  // namespace sfx::unzip

@@ -1,0 +1,37 @@
+#pragma once
+// One ZIP entry as the entry reader describes it.
+#include <cstdint>
+
+#include "host/file_system.h"
+#include "text/ansi_text.h"
+#include "text/byte_buffer.h"
+
+namespace sfx::unzip {
+
+struct ZipEntryInfo {
+  std::int32_t index = -1;
+  // As stored in the central directory, "/" kept; a name the archive flags
+  // as UTF-8 is given in code page 936.
+  AnsiText name;
+  std::uint32_t attributes = host::kAttrNormal;
+  host::FileTime accessTime;
+  host::FileTime creationTime;
+  host::FileTime writeTime;
+  std::uint64_t compressedSize = 0;
+  std::uint64_t uncompressedSize = 0;
+};
+
+// Windows attributes from the external attributes of the central record,
+// whatever system wrote the archive: the DOS bits where they are, the Unix
+// directory type and owner-write permission from the upper half. An archive
+// written on Windows has no owner-write bit, so its files come out
+// read-only here; extraction resets them afterwards.
+std::uint32_t AttributesFromExternal(std::uint32_t external);
+
+// Takes the times of the first extended-timestamp ("UT") block of a local
+// extra field: flags bit 0 the last-write time, bit 1 the last-access time,
+// bit 2 the creation time, each a signed 32-bit Unix time. A time the block
+// announces but does not hold is not read.
+void ApplyExtendedTimestamp(ByteView localExtra, ZipEntryInfo& info);
+
+}  // namespace sfx::unzip

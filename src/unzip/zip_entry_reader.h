@@ -1,0 +1,69 @@
+#pragma once
+// The lower layer of extraction: opens a ZIP file through minizip, describes
+// one entry at a time by index and writes one entry's data to a file with
+// the entry's times. Entries are meant to be visited in ascending order;
+// going back restarts from the first entry.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "host/file_system.h"
+#include "unzip/zip_entry_info.h"
+
+namespace sfx::unzip {
+
+class ArchiveStream;
+
+// Reader codes. They stay inside extraction; only ExtractAll sees them.
+inline constexpr int kReaderOk = 0;
+// The archive cannot be opened for reading, or the target file not created.
+inline constexpr int kCannotOpen = 0x200;
+// Reading, decompressing or writing an entry's data failed, or its data
+// does not match its CRC-32 or size.
+inline constexpr int kDataError = 0x400;
+// The central directory cannot be stepped through or a central record read.
+inline constexpr int kBadCentralRecord = 0x600;
+// The local header is unreadable or disagrees with the central record, or
+// the compression method is neither stored (0) nor deflated (8).
+inline constexpr int kBadLocalHeader = 0x700;
+// The local extra field cannot be read in full.
+inline constexpr int kExtraFieldUnreadable = 0x800;
+// The archive flags the name as UTF-8 and code page 936 cannot hold it.
+inline constexpr int kNameNotConvertible = 0x900;
+// The index is not below the entry count: the ordinary end of a walk.
+inline constexpr int kIndexPastEnd = 0x10000;
+
+class ZipEntryReader {
+ public:
+  explicit ZipEntryReader(host::FileSystem& fs);
+  ~ZipEntryReader();
+  ZipEntryReader(const ZipEntryReader&) = delete;
+  ZipEntryReader& operator=(const ZipEntryReader&) = delete;
+
+  int OpenArchive(const AnsiText& path);
+  // Entries in the central directory; 0 when no archive is open.
+  std::int64_t EntryCount() const { return entryCount_; }
+  int GetEntryInfo(std::int32_t index, ZipEntryInfo& info);
+  int ExtractEntry(std::int32_t index, const AnsiText& filePath);
+  void CloseArchive();
+
+ private:
+  int MoveTo(std::int32_t index);
+  int ReadEntryInfo(std::int32_t index);
+  void CloseOpenEntry();
+  void CreateRelativeFolders(const AnsiText& folderPart);
+
+  host::FileSystem& fs_;
+  std::unique_ptr<ArchiveStream> stream_;
+  void* zip_ = nullptr;  // minizip's unzFile
+  std::int64_t entryCount_ = 0;
+  std::int64_t position_ = -1;  // minizip's current entry; -1 unknown
+  std::int32_t openEntry_ = -1;
+  std::int32_t cachedIndex_ = -1;
+  ZipEntryInfo cachedInfo_;
+  AnsiText baseFolder_;
+  std::vector<char> scratch_;  // names and local extra fields, up to 64 KiB
+  std::vector<char> chunk_;    // entry data on its way to the file
+};
+
+}  // namespace sfx::unzip

@@ -1,0 +1,73 @@
+// Arbitrary bytes as an archive, extracted with ExtractAll into a folder
+// that is thrown away after every input. Half of the inputs are first made
+// into a well-formed archive (entries cut from the input) and then damaged
+// at input-chosen places, so the fuzzer reaches past the central directory.
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/file_system.h"
+#include "support/zip_builder.h"
+#include "unzip/extract_all.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Archive(const std::uint8_t* data, std::size_t size) {
+  std::string raw(reinterpret_cast<const char*>(data), size);
+  if (raw.empty() || (raw[0] & 1) == 0) return raw;
+  // Entries: name and data separated by "|", entries by "#"; then the last
+  // bytes pick damage: pairs of (offset, value).
+  std::vector<sfx::testing::ZipEntrySpec> entries;
+  std::size_t at = 1;
+  while (at < raw.size() && entries.size() < 8) {
+    const std::size_t end = std::min(raw.find('#', at), raw.size());
+    const std::string piece = raw.substr(at, end - at);
+    const std::size_t bar = piece.find('|');
+    sfx::testing::ZipEntrySpec e;
+    e.name = piece.substr(0, bar);
+    e.data = bar == std::string::npos ? "" : piece.substr(bar + 1);
+    e.method = e.data.size() % 3 == 0 ? 0 : 8;
+    e.externalAttributes = static_cast<std::uint32_t>(e.name.size()) * 0x01010101u;
+    if (e.name.size() > 2 && e.name[0] == 'U') e.localExtra = e.data.substr(0, 24);
+    if (e.name.size() > 1 && e.name[1] == '8') e.flags = 0x800;
+    entries.push_back(e);
+    at = end + 1;
+  }
+  std::string zip = sfx::testing::BuildZip(entries);
+  for (std::size_t i = 0; i + 1 < size && i < 8; i += 2) {
+    zip[data[size - 1 - i] % zip.size()] = static_cast<char>(data[size - 2 - i]);
+  }
+  return zip;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const fs::path root = fs::temp_directory_path() / ("sfx-unzip-fuzz-" + std::to_string(getpid()));
+  std::error_code ec;
+  fs::remove_all(root, ec);
+  fs::create_directories(root / "out", ec);
+  {
+    std::ofstream out(root / "archive.zip", std::ios::binary);
+    const std::string bytes = Archive(data, size);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  int events = 0;
+  const std::int32_t result = sfx::unzip::ExtractAll(
+      sfx::host::RealFileSystem(), (root / "archive.zip").string(), (root / "out").string(),
+      [&](std::int32_t percent) {
+        if (percent < 0 || percent > 100) __builtin_trap();
+        return ++events < 64;
+      });
+  if (result < -1 || result > 1) __builtin_trap();
+  // The archive is closed on every way out, so it can go at once.
+  if (!fs::remove(root / "archive.zip", ec)) __builtin_trap();
+  fs::remove_all(root, ec);
+  return 0;
+}

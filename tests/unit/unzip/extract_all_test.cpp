@@ -1,0 +1,260 @@
+#include "unzip/extract_all.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/zip_builder.h"
+#include "unzip/file_times.h"
+#include "unzip/scratch_folder.h"
+
+namespace sfx::unzip {
+namespace {
+
+namespace fs = std::filesystem;
+using sfx::testing::BuildZip;
+using sfx::testing::FolderEntry;
+using sfx::testing::ReadBytes;
+using sfx::testing::ScratchFolder;
+using sfx::testing::UtBlock;
+using sfx::testing::ZipEntrySpec;
+using Events = std::vector<std::int32_t>;
+
+ZipEntrySpec File(const std::string& name, const std::string& data, std::uint16_t method = 8) {
+  ZipEntrySpec e;
+  e.name = name;
+  e.data = data;
+  e.method = method;
+  return e;
+}
+
+class ExtractAllTest : public ::testing::Test {
+ protected:
+  AnsiText Write(const std::string& bytes, const std::string& name = "archive.zip") {
+    sfx::testing::WriteBytes(dir_.Native(name), bytes);
+    return dir_.Ansi(name);
+  }
+
+  std::int32_t Run(const std::optional<AnsiText>& archive, const std::optional<AnsiText>& target,
+                   int stopAfter = -1) {
+    events_.clear();
+    return ExtractAll(host::RealFileSystem(), archive, target, [&](std::int32_t percent) {
+      events_.push_back(percent);
+      return static_cast<int>(events_.size()) != stopAfter;
+    });
+  }
+
+  std::int32_t RunInto(const std::vector<ZipEntrySpec>& entries, int stopAfter = -1) {
+    archive_ = Write(BuildZip(entries));
+    return Run(archive_, dir_.Ansi("out"), stopAfter);
+  }
+
+  fs::path Out(const std::string& relative) const { return dir_.Native("out/" + relative); }
+
+  ScratchFolder dir_;
+  AnsiText archive_;
+  std::vector<std::int32_t> events_;
+};
+
+TEST_F(ExtractAllTest, ExtractsStoredAndDeflatedFilesIntoTheirFolders) {
+  const std::string big(300000, 'z');
+  ZipEntrySpec stamped = File("a/b/c.txt", "deflated text");
+  stamped.localExtra = UtBlock(1, {1272715200});
+  ASSERT_EQ(RunInto({FolderEntry("a/"), FolderEntry("a/b/"), stamped, File("a/stored.bin", "stored", 0),
+                     File("big.txt", big)}),
+            1);
+  EXPECT_EQ(ReadBytes(Out("a/b/c.txt")), "deflated text");
+  EXPECT_EQ(ReadBytes(Out("a/stored.bin")), "stored");
+  EXPECT_EQ(ReadBytes(Out("big.txt")), big);
+  EXPECT_EQ(sfx::testing::ProbeWriteTime(Out("a/b/c.txt")), *CalendarToFileTime(UnixTimeToCalendar(1272715200)));
+  EXPECT_EQ(sfx::testing::ProbeWriteTime(Out("big.txt")), *DosDateTimeToFileTime(File("", "").dosDate, 12 << 11));
+}
+
+TEST_F(ExtractAllTest, AFileWhoseDosDateIsInvalidKeepsTheTimeItWasWrittenAt) {
+  ZipEntrySpec zeroed = File("zeroed.txt", "x");
+  zeroed.dosDate = 0;  // day 0: no time at all
+  ASSERT_EQ(RunInto({zeroed}), 1);
+  const auto year2020 = *CalendarToFileTime({2020, 1, 1, 0, 0, 0, 0});
+  EXPECT_GT(sfx::testing::ProbeWriteTime(Out("zeroed.txt")).ticks, year2020.ticks);
+}
+
+TEST_F(ExtractAllTest, ReportsTruncatedPercentagesThenHundred) {
+  ASSERT_EQ(RunInto({File("1", "1"), File("2", "2"), File("3", "3"), File("4", "4")}), 1);
+  EXPECT_EQ(events_, (Events{0, 25, 50, 75, 100}));
+  ASSERT_EQ(RunInto({File("1", "1"), File("2", "2"), File("3", "3")}), 1);
+  EXPECT_EQ(events_, (Events{0, 33, 66, 100}));
+}
+
+TEST_F(ExtractAllTest, AnArchiveWithoutEntriesCompletesWithOneEventOfZero) {
+  // A local header to pass the header test, then a central directory that
+  // lists nothing.
+  const std::string full = BuildZip({File("orphan.txt", "x")});
+  const std::string local = full.substr(0, full.find("PK\x01\x02"));
+  std::string end = BuildZip({}).substr(0, 16);
+  for (int i = 0; i < 4; ++i) end += static_cast<char>((local.size() >> (8 * i)) & 0xFF);
+  end += std::string(2, '\0');
+  ASSERT_EQ(Run(Write(local + end), dir_.Ansi("out")), 1);
+  EXPECT_EQ(events_, (Events{0}));
+  EXPECT_FALSE(fs::exists(Out("orphan.txt")));
+}
+
+TEST_F(ExtractAllTest, MissingArchiveOrAbsentArgumentGivesMinusOne) {
+  EXPECT_EQ(Run(dir_.Ansi("missing.zip"), dir_.Ansi("out")), -1);
+  EXPECT_EQ(events_, (Events{0}));
+  EXPECT_EQ(Run(std::nullopt, dir_.Ansi("out")), -1);
+  EXPECT_TRUE(events_.empty());
+  EXPECT_EQ(Run(Write(BuildZip({})), std::nullopt), -1);
+  EXPECT_TRUE(events_.empty());
+  EXPECT_EQ(Run(AnsiText(), dir_.Ansi("out")), -1);
+  EXPECT_EQ(events_, (Events{0}));
+}
+
+TEST_F(ExtractAllTest, CreatesSeveralMissingTargetLevels) {
+  archive_ = Write(BuildZip({File("f.txt", "x")}));
+  ASSERT_EQ(Run(archive_, dir_.Ansi("one/two/three")), 1);
+  EXPECT_EQ(ReadBytes(dir_.Native("one/two/three/f.txt")), "x");
+  ASSERT_EQ(Run(archive_, dir_.Ansi("one/two/four\\")), 1);  // trailing backslash
+  EXPECT_EQ(ReadBytes(dir_.Native("one/two/four/f.txt")), "x");
+}
+
+struct HeaderCase {
+  const char* what;
+  std::string bytes;
+  bool accepted;
+};
+
+std::string WithFirstEntry(const std::string& name, std::uint32_t size) {
+  ZipEntrySpec e = File(name, std::string(size, 'x'), 0);
+  return BuildZip({e});
+}
+
+class HeaderTest : public ExtractAllTest, public ::testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(HeaderTest, OffsetTwentyFourDecides) {
+  const HeaderCase& c = GetParam();
+  EXPECT_EQ(CheckArchiveHeader(host::RealFileSystem(), Write(c.bytes)), c.accepted) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeaderTest,
+    ::testing::Values(HeaderCase{"a first folder entry of size 0", BuildZip({FolderEntry("app/")}), true},
+                      HeaderCase{"a first entry with an empty name", WithFirstEntry("", 10), false},
+                      HeaderCase{"an empty name and a size of 64 KiB", WithFirstEntry("", 65536), true},
+                      HeaderCase{"an empty archive (no local header)", BuildZip({}), false},
+                      HeaderCase{"shorter than 32 bytes", std::string("PK\x03\x04", 4) + std::string(27, '\x01'),
+                                 false},
+                      HeaderCase{"a wrong signature", "MZ" + WithFirstEntry("a", 1).substr(2), false}));
+
+TEST_F(ExtractAllTest, ARejectedHeaderEndsWithZeroAndOneEvent) {
+  ASSERT_EQ(RunInto({File("", "x")}), 0);
+  EXPECT_EQ(events_, (Events{0}));
+  EXPECT_TRUE(fs::is_directory(Out("")));  // the target folder was created first
+}
+
+TEST_F(ExtractAllTest, ReplacesReadOnlyAndHiddenFilesAndLeavesEveryFileNormal) {
+  fs::create_directory(Out(""));
+  sfx::testing::WriteBytes(Out("old.txt"), "old");
+  host::RealFileSystem().SetAttributes(dir_.Ansi("out/old.txt"), host::kAttrReadOnly | host::kAttrHidden);
+  ZipEntrySpec windows = File("win.txt", "w");
+  windows.externalAttributes = 0x21;  // archive and read-only, written on Windows
+  ASSERT_EQ(RunInto({File("old.txt", "new"), windows}), 1);
+  EXPECT_EQ(ReadBytes(Out("old.txt")), "new");
+  for (const char* name : {"old.txt", "win.txt"}) {
+    const std::uint32_t a = sfx::testing::ProbeAttributes(Out(name));
+    EXPECT_EQ(a & (host::kAttrReadOnly | host::kAttrHidden | host::kAttrSystem), 0u) << name;
+  }
+}
+
+TEST_F(ExtractAllTest, AFileWithoutItsFolderEntryFails) {
+  ASSERT_EQ(RunInto({File("first.txt", "1"), File("nofolder/f.txt", "x")}), 0);
+  EXPECT_EQ(events_, (Events{0, 100}));
+  EXPECT_TRUE(fs::exists(Out("first.txt")));
+  EXPECT_FALSE(fs::exists(Out("nofolder")));
+}
+
+TEST_F(ExtractAllTest, UnderARelativeTargetMissingFoldersAreMadeFromTheCurrentFolder) {
+  archive_ = Write(BuildZip({File("nofolder/deeper/f.txt", "x")}));
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_.Native(""));
+  const std::int32_t result = Run(archive_, AnsiText("rel"));
+  fs::current_path(before);
+  ASSERT_EQ(result, 1);
+  EXPECT_EQ(ReadBytes(dir_.Native("rel/nofolder/deeper/f.txt")), "x");
+}
+
+TEST_F(ExtractAllTest, ATrailingSlashNamesAFolderWhateverItsAttributes) {
+  ASSERT_EQ(RunInto({FolderEntry("plain/", 0), File("plain/f.txt", "x")}), 1);
+  EXPECT_TRUE(fs::is_directory(Out("plain")));
+  EXPECT_EQ(ReadBytes(Out("plain/f.txt")), "x");
+}
+
+TEST_F(ExtractAllTest, AnUnreadableEntryStopsTheRunWithZeroBeforeIt) {
+  ZipEntrySpec bzip2 = File("bzip2.bin", "compressed?");
+  bzip2.method = 12;
+  ASSERT_EQ(RunInto({File("1", "1"), File("2", "2"), bzip2, File("4", "4")}), 0);
+  EXPECT_EQ(events_, (Events{0, 50, 100}));
+  EXPECT_TRUE(fs::exists(Out("2")));
+  EXPECT_FALSE(fs::exists(Out("bzip2.bin")));
+  EXPECT_FALSE(fs::exists(Out("4")));
+}
+
+TEST_F(ExtractAllTest, DamagedDataIsAFailureNotASuccess) {
+  ZipEntrySpec badCrc = File("crc.txt", "the data do not match their CRC");
+  badCrc.corruptCrc = true;
+  EXPECT_EQ(RunInto({badCrc}), 0);
+  ZipEntrySpec storedBadCrc = File("crc.bin", "stored", 0);
+  storedBadCrc.corruptCrc = true;
+  EXPECT_EQ(RunInto({storedBadCrc}), 0);
+
+  // The deflate stream ends after 10 bytes, both headers claim 20.
+  ZipEntrySpec shortData = File("short.txt", std::string(10, 'a'));
+  shortData.claimedSize = 20;
+  EXPECT_EQ(RunInto({shortData}), 0);
+}
+
+TEST_F(ExtractAllTest, NamesThatCouldLeaveTheTargetAreRefused) {
+  for (const char* name : {"../evil.txt", "a/../../evil.txt", "/abs.txt", "\\abs.txt", "C:evil.txt"}) {
+    ASSERT_EQ(RunInto({File("ok.txt", "ok"), File(name, "evil")}), 0) << name;
+    EXPECT_EQ(events_, (Events{0, 100})) << name;
+  }
+  EXPECT_FALSE(fs::exists(dir_.Native("evil.txt")));
+  EXPECT_FALSE(fs::exists(fs::path(dir_.Native("")).parent_path() / "evil.txt"));
+}
+
+TEST_F(ExtractAllTest, AUtf8FlaggedNameLandsUnderItsRealName) {
+  ZipEntrySpec chinese = File("\xE4\xB8\xAD\xE6\x96\x87/\xE8\xAF\xB4\xE6\x98\x8E.txt", "x");  // 中文/说明.txt
+  chinese.flags = 0x800;
+  ZipEntrySpec folder = FolderEntry("\xE4\xB8\xAD\xE6\x96\x87/");
+  folder.flags = 0x800;
+  ASSERT_EQ(RunInto({folder, chinese}), 1);
+  EXPECT_EQ(ReadBytes(Out("\xE4\xB8\xAD\xE6\x96\x87/\xE8\xAF\xB4\xE6\x98\x8E.txt")), "x");
+
+  ZipEntrySpec emoji = File("\xF0\x9F\x98\x80.txt", "x");
+  emoji.flags = 0x800;
+  ASSERT_EQ(RunInto({File("1", "1"), emoji}), 0);
+  EXPECT_EQ(events_, (Events{0, 100}));
+}
+
+TEST_F(ExtractAllTest, ACancelAfterTheFirstEntryLeavesOnlyIt) {
+  ASSERT_EQ(RunInto({File("1", "1"), File("2", "2"), File("3", "3")}, 1), 1);
+  EXPECT_EQ(events_, (Events{0}));
+  EXPECT_TRUE(fs::exists(Out("1")));
+  EXPECT_FALSE(fs::exists(Out("2")));
+}
+
+TEST_F(ExtractAllTest, TheArchiveCanBeDeletedAfterEveryResult) {
+  ZipEntrySpec badCrc = File("crc.txt", "x");
+  badCrc.corruptCrc = true;
+  const std::vector<std::vector<ZipEntrySpec>> runs = {
+      {File("1", "1")}, {File("1", "1"), badCrc}, {File("1", "1"), File("2", "2")}, {File("", "x")}};
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    RunInto(runs[i], i == 2 ? 1 : -1);
+    EXPECT_TRUE(host::RealFileSystem().RemoveFile(archive_)) << "run " << i;
+  }
+  archive_ = Write("PK\x03\x04 not really an archive, but long enough for the header test");
+  EXPECT_EQ(Run(archive_, dir_.Ansi("out")), 0);
+  EXPECT_TRUE(host::RealFileSystem().RemoveFile(archive_));
+}
+
+}  // namespace
+}  // namespace sfx::unzip

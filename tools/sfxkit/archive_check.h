@@ -1,0 +1,13 @@
+#pragma once
+// Refusing archives that the installer would not install completely.
+#include <string>
+
+namespace sfx::packer {
+
+// Empty when every entry of the ZIP file at `path` can be installed: stored
+// or deflated, not encrypted, a name that stays inside the target folder and
+// fits code page 936, and every file's folders given by earlier entries.
+// Otherwise the first problem, naming the entry.
+std::string CheckArchiveEntries(const std::string& path);
+
+}  // namespace sfx::packer

@@ -1,0 +1,73 @@
+#include "archive_source.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <variant>
+
+#include "app/package_loader.h"
+#include "installer_file.h"
+#include "mapped_file.h"
+#include "text/codepage.h"
+
+namespace sfx::packer {
+namespace {
+
+bool StartsWithLocalHeader(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  char head[4] = {};
+  in.read(head, sizeof head);
+  return in.gcount() == 4 && std::string(head, 4) == std::string("PK\x03\x04", 4);
+}
+
+}  // namespace
+
+std::optional<AnsiText> ToInstallerPath(const std::string& utf8Path, std::string* error) {
+  std::size_t bad = 0;
+  auto cp936 = text::Utf8ToCp936(utf8Path, &bad);
+  if (!cp936) {
+    *error = "the path has a character that code page 936 cannot hold (byte " + std::to_string(bad) + ")";
+    return std::nullopt;
+  }
+  for (char& c : *cp936) {
+    if (c == '/') c = '\\';
+  }
+  return cp936;
+}
+
+std::unique_ptr<ArchiveSource> ArchiveSource::Open(const std::string& file, std::string* error) {
+  if (access(file.c_str(), R_OK) != 0) {
+    *error = file + ": cannot be read";
+    return nullptr;
+  }
+  std::unique_ptr<ArchiveSource> source(new ArchiveSource);
+  std::string zipPath = file;
+  if (!StartsWithLocalHeader(file)) {
+    // An installer: its package must pass the installer's own checks, and
+    // its archive goes to a file first, as the installer writes it.
+    const auto installer = OpenInstaller(file, error);
+    if (!installer) return nullptr;
+    if (!installer->found) {
+      *error = file + ": neither a ZIP file nor an installer with a package";
+      return nullptr;
+    }
+    const auto loaded = LoadPackage(installer->package, installer->exeName);
+    if (const auto* refused = std::get_if<LoadError>(&loaded)) {
+      *error = file + ": the installer would refuse this package: " + text::Cp936ToUtf8Lossy(refused->message);
+      return nullptr;
+    }
+    source->temporary_ = TempFile::Make("sfxkit-archive", error);
+    if (source->temporary_.path().empty()) return nullptr;
+    if (!WriteFileAtomically(source->temporary_.path(), {std::get<PackageSettings>(loaded).archive}, false, error)) {
+      return nullptr;
+    }
+    zipPath = source->temporary_.path();
+  }
+  auto path = ToInstallerPath(zipPath, error);
+  if (!path) return nullptr;
+  source->archivePath_ = *path;
+  return source;
+}
+
+}  // namespace sfx::packer
