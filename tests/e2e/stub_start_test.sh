@@ -8,9 +8,7 @@ set -euo pipefail
 stub=$1 driver=$2 packer=$3 shots=$4 work=$5
 root=$(cd "$(dirname "$0")/../.." && pwd)
 run=$root/scripts/wine-run
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
+if [ -z "${DISPLAY:-}" ]; then exec "$root/scripts/wine-display" "$0" "$@"; fi
 rm -rf "$work" && mkdir -p "$work" "$shots"
 title="安装程序已经损坏"
 failures=0
