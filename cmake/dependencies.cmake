@@ -2,10 +2,21 @@
 # -dev packages natively, and for MinGW the static builds that
 # scripts/bootstrap cross-compiles from Debian's source packages into
 # SFXKIT_DEPS_DIR/<triple> (zlib comes from libz-mingw-w64-dev).
+# Those are built for size, which their users must keep in mind: libpng
+# reads only (no writer, no text/time/metadata chunks), and on i686 the C
+# libraries carry no unwind tables, so a C++ exception must never cross a
+# libpng/libjpeg/giflib/minizip callback there; leave error callbacks with
+# longjmp.
 if(WIN32)
-  # The Windows platform module puts ".dll.a" first among library suffixes,
-  # which would link zlib1.dll's import library; everything links statically.
+  # Everything is linked statically so that the programs import system DLLs
+  # only. The platform files, read after the toolchain file, put .dll.a
+  # first; zlib's finder adds it back unless told to prefer static.
+  set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
   set(ZLIB_USE_STATIC_LIBS ON)
+  if(NOT EXISTS "${SFXKIT_DEPS_DIR}/.ready")
+    message(FATAL_ERROR "No cross-built libraries in ${SFXKIT_DEPS_DIR}: "
+                        "run scripts/bootstrap (or set SFXKIT_DEPS_DIR to a ready cache)")
+  endif()
 endif()
 find_package(ZLIB REQUIRED)
 

@@ -49,21 +49,4 @@ std::optional<std::string> Cp936ToUtf8(std::string_view cp936) {
   return Converter("UTF-8", "CP936").Run(cp936, nullptr);
 }
 
-std::string Cp936ToUtf8Lossy(std::string_view cp936) {
-  std::string out;
-  std::size_t at = 0;
-  while (at < cp936.size()) {
-    std::size_t bad = 0;
-    auto chunk = cp936.substr(at);
-    if (auto ok = Converter("UTF-8", "CP936").Run(chunk, &bad)) {
-      out += *ok;
-      break;
-    }
-    if (auto head = Converter("UTF-8", "CP936").Run(chunk.substr(0, bad), nullptr)) out += *head;
-    out += "\xEF\xBF\xBD";
-    at += bad + 1;
-  }
-  return out;
-}
-
 }  // namespace sfx::text

@@ -61,9 +61,4 @@ std::optional<std::string> Cp936ToUtf8(std::string_view cp936) {
   return FromWide(CP_UTF8, wide, nullptr);
 }
 
-std::string Cp936ToUtf8Lossy(std::string_view cp936) {
-  bool ok;
-  return FromWide(CP_UTF8, ToWide(kGbk, 0, cp936, &ok), nullptr);
-}
-
 }  // namespace sfx::text
