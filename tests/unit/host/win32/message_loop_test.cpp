@@ -198,8 +198,8 @@ TEST_F(MessageLoopTest, MessageBoxGivesTheButtonCodeAndBlocksTheWindow) {
                        Case{MB_YESNO, IDYES, kPressedYes}, Case{MB_YESNO, IDNO, kPressedNo},
                        Case{MB_ABORTRETRYIGNORE, IDRETRY, kPressedRetry}}) {
     DialogPresser presser(window_, c.command);
-    // "安装程序已经损坏"
-    EXPECT_EQ(RealShell().ShowMessageBox("text", c.style, "\xB0\xB2\xD7\xB0\xB3\xCC\xD0\xF2\xD2\xD1\xBE\xAD\xCB\xF0\xBB\xB5"),
+    // "测试消息框", a title no other test's window has
+    EXPECT_EQ(RealShell().ShowMessageBox("text", c.style, "\xB2\xE2\xCA\xD4\xCF\xFB\xCF\xA2\xBF\xF2"),
               c.expected)
         << "style " << c.style;
     EXPECT_TRUE(presser.WindowWasDisabled()) << "task-modal box left the window enabled";
