@@ -22,7 +22,7 @@ expect_refusal() {
   if ! "$run" "$driver" wait "$title" 30000; then
     fail "$name: no refusal box"; kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; return
   fi
-  "$root/scripts/wine-screenshot" "$shots/$shot"
+  "$root/scripts/wine-screenshot" "$shots/$shot" || echo "no screenshot $shot"
   local text first
   text=$("$run" "$driver" text "$title" | tr -d '\r')
   first=$(head -n 1 <<<"$text")
