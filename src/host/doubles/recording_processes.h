@@ -1,0 +1,23 @@
+#pragma once
+// Processes for tests of the installer's logic: a list the test sets, and
+// EndProcessByName removing the first match as the real search would pick
+// it (letter case ignored for ASCII letters), every call recorded.
+#include <vector>
+
+#include "host/processes.h"
+
+namespace sfx::host {
+
+class RecordingProcesses : public Processes {
+ public:
+  std::vector<ProcessRecord> running;
+  // Ids of processes the test treats as the installer itself: never ended.
+  std::uint32_t ownProcessId = 0;
+  std::vector<AnsiText> endCalls;
+  std::vector<std::uint32_t> ended;
+
+  std::vector<ProcessRecord> ListProcesses() override { return running; }
+  int EndProcessByName(const AnsiText& name) override;
+};
+
+}  // namespace sfx::host

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The real stub started under Wine: with no package, and with a damaged one,
+# it shows the refusal box before any window (its first line is the
+# executable's own name) and ends with 0 once OK is pressed; a sound
+# installer shows no box. Screenshots go to build/shots/.
+#   stub_start_test.sh STUB_X64 DRIVER PACKER SHOTS_DIR WORK_DIR
+set -euo pipefail
+stub=$1 driver=$2 packer=$3 shots=$4 work=$5
+root=$(cd "$(dirname "$0")/../.." && pwd)
+run=$root/scripts/wine-run
+if [ -z "${DISPLAY:-}" ]; then exec "$root/scripts/wine-display" "$0" "$@"; fi
+rm -rf "$work" && mkdir -p "$work" "$shots"
+title="安装程序已经损坏"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# $1: installer to start, $2: screenshot name. Expects the refusal box.
+expect_refusal() {
+  local exe=$1 shot=$2 name
+  name=$(basename "$exe")
+  "$run" "$exe" & local pid=$!
+  if ! "$run" "$driver" wait "$title" 30000; then
+    fail "$name: no refusal box"; kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; return
+  fi
+  "$root/scripts/wine-screenshot" "$shots/$shot" || echo "no screenshot $shot"
+  local text first
+  text=$("$run" "$driver" text "$title" | tr -d '\r')
+  first=$(head -n 1 <<<"$text")
+  [ "$first" = "$name" ] || fail "$name: box starts with '$first', not the executable's name"
+  echo "$name: box says: $(tr '\n' ' ' <<<"$text")"
+  "$run" "$driver" press "$title" 1
+  local code=0
+  wait "$pid" || code=$?
+  [ "$code" = 0 ] || fail "$name: exit code $code after OK"
+}
+
+# The bare stub carries no package at all; its copy has a Chinese name.
+cp "$stub" "$work/测试安装.exe"
+expect_refusal "$work/测试安装.exe" stub-refusal-no-package.png
+
+if [ -x "$packer" ]; then
+  mkdir -p "$work/payload/App"
+  printf 'hello\r\n' > "$work/payload/App/readme.txt"
+  (cd "$work/payload" && zip -qr -X ../app.zip App)
+  "$packer" build -o "$work/setup.exe" --stub "$stub" --zip "$work/app.zip" --name App --run 'App\readme.txt' >/dev/null
+  # One byte of the package changed: the integrity text no longer matches.
+  cp "$work/setup.exe" "$work/damaged.exe"
+  size=$(stat -c %s "$work/damaged.exe")
+  printf 'X' | dd of="$work/damaged.exe" bs=1 seek=$((size - 40)) conv=notrunc status=none
+  expect_refusal "$work/damaged.exe" stub-refusal-damaged.png
+
+  "$run" "$work/setup.exe" & pid=$!
+  "$run" "$driver" absent "$title" 8000 || fail "setup.exe: a sound installer was refused"
+  code=0
+  wait "$pid" || code=$?
+  [ "$code" = 0 ] || fail "setup.exe: exit code $code"
+else
+  echo "no packer at $packer: packed installers not tried"
+fi
+
+[ "$failures" = 0 ] && echo "stub start: all passed"
+exit "$failures"

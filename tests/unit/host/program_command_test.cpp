@@ -1,0 +1,48 @@
+#include "host/program_command.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace sfx::host {
+namespace {
+
+struct Case {
+  const char* name;
+  const char* commandLine;
+  std::set<AnsiText> files;
+  const char* expected;
+};
+
+class QuotedProgramCommandTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(QuotedProgramCommandTest, Quotes) {
+  const Case& c = GetParam();
+  const AnsiText got = QuotedProgramCommand(c.commandLine, [&](const AnsiText& p) { return c.files.count(p) > 0; });
+  EXPECT_EQ(got, c.expected);
+}
+
+// "软件" as the program's folder: its bytes hold no blank.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuotedProgramCommandTest,
+    ::testing::Values(
+        Case{"PathWithBlanksNeverStartsItsFirstWords", "C:\\Program Files\\App\\app.exe",
+             {"C:\\Program.exe", "C:\\Program Files\\App\\app.exe"}, "\"C:\\Program Files\\App\\app.exe\""},
+        Case{"ArgumentsStayOutsideTheQuotes", "C:\\Program Files\\App\\app.exe /silent now",
+             {"C:\\Program Files\\App\\app.exe"}, "\"C:\\Program Files\\App\\app.exe\" /silent now"},
+        Case{"LongestExistingFileWins", "C:\\My App\\run.exe x.exe",
+             {"C:\\My.exe", "C:\\My App\\run.exe", "C:\\My App\\run.exe x.exe"}, "\"C:\\My App\\run.exe x.exe\""},
+        Case{"ExeIsImpliedForTheWholeLine", "C:\\Program Files\\App\\app", {"C:\\Program Files\\App\\app.exe"},
+             "\"C:\\Program Files\\App\\app\""},
+        Case{"ExeIsNeverImpliedBeforeABlank", "C:\\Program Files\\App\\app.exe",
+             {"C:\\Program.exe", "C:\\Program Files\\App.exe"}, "\"C:\\Program Files\\App\\app.exe\""},
+        Case{"NothingFoundIsQuotedWholeSoNothingStarts", "C:\\Program Files\\App\\", {"C:\\Program.exe"},
+             "\"C:\\Program Files\\App\\\""},
+        Case{"AlreadyQuotedIsLeftAlone", "\"C:\\Program Files\\App\\app.exe\" x", {}, "\"C:\\Program Files\\App\\app.exe\" x"},
+        Case{"ChineseFolder", "C:\\\xC8\xED\xBC\xFE\\a b.exe", {"C:\\\xC8\xED\xBC\xFE\\a b.exe"},
+             "\"C:\\\xC8\xED\xBC\xFE\\a b.exe\""},
+        Case{"EmptyStaysEmpty", "", {}, ""}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace sfx::host
