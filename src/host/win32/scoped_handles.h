@@ -32,6 +32,12 @@ class ScopedHandle {
     if (Valid()) Traits::Close(h_);
     h_ = h;
   }
+  // Closes now; false when the system reports that closing failed (for a
+  // file, the last buffered write may not have reached the disk).
+  bool Close() {
+    if (!Valid()) return true;
+    return Traits::Close(std::exchange(h_, Traits::Empty()));
+  }
   // For out-parameters of creating functions.
   Type* Receive() {
     Reset();
@@ -45,27 +51,27 @@ class ScopedHandle {
 struct KernelHandleTraits {  // processes, threads, mappings: NULL when absent
   using Type = HANDLE;
   static Type Empty() { return nullptr; }
-  static void Close(Type h) { CloseHandle(h); }
+  static bool Close(Type h) { return CloseHandle(h) != FALSE; }
 };
 struct FileHandleTraits {  // files, Toolhelp snapshots: INVALID_HANDLE_VALUE
   using Type = HANDLE;
   static Type Empty() { return INVALID_HANDLE_VALUE; }
-  static void Close(Type h) { CloseHandle(h); }
+  static bool Close(Type h) { return CloseHandle(h) != FALSE; }
 };
 struct FindHandleTraits {
   using Type = HANDLE;
   static Type Empty() { return INVALID_HANDLE_VALUE; }
-  static void Close(Type h) { FindClose(h); }
+  static bool Close(Type h) { return FindClose(h) != FALSE; }
 };
 struct RegistryKeyTraits {
   using Type = HKEY;
   static Type Empty() { return nullptr; }
-  static void Close(Type h) { RegCloseKey(h); }
+  static bool Close(Type h) { return RegCloseKey(h) == ERROR_SUCCESS; }
 };
 struct MappedViewTraits {
   using Type = const void*;
   static Type Empty() { return nullptr; }
-  static void Close(Type h) { UnmapViewOfFile(h); }
+  static bool Close(Type h) { return UnmapViewOfFile(h) != FALSE; }
 };
 
 using KernelHandle = ScopedHandle<KernelHandleTraits>;

@@ -4,14 +4,14 @@
 #include <windows.h>
 
 #include "host/file_system.h"
-#include "host/win32/unique_handle.h"
+#include "host/win32/scoped_handles.h"
 #include "text/win32/wide_text.h"
 
 namespace sfx::host {
 namespace {
 
-using win32::UniqueFileHandle;
-using win32::UniqueFindHandle;
+using win32::FileHandle;
+using win32::FindHandle;
 
 std::wstring Wide(const AnsiText& path) { return text::Cp936ToWide(path); }
 
@@ -24,12 +24,12 @@ FILETIME ToFiletime(const FileTime& t) {
 
 class Win32File final : public File {
  public:
-  explicit Win32File(UniqueFileHandle h) : h_(std::move(h)) {}
+  explicit Win32File(FileHandle h) : h_(std::move(h)) {}
 
   std::int64_t Read(void* into, std::size_t size) override {
     DWORD got = 0;
     const DWORD want = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
-    if (!ReadFile(h_.get(), into, want, &got, nullptr)) return -1;
+    if (!ReadFile(h_.Get(), into, want, &got, nullptr)) return -1;
     return got;
   }
 
@@ -38,7 +38,7 @@ class Win32File final : public File {
     while (size > 0) {
       const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
       DWORD put = 0;
-      if (!WriteFile(h_.get(), p, chunk, &put, nullptr) || put == 0) return false;
+      if (!WriteFile(h_.Get(), p, chunk, &put, nullptr) || put == 0) return false;
       p += put;
       size -= put;
     }
@@ -49,36 +49,36 @@ class Win32File final : public File {
     LARGE_INTEGER distance;
     distance.QuadPart = offset;
     const DWORD method = from == SeekFrom::kBegin ? FILE_BEGIN : from == SeekFrom::kCurrent ? FILE_CURRENT : FILE_END;
-    return SetFilePointerEx(h_.get(), distance, nullptr, method) != FALSE;
+    return SetFilePointerEx(h_.Get(), distance, nullptr, method) != FALSE;
   }
 
   std::int64_t Tell() override {
     LARGE_INTEGER zero{};
     LARGE_INTEGER at{};
-    if (!SetFilePointerEx(h_.get(), zero, &at, FILE_CURRENT)) return -1;
+    if (!SetFilePointerEx(h_.Get(), zero, &at, FILE_CURRENT)) return -1;
     return at.QuadPart;
   }
 
-  bool IsDiskFile() override { return GetFileType(h_.get()) == FILE_TYPE_DISK; }
+  bool IsDiskFile() override { return GetFileType(h_.Get()) == FILE_TYPE_DISK; }
 
   bool SetTimes(const FileTime& creation, const FileTime& access, const FileTime& write) override {
     // A time of 0 is "no time": pass no pointer, so the file keeps its own.
     const FILETIME c = ToFiletime(creation), a = ToFiletime(access), w = ToFiletime(write);
-    return SetFileTime(h_.get(), creation.ticks ? &c : nullptr, access.ticks ? &a : nullptr,
+    return SetFileTime(h_.Get(), creation.ticks ? &c : nullptr, access.ticks ? &a : nullptr,
                        write.ticks ? &w : nullptr) != FALSE;
   }
 
-  bool Close() override { return h_.reset(); }
+  bool Close() override { return h_.Close(); }
 
  private:
-  UniqueFileHandle h_;
+  FileHandle h_;
 };
 
 class Win32FileSystem final : public FileSystem {
  public:
   bool Exists(const AnsiText& path) override {
     WIN32_FIND_DATAW data;
-    const UniqueFindHandle found(FindFirstFileW(Wide(path).c_str(), &data));
+    const FindHandle found(FindFirstFileW(Wide(path).c_str(), &data));
     return static_cast<bool>(found);
   }
 
@@ -96,7 +96,7 @@ class Win32FileSystem final : public FileSystem {
 
   std::unique_ptr<File> OpenRead(const AnsiText& path) override {
     if (path.empty()) return nullptr;
-    UniqueFileHandle h(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    FileHandle h(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h) return nullptr;
     return std::make_unique<Win32File>(std::move(h));
@@ -104,7 +104,7 @@ class Win32FileSystem final : public FileSystem {
 
   std::unique_ptr<File> Create(const AnsiText& path, std::uint32_t attributes) override {
     if (path.empty()) return nullptr;
-    UniqueFileHandle h(
+    FileHandle h(
         CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
     if (!h) return nullptr;
     return std::make_unique<Win32File>(std::move(h));
