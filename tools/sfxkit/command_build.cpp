@@ -35,7 +35,7 @@ const std::vector<OptionSpec> kBuildOptions = {
     {"cover", "FILE", "cover picture (BMP, JPEG, PNG, GIF, ICO, CUR or PCX), shown 94x300, tiled"},
     {"run", "PATH", "program to start after installing, relative to the target folder"},
     {"kill", "LIST", "executable names to end before installing, separated by ','"},
-    {"shortcut", "SPEC", "desktop shortcut: TARGET|NAME|DESCRIPTION, each part optional"},
+    {"shortcut", "LINK", "desktop shortcut: TARGET|NAME|DESCRIPTION, each part optional"},
     {"error-page", "URL", "web page opened when the installation fails"},
     {"arch", "x86|x64", "which stub to use when --stub is not given (default x86)"},
     {"stub", "FILE", "the stub executable to put the package into"},

@@ -29,14 +29,14 @@ std::optional<ParsedOptions> ParseOptions(const char* command, const Args& args,
       inlineValue = name.substr(eq + 1);
       name.resize(eq);
     }
-    const OptionSpec* spec = nullptr;
+    const OptionSpec* match = nullptr;
     for (const auto& s : specs)
-      if (name == s.name) spec = &s;
-    if (!spec) {
+      if (name == s.name) match = &s;
+    if (!match) {
       Refuse(std::string(command) + ": unknown option '" + a + "' (see sfxkit " + command + " --help)");
       return std::nullopt;
     }
-    if (!spec->value) {
+    if (!match->value) {
       out.values.insert_or_assign(name, std::string(1, '1'));  // a flag
       continue;
     }
