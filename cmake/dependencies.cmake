@@ -34,3 +34,13 @@ find_package(GIF REQUIRED)
 if(SFXKIT_TESTS AND NOT SFXKIT_FUZZ)
   find_package(GTest REQUIRED)
 endif()
+
+# The Debian source packages that the bootstrap unpacks hold real test
+# images; tests that use them skip, saying so, when they are absent.
+if(DEFINED ENV{SFXKIT_DEPS_DIR})
+  set(_sources_default "$ENV{SFXKIT_DEPS_DIR}/src")
+else()
+  set(_sources_default "${PROJECT_SOURCE_DIR}/build/deps/src")
+endif()
+set(SFXKIT_DEPS_SOURCES_DIR "${_sources_default}" CACHE PATH
+    "Unpacked Debian source packages of libpng, libjpeg-turbo and giflib (test images)")

@@ -99,14 +99,10 @@ int CommandPreview(const Args& args) {
   std::string error;
   const auto installer = OpenInstaller(parsed->positional[0], &error);
   if (!installer) return Refuse(error);
-  const auto loaded = LoadPackage(installer->package, installer->exeName);
-  if (const auto* refused = std::get_if<LoadError>(&loaded)) {
-    // The installer would show this and exit: there is no canvas to show.
-    std::printf("refused: the installer would show this message box and exit\n[%s]\n%s\n",
-                text::Cp936ToUtf8Lossy(refused->title).c_str(), text::Cp936ToUtf8Lossy(refused->message).c_str());
-    return 1;
-  }
-  return Render(std::get<PackageSettings>(loaded).cover, "the installer's cover", background, *output);
+  // A refused package never gets a canvas.
+  const auto settings = LoadOrShowRefusal(*installer);
+  if (!settings) return 1;
+  return Render(settings->cover, "the installer's cover", background, *output);
 }
 
 }  // namespace sfx::packer

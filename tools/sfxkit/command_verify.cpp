@@ -24,13 +24,9 @@ int CommandVerify(const Args& args) {
   std::string error;
   const auto installer = OpenInstaller(parsed->positional[0], &error);
   if (!installer) return Refuse(error);
-  const auto loaded = LoadPackage(installer->package, installer->exeName);
-  if (const auto* refused = std::get_if<LoadError>(&loaded)) {
-    std::printf("refused: the installer would show this message box and exit\n[%s]\n%s\n",
-                text::Cp936ToUtf8Lossy(refused->title).c_str(), text::Cp936ToUtf8Lossy(refused->message).c_str());
-    return 1;
-  }
-  const auto& s = std::get<PackageSettings>(loaded);
+  const auto settings = LoadOrShowRefusal(*installer);
+  if (!settings) return 1;
+  const PackageSettings& s = *settings;
   std::printf("ok: %s installs %s (archive %zu bytes, package %zu bytes)\n", parsed->positional[0].c_str(),
               text::Cp936ToUtf8Lossy(s.softwareName).c_str(), s.archive.size(), installer->package.size());
   return 0;

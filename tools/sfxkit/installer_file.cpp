@@ -1,6 +1,10 @@
 #include "installer_file.h"
 
+#include <cstdio>
+#include <variant>
+
 #include "app/overlay_locator.h"
+#include "app/package_loader.h"
 #include "text/codepage.h"
 
 namespace sfx::packer {
@@ -16,6 +20,16 @@ std::optional<InstallerFile> OpenInstaller(const std::string& path, std::string*
   const std::string base = path.substr(path.find_last_of('/') + 1);
   f.exeName = text::Utf8ToCp936(base).value_or(base);
   return f;
+}
+
+std::optional<PackageSettings> LoadOrShowRefusal(const InstallerFile& installer) {
+  auto loaded = LoadPackage(installer.package, installer.exeName);
+  if (const auto* refused = std::get_if<LoadError>(&loaded)) {
+    std::printf("refused: the installer would show this message box and exit\n[%s]\n%s\n",
+                text::Cp936ToUtf8Lossy(refused->title).c_str(), text::Cp936ToUtf8Lossy(refused->message).c_str());
+    return std::nullopt;
+  }
+  return std::get<PackageSettings>(std::move(loaded));
 }
 
 }  // namespace sfx::packer

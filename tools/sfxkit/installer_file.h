@@ -5,6 +5,7 @@
 #include <string>
 
 #include "mapped_file.h"
+#include "app/package_settings.h"
 #include "text/ansi_text.h"
 
 namespace sfx::packer {
@@ -21,5 +22,10 @@ struct InstallerFile {
 };
 
 std::optional<InstallerFile> OpenInstaller(const std::string& path, std::string* error);
+
+// The installer's settings, as the installer loads them at start-up; or,
+// when it would refuse its package, nullopt after printing the message box
+// it would show (title and text in UTF-8).
+std::optional<PackageSettings> LoadOrShowRefusal(const InstallerFile& installer);
 
 }  // namespace sfx::packer

@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "host/program_command.h"
-#include "host/win32/scoped_handles.h"
+#include "host/win32/process_launch.h"
 #include "host/win32/win32_shell.h"
 #include "text/win32/wide_text.h"
 
@@ -18,19 +18,9 @@ bool IsFile(const AnsiText& path) {
 int StartProgram(const AnsiText& commandLine) {
   // Started by its full path in quotes: left unquoted, a path with blanks
   // would let the system try "C:\Program.exe" and the like first.
-  std::wstring line = text::Cp936ToWide(QuotedProgramCommand(commandLine, IsFile));
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = SW_SHOWNORMAL;
-  PROCESS_INFORMATION started{};
-  // No folder is given: the program inherits the installer's own folder as
-  // its current directory.
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
-    return 0;
-  }
-  const KernelHandle process(started.hProcess);
-  const KernelHandle thread(started.hThread);
+  const KernelHandle process =
+      LaunchProcess(text::Cp936ToWide(QuotedProgramCommand(commandLine, IsFile)), SW_SHOWNORMAL);
+  if (!process) return 0;
   WaitForInputIdle(process.Get(), 1000);
   return 1;
 }

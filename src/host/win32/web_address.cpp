@@ -2,8 +2,10 @@
 #include <shellapi.h>
 
 #include <optional>
+#include <utility>
 
 #include "host/browser_command.h"
+#include "host/win32/process_launch.h"
 #include "host/win32/scoped_handles.h"
 #include "host/win32/win32_shell.h"
 #include "text/win32/wide_text.h"
@@ -57,17 +59,7 @@ int OpenWithRegisteredBrowser(const AnsiText& address) {
   if (cut != std::wstring::npos) line.resize(cut);
   line += L' ';
   line += text::Cp936ToWide(QuotedAddressArgument(address));
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = SW_SHOW;
-  PROCESS_INFORMATION started{};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
-    return 0;
-  }
-  CloseHandle(started.hThread);
-  CloseHandle(started.hProcess);
-  return 1;
+  return LaunchProcess(std::move(line), SW_SHOW) ? 1 : 0;
 }
 
 }  // namespace sfx::host::win32
