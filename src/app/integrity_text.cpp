@@ -5,8 +5,9 @@
 
 namespace sfx {
 
-AnsiText ComputeIntegrityText(ByteView installData) {
-  const AnsiText d1 = Md5Hex(installData);
+AnsiText ComputeIntegrityText(ByteView installData) { return IntegrityTextFromDigest(Md5Hex(installData)); }
+
+AnsiText IntegrityTextFromDigest(const AnsiText& d1) {
   const AnsiText a = text::Right(d1, 6);
   const AnsiText s1 = AnsiText(kIntegritySalt) + d1 + a;
   const AnsiText d2 = Md5Hex(s1);

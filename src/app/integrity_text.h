@@ -7,4 +7,8 @@ namespace sfx {
 // rounds, each over the lowercase hex of the one before.
 AnsiText ComputeIntegrityText(ByteView installData);
 
+// The same text from the lowercase hex MD5 of the install data, for a
+// caller that hashed it already.
+AnsiText IntegrityTextFromDigest(const AnsiText& installDataHex);
+
 }  // namespace sfx

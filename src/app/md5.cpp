@@ -151,10 +151,14 @@ std::array<std::uint8_t, 16> Md5::Finish() {
 std::string Md5Hex(ByteView bytes) {
   Md5 md5;
   md5.Update(bytes);
+  return md5.FinishHex();
+}
+
+std::string Md5::FinishHex() {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string hex;
   hex.reserve(32);
-  for (std::uint8_t b : md5.Finish()) {
+  for (std::uint8_t b : Finish()) {
     hex.push_back(kHex[b >> 4]);
     hex.push_back(kHex[b & 15]);
   }

@@ -13,6 +13,8 @@ class Md5 {
   Md5();
   void Update(ByteView bytes);
   std::array<std::uint8_t, 16> Finish();
+  // 32 lowercase hex digits.
+  std::string FinishHex();
 
  private:
   void Block(const unsigned char* p);

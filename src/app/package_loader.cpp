@@ -1,6 +1,7 @@
 #include "app/package_loader.h"
 
 #include "app/integrity_text.h"
+#include "app/md5.h"
 #include "app/package_tags.h"
 #include "app/package_texts.h"
 #include "app/tag_index.h"
@@ -8,10 +9,12 @@
 namespace sfx {
 
 std::variant<PackageSettings, LoadError> LoadPackage(ByteView block, const AnsiText& exeName) {
-  const TagIndex index(block);
+  // The install data is hashed in the same single pass that finds the tags.
+  Md5 digest;
+  const TagIndex index(block, digest);
   const AnsiText stored = text::FromBuffer(index.SectionBetween(block, tags::kIntegrityStart, tags::kIntegrityEnd));
   const ByteView installData = index.SectionBetween(block, tags::kInstallDataStart, tags::kInstallDataEnd);
-  const AnsiText computed = ComputeIntegrityText(installData);
+  const AnsiText computed = IntegrityTextFromDigest(installData.empty() ? Md5Hex({}) : digest.FinishHex());
   const AnsiText title(package_texts::kLoadErrorTitle);
   // The integrity check comes first, so a damaged package is named as such
   // even when its archive is missing too.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "app/md5.h"
 #include "app/package_tag_list.h"
 #include "app/package_texts.h"
 
@@ -18,30 +19,55 @@ int TagNumber(ByteView tag) {
 
 }  // namespace
 
-TagIndex::TagIndex(ByteView buffer) : buffer_(buffer) {
+TagIndex::TagIndex(ByteView buffer) : buffer_(buffer) { Scan(nullptr); }
+
+TagIndex::TagIndex(ByteView buffer, Md5& installData) : buffer_(buffer) { Scan(&installData); }
+
+void TagIndex::Scan(Md5* installData) {
   static_assert(std::size(decltype(tags::kAll){}) == std::size(decltype(first_){}));
   std::fill(std::begin(first_), std::end(first_), kNone);
-  std::size_t missing = tags::kAll.size();
+  const auto dataStart = static_cast<std::size_t>(TagNumber(tags::kInstallDataStart));
+  const auto dataEnd = static_cast<std::size_t>(TagNumber(tags::kInstallDataEnd));
   // Every tag is longer than four bytes: compare those first, cheaply.
   std::uint32_t heads[tags::kAll.size()];
   for (std::size_t i = 0; i < tags::kAll.size(); ++i) std::memcpy(&heads[i], tags::kAll[i].data(), 4);
-  const char* const begin = buffer.data();
-  const char* const end = begin + buffer.size();
-  for (const char* p = begin; p < end && missing > 0; ++p) {
-    p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
-    if (!p) break;
-    const auto left = static_cast<std::size_t>(end - p);
-    if (left < 4) break;
-    std::uint32_t head;
-    std::memcpy(&head, p, 4);
-    for (std::size_t i = 0; i < tags::kAll.size(); ++i) {
-      const ByteView tag = tags::kAll[i];
-      if (head == heads[i] && first_[i] == kNone && tag.size() <= left &&
-          std::memcmp(p, tag.data(), tag.size()) == 0) {
-        first_[i] = static_cast<std::size_t>(p - begin);
-        --missing;
+
+  // The install data: where it starts once its start tag is seen, where it
+  // ends once an end tag after that is seen, and how far it was hashed.
+  std::size_t from = kNone, to = kNone, hashed = 0;
+  std::size_t missing = tags::kAll.size();
+  const char* const begin = buffer_.data();
+  const std::size_t size = buffer_.size();
+  // Stretches small enough to stay in the cache between scanning and hashing.
+  constexpr std::size_t kStretch = 64 * 1024;
+  for (std::size_t stretch = 0; stretch < size; stretch += kStretch) {
+    const std::size_t stretchEnd = std::min(size, stretch + kStretch);
+    for (const char* p = begin + stretch; missing > 0 || (installData && from != kNone && to == kNone); ++p) {
+      p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(begin + stretchEnd - p)));
+      if (!p) break;
+      const auto at = static_cast<std::size_t>(p - begin);
+      const std::size_t left = size - at;
+      if (left < 4) break;
+      std::uint32_t head;
+      std::memcpy(&head, p, 4);
+      for (std::size_t i = 0; i < tags::kAll.size(); ++i) {
+        const ByteView tag = tags::kAll[i];
+        if (head != heads[i] || tag.size() > left || std::memcmp(p, tag.data(), tag.size()) != 0) continue;
+        if (first_[i] == kNone) {
+          first_[i] = at;
+          --missing;
+        }
+        if (i == dataStart && from == kNone) from = hashed = at + tag.size();
+        if (i == dataEnd && from != kNone && to == kNone && at >= from) to = at;
       }
     }
+    if (installData && from != kNone && hashed < (to == kNone ? stretchEnd : to)) {
+      const std::size_t until = to == kNone ? stretchEnd : to;
+      installData->Update(buffer_.substr(hashed, until - hashed));
+      hashed = until;
+    }
+    // Nothing left to find and nothing left to hash: the rest is not read.
+    if (missing == 0 && (!installData || to != kNone)) break;
   }
 }
 

@@ -15,9 +15,18 @@
 
 namespace sfx {
 
+class Md5;
+
 class TagIndex {
  public:
   explicit TagIndex(ByteView buffer);
+
+  // The same index, and in the same pass, while each stretch of bytes is
+  // still in the cache, `installData` is fed the install data (from the
+  // first install-data start tag to the next install-data end tag). When
+  // the install data turns out to be missing or empty, what was fed is not
+  // it: callers hash the empty install data themselves then.
+  TagIndex(ByteView buffer, Md5& installData);
 
   // The section between the first `startTag` and the next `endTag` after
   // it, looking only at `within` (a view into the indexed buffer), exactly
@@ -25,6 +34,8 @@ class TagIndex {
   ByteView SectionBetween(ByteView within, ByteView startTag, ByteView endTag) const;
 
  private:
+  void Scan(Md5* installData);
+
   // First occurrence of `tag` starting at or after `from` and ending by
   // `limit` (offsets into the buffer).
   std::optional<std::size_t> Find(ByteView tag, std::size_t from, std::size_t limit) const;

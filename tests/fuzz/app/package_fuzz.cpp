@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <variant>
 
+#include "app/integrity_text.h"
 #include "app/overlay_locator.h"
 #include "app/package_loader.h"
 #include "app/package_tags.h"
@@ -18,6 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Views must lie inside the input.
     if (!s->archive.empty() && (s->archive.data() < file.data() || s->archive.data() + s->archive.size() > file.data() + size))
       __builtin_trap();
+  }
+  // Loading hashes the install data in its one pass; the text must be the
+  // one of the plain section.
+  if (const auto* e = std::get_if<sfx::LoadError>(&loaded); e && e->message.size() > 64) {
+    const sfx::ByteView block = package.value_or(sfx::ByteView{});
+    const auto plain = sfx::SectionBetween(block, sfx::tags::kInstallDataStart, sfx::tags::kInstallDataEnd);
+    const std::string text = sfx::ComputeIntegrityText(plain);
+    if (e->message.compare(11, 54, text) != 0 && e->message.find(text) == std::string::npos) __builtin_trap();
   }
   // The one-pass index answers exactly as plain searches do.
   const sfx::TagIndex index(file);

@@ -6,6 +6,7 @@
 #include "app/package_tags.h"
 #include "app/package_texts.h"
 #include "app/package_writer.h"
+#include "app/section_reader.h"
 
 namespace sfx {
 namespace {
@@ -90,6 +91,37 @@ TEST(LoadPackageTest, SectionsOutsideTheInstallDataAreNotFound) {
   ByteBuffer package = PackageWith(data, ComputeIntegrityText(data));
   package += std::string(tags::kArchiveStart) + "PK" + std::string(tags::kArchiveEnd);
   EXPECT_TRUE(std::holds_alternative<LoadError>(LoadPackage(package, kExe)));
+}
+
+}  // namespace
+}  // namespace sfx
+
+namespace sfx {
+namespace {
+
+// Loading hashes the install data while it finds the tags, stretch by
+// stretch; the text it computes must be the one of the plain sections
+// wherever the tags fall, stretch boundaries included.
+TEST(LoadPackageTest, OnePassHashAgreesWithPlainSectionsAcrossStretches) {
+  const std::string ds(tags::kInstallDataStart), de(tags::kInstallDataEnd), is(tags::kIntegrityStart),
+      ie(tags::kIntegrityEnd);
+  for (const std::size_t archiveSize : {0u, 1u, 65536u - 30u, 65536u - 24u, 65536u - 20u, 200000u}) {
+    std::string archive(archiveSize, 'z');
+    for (std::size_t i = 0; i < archive.size(); i += 97) archive[i] = '<';  // many near-misses
+    const std::vector<std::string> blocks = {
+        ds + std::string(tags::kArchiveStart) + archive + std::string(tags::kArchiveEnd) + de + is + "x" + ie,
+        de + ds + archive + de + de + is + "y" + ie,  // an end tag before the start tag
+        ds + archive,                                 // no end tag: empty install data
+        archive + is + ie + ds + "late" + de,         // integrity section first
+    };
+    for (const auto& block : blocks) {
+      const auto r = LoadPackage(block, kExe);
+      ASSERT_TRUE(std::holds_alternative<LoadError>(r));
+      const ByteView plain = SectionBetween(block, tags::kInstallDataStart, tags::kInstallDataEnd);
+      EXPECT_EQ(std::get<LoadError>(r).message.substr(kExe.size() + 2, 54), ComputeIntegrityText(plain))
+          << archiveSize;
+    }
+  }
 }
 
 }  // namespace
