@@ -28,9 +28,15 @@ void TagIndex::Scan(Md5* installData) {
   std::fill(std::begin(first_), std::end(first_), kNone);
   const auto dataStart = static_cast<std::size_t>(TagNumber(tags::kInstallDataStart));
   const auto dataEnd = static_cast<std::size_t>(TagNumber(tags::kInstallDataEnd));
-  // Every tag is longer than four bytes: compare those first, cheaply.
+  // Every tag is longer than four bytes: compare those first, cheaply; and
+  // before that the byte after '<', which rules out almost every '<' in an
+  // archive's bytes at once.
   std::uint32_t heads[tags::kAll.size()];
-  for (std::size_t i = 0; i < tags::kAll.size(); ++i) std::memcpy(&heads[i], tags::kAll[i].data(), 4);
+  bool second[256] = {};
+  for (std::size_t i = 0; i < tags::kAll.size(); ++i) {
+    std::memcpy(&heads[i], tags::kAll[i].data(), 4);
+    second[static_cast<unsigned char>(tags::kAll[i][1])] = true;
+  }
 
   // The install data: where it starts once its start tag is seen, where it
   // ends once an end tag after that is seen, and how far it was hashed.
@@ -48,6 +54,7 @@ void TagIndex::Scan(Md5* installData) {
       const auto at = static_cast<std::size_t>(p - begin);
       const std::size_t left = size - at;
       if (left < 4) break;
+      if (!second[static_cast<unsigned char>(p[1])]) continue;
       std::uint32_t head;
       std::memcpy(&head, p, 4);
       for (std::size_t i = 0; i < tags::kAll.size(); ++i) {
