@@ -108,11 +108,16 @@ TEST(LoadPackageTest, OnePassHashAgreesWithPlainSectionsAcrossStretches) {
   for (const std::size_t archiveSize : {0u, 1u, 65536u - 30u, 65536u - 24u, 65536u - 20u, 200000u}) {
     std::string archive(archiveSize, 'z');
     for (std::size_t i = 0; i < archive.size(); i += 97) archive[i] = '<';  // many near-misses
+    const auto cat = [](std::initializer_list<std::string_view> parts) {
+      std::string out;
+      for (auto part : parts) out.append(part);
+      return out;
+    };
     const std::vector<std::string> blocks = {
-        ds + std::string(tags::kArchiveStart) + archive + std::string(tags::kArchiveEnd) + de + is + "x" + ie,
-        de + ds + archive + de + de + is + "y" + ie,  // an end tag before the start tag
-        ds + archive,                                 // no end tag: empty install data
-        archive + is + ie + ds + "late" + de,         // integrity section first
+        cat({ds, tags::kArchiveStart, archive, tags::kArchiveEnd, de, is, "x", ie}),
+        cat({de, ds, archive, de, de, is, "y", ie}),  // an end tag before the start tag
+        cat({ds, archive}),                           // no end tag: empty install data
+        cat({archive, is, ie, ds, "late", de}),       // integrity section first
     };
     for (const auto& block : blocks) {
       const auto r = LoadPackage(block, kExe);
