@@ -25,8 +25,12 @@ class WebAddressTest : public ::testing::Test {
   // Whether the recorder got `line` within a few seconds.
   bool Recorded(const std::string& line) {
     const DWORD start = GetTickCount();
+    std::string wanted = "\n";
+    wanted.append(line).append("\n");
     while (GetTickCount() - start < 15000) {
-      if (("\n" + test::ReadFileBytes(log_)).find("\n" + line + "\n") != std::string::npos) return true;
+      std::string log = "\n";
+      log.append(test::ReadFileBytes(log_));
+      if (log.find(wanted) != std::string::npos) return true;
       Sleep(100);
     }
     return false;
