@@ -2,17 +2,13 @@
 // code the installer paints with, so publishers see their cover before they
 // ship it.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
-#include <variant>
 
-#include "app/package_loader.h"
 #include "commands.h"
 #include "installer_file.h"
+#include "mapped_file.h"
 #include "options.h"
-#include "text/codepage.h"
 #include "ui/cover_picture.h"
 #include "ui/picture_drawing.h"
 #include "ui/png_writer.h"
@@ -33,14 +29,6 @@ std::optional<Rgb> ParseRgb(const std::string& text) {
   if (std::sscanf(text.c_str(), "%d,%d,%d%c", &r, &g, &b, &end) != 3) return std::nullopt;
   if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255) return std::nullopt;
   return Rgb{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
-}
-
-std::optional<ByteBuffer> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  ByteBuffer bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
 }
 
 // Paints and writes the canvas. 0 when the cover showed (or there was none
@@ -91,12 +79,12 @@ int CommandPreview(const Args& args) {
     return Refuse("preview: give one installer, or --cover FILE (see sfxkit preview --help)");
   }
 
-  if (coverPath) {
-    const auto bytes = ReadFile(*coverPath);
-    if (!bytes) return Refuse("preview: cannot read " + *coverPath);
-    return Render(*bytes, *coverPath, background, *output);
-  }
   std::string error;
+  if (coverPath) {
+    const MappedFile cover = MappedFile::Open(*coverPath, &error);
+    if (!cover.ok()) return Refuse("preview: " + error);
+    return Render(cover.bytes(), *coverPath, background, *output);
+  }
   const auto installer = OpenInstaller(parsed->positional[0], &error);
   if (!installer) return Refuse(error);
   // A refused package never gets a canvas.

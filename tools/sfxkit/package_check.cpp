@@ -1,10 +1,9 @@
 #include "package_check.h"
 
-#include <array>
 #include <variant>
 
 #include "app/package_loader.h"
-#include "app/package_tags.h"
+#include "app/package_tag_list.h"
 #include "text/codepage.h"
 
 namespace sfx::packer {
@@ -38,17 +37,9 @@ std::string CheckArchiveStart(ByteView zip) {
 
 namespace {
 
-constexpr std::array<std::string_view, 28> kAllTags = {
-    tags::kInstallDataStart, tags::kInstallDataEnd, tags::kIntegrityStart, tags::kIntegrityEnd,
-    tags::kArchiveStart, tags::kArchiveEnd, tags::kLicenceTitleStart, tags::kLicenceTitleEnd,
-    tags::kLicenceTextStart, tags::kLicenceTextEnd, tags::kInstallTitleStart, tags::kInstallTitleEnd,
-    tags::kInstallTextStart, tags::kInstallTextEnd, tags::kIconStart, tags::kIconEnd,
-    tags::kCoverStart, tags::kCoverEnd, tags::kRunAfterInstallStart, tags::kRunAfterInstallEnd,
-    tags::kProcessesToEndStart, tags::kProcessesToEndEnd, tags::kShortcutSpecStart, tags::kShortcutSpecEnd,
-    tags::kSoftwareNameStart, tags::kSoftwareNameEnd, tags::kErrorPageStart, tags::kErrorPageEnd};
 
 std::string Why(const char* field, ByteView content) {
-  for (ByteView tag : kAllTags) {
+  for (ByteView tag : tags::kAll) {
     if (content.find(tag) != ByteView::npos)
       return std::string(field) + " contains the bytes of the package tag " + text::Cp936ToUtf8Lossy(tag) +
              ", so the installer would read it wrongly";
@@ -67,7 +58,7 @@ std::string CheckReadsBack(const PackageSettings& wanted, ByteView package) {
     // content holds a tag.
     for (const auto& [name, content] : {std::pair<const char*, ByteView>{"the archive", wanted.archive},
                                         {"the icon", wanted.icon}, {"the cover", wanted.cover}}) {
-      for (ByteView tag : kAllTags)
+      for (ByteView tag : tags::kAll)
         if (content.find(tag) != ByteView::npos) return Why(name, content);
     }
     return "the package does not load back: " + text::Cp936ToUtf8Lossy(std::get<LoadError>(loaded).message);
