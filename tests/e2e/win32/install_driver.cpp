@@ -14,6 +14,8 @@
 //   install_driver close TITLE             ask window TITLE to close, as its close button does
 //   install_driver desktop                 print the current user's desktop folder
 //   install_driver shortcut LNK            print a shortcut's target, arguments and description
+//   install_driver hold MS                 do nothing for MS: keeps Wine's server and desktop up
+//                                          between the runs of a benchmark
 // Exit codes: 0 done, 1 not found in time, 2 bad command line.
 #include <windows.h>
 #include <commctrl.h>
@@ -172,6 +174,10 @@ int wmain(int argc, wchar_t** argv) {
   if (argc < 3) return 2;
   const wchar_t* subject = argv[2];
   if (command == L"shortcut") return Shortcut(subject);
+  if (command == L"hold") {
+    Sleep(Milliseconds(subject));
+    return 0;
+  }
   if (command == L"wait" && argc > 3) return WaitUntil(Milliseconds(argv[3]), [&] { return TopLevel(subject); }) ? 0 : 1;
   if (command == L"gone" && argc > 3) {
     const HWND still = WaitUntil(Milliseconds(argv[3]), [&]() -> HWND {
