@@ -50,8 +50,19 @@ struct RegistryStatus {
   RegistryStep failed = RegistryStep::kNone;
   // The system's error code (0 when there is none).
   std::uint32_t osError = 0;
+  // The key path, and "|" and the value name when a value was asked for;
+  // set on failure.
+  AnsiText path;
   explicit operator bool() const { return failed == RegistryStep::kNone; }
 };
+
+inline RegistryStatus RegistryFailure(RegistryStep step, std::uint32_t osError) { return {step, osError, {}}; }
+
+// Names the key and value of a failed call in its status.
+inline RegistryStatus WithPath(RegistryStatus status, const RegistryPath& path) {
+  if (!status) status.path = path.valueName.empty() ? path.keyPath : path.keyPath + "|" + path.valueName;
+  return status;
+}
 
 struct RegistryValue {
   // The value's raw data; string values as code page 936 bytes with their

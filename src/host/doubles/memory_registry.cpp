@@ -78,26 +78,36 @@ std::string MemoryRegistry::Record(const char* what, RegistryRoot root, const Re
 
 RegistryStatus MemoryRegistry::EntryExists(RegistryRoot root, const RegistryPath& path) {
   calls.push_back(Record("EntryExists", root, path, RegistryUse::kExistence));
-  if (!ValidRoot(root)) return {RegistryStep::kInvalidRoot, 6};
-  if (native64Bit && redirectionSwitchFails) return {RegistryStep::kRedirectionSwitch, 1};
-  const Key* key = Find(root, path.keyPath);
-  if (!key) return {RegistryStep::kOpenKey, 2};
-  if (path.valueName.empty()) return {};
-  const auto value = key->values.find(Lower(path.valueName));
-  if (value == key->values.end()) return {RegistryStep::kQueryValue, 2};
-  if (value->second.empty()) return {RegistryStep::kEmptyValue, 0};
-  return {};
+  return WithPath(TestEntry(root, path), path);
 }
 
 RegistryValue MemoryRegistry::ReadValue(RegistryRoot root, const RegistryPath& path) {
   calls.push_back(Record("ReadValue", root, path, RegistryUse::kValueRead));
-  if (!ValidRoot(root)) return {{}, {RegistryStep::kInvalidRoot, 6}};
-  if (native64Bit && redirectionSwitchFails) return {{}, {RegistryStep::kRedirectionSwitch, 1}};
+  RegistryValue value = Read(root, path);
+  value.status = WithPath(std::move(value.status), path);
+  return value;
+}
+
+RegistryStatus MemoryRegistry::TestEntry(RegistryRoot root, const RegistryPath& path) const {
+  if (!ValidRoot(root)) return RegistryFailure(RegistryStep::kInvalidRoot, 6);
+  if (native64Bit && redirectionSwitchFails) return RegistryFailure(RegistryStep::kRedirectionSwitch, 1);
   const Key* key = Find(root, path.keyPath);
-  if (!key) return {{}, {RegistryStep::kOpenKey, 2}};
+  if (!key) return RegistryFailure(RegistryStep::kOpenKey, 2);
+  if (path.valueName.empty()) return {};
   const auto value = key->values.find(Lower(path.valueName));
-  if (value == key->values.end()) return {{}, {RegistryStep::kQueryValue, 2}};
-  if (value->second.empty()) return {{}, {RegistryStep::kEmptyValue, 0}};
+  if (value == key->values.end()) return RegistryFailure(RegistryStep::kQueryValue, 2);
+  if (value->second.empty()) return RegistryFailure(RegistryStep::kEmptyValue, 0);
+  return {};
+}
+
+RegistryValue MemoryRegistry::Read(RegistryRoot root, const RegistryPath& path) const {
+  if (!ValidRoot(root)) return {{}, RegistryFailure(RegistryStep::kInvalidRoot, 6)};
+  if (native64Bit && redirectionSwitchFails) return {{}, RegistryFailure(RegistryStep::kRedirectionSwitch, 1)};
+  const Key* key = Find(root, path.keyPath);
+  if (!key) return {{}, RegistryFailure(RegistryStep::kOpenKey, 2)};
+  const auto value = key->values.find(Lower(path.valueName));
+  if (value == key->values.end()) return {{}, RegistryFailure(RegistryStep::kQueryValue, 2)};
+  if (value->second.empty()) return {{}, RegistryFailure(RegistryStep::kEmptyValue, 0)};
   return {value->second, {}};
 }
 

@@ -43,6 +43,8 @@ class MemoryRegistry : public Registry {
   // which on a 32-bit Windows is the only one.
   View ReadView() const { return native64Bit ? View::kNative : View::kFor32BitPrograms; }
   const Key* Find(RegistryRoot root, const AnsiText& keyPath) const;
+  RegistryStatus TestEntry(RegistryRoot root, const RegistryPath& path) const;
+  RegistryValue Read(RegistryRoot root, const RegistryPath& path) const;
   std::string Record(const char* what, RegistryRoot root, const RegistryPath& path, RegistryUse use) const;
 
   std::map<std::string, Key> keys_;  // "view|root|lower-cased path"

@@ -99,34 +99,45 @@ bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ |
 class Win32Registry final : public Registry {
  public:
   RegistryStatus EntryExists(RegistryRoot root, const RegistryPath& path) override {
+    return WithPath(TestEntry(root, path), path);
+  }
+
+  RegistryValue ReadValue(RegistryRoot root, const RegistryPath& path) override {
+    RegistryValue value = Read(root, path);
+    value.status = WithPath(std::move(value.status), path);
+    return value;
+  }
+
+ private:
+  RegistryStatus TestEntry(RegistryRoot root, const RegistryPath& path) {
     const HKEY rootKey = RootKey(root);
-    if (!rootKey) return {RegistryStep::kInvalidRoot, ERROR_INVALID_HANDLE};
+    if (!rootKey) return RegistryFailure(RegistryStep::kInvalidRoot, ERROR_INVALID_HANDLE);
     const bool native64 = IsNative64Bit();
     std::optional<RedirectionOff> redirection;
     if (native64) {
       redirection.emplace();
-      if (!redirection->Usable()) return {RegistryStep::kRedirectionSwitch, redirection->error()};
+      if (!redirection->Usable()) return RegistryFailure(RegistryStep::kRedirectionSwitch, redirection->error());
     }
     win32::RegistryKey key;
     const LONG opened = RegOpenKeyExW(rootKey, text::Cp936ToWide(path.keyPath).c_str(), 0,
                                       RegistryAccess(RegistryUse::kExistence, native64), key.Receive());
-    if (opened != ERROR_SUCCESS) return {RegistryStep::kOpenKey, static_cast<std::uint32_t>(opened)};
+    if (opened != ERROR_SUCCESS) return RegistryFailure(RegistryStep::kOpenKey, static_cast<std::uint32_t>(opened));
     if (path.valueName.empty()) return {};
     std::optional<ReflectionOff> reflection;
     if (native64) reflection.emplace(key.Get());
     DWORD size = 0;
     const LONG queried =
         RegQueryValueExW(key.Get(), text::Cp936ToWide(path.valueName).c_str(), nullptr, nullptr, nullptr, &size);
-    if (queried != ERROR_SUCCESS) return {RegistryStep::kQueryValue, static_cast<std::uint32_t>(queried)};
-    if (size == 0) return {RegistryStep::kEmptyValue, 0};
+    if (queried != ERROR_SUCCESS) return RegistryFailure(RegistryStep::kQueryValue, static_cast<std::uint32_t>(queried));
+    if (size == 0) return RegistryFailure(RegistryStep::kEmptyValue, 0);
     return {};
   }
 
-  RegistryValue ReadValue(RegistryRoot root, const RegistryPath& path) override {
+  RegistryValue Read(RegistryRoot root, const RegistryPath& path) {
     RegistryValue result;
     const HKEY rootKey = RootKey(root);
     if (!rootKey) {
-      result.status = {RegistryStep::kInvalidRoot, ERROR_INVALID_HANDLE};
+      result.status = RegistryFailure(RegistryStep::kInvalidRoot, ERROR_INVALID_HANDLE);
       return result;
     }
     const bool native64 = IsNative64Bit();
@@ -134,7 +145,7 @@ class Win32Registry final : public Registry {
     if (native64) {
       redirection.emplace();
       if (!redirection->Usable()) {
-        result.status = {RegistryStep::kRedirectionSwitch, redirection->error()};
+        result.status = RegistryFailure(RegistryStep::kRedirectionSwitch, redirection->error());
         return result;
       }
     }
@@ -142,7 +153,7 @@ class Win32Registry final : public Registry {
     const LONG opened = RegOpenKeyExW(rootKey, text::Cp936ToWide(path.keyPath).c_str(), 0,
                                       RegistryAccess(RegistryUse::kValueRead, native64), key.Receive());
     if (opened != ERROR_SUCCESS) {
-      result.status = {RegistryStep::kOpenKey, static_cast<std::uint32_t>(opened)};
+      result.status = RegistryFailure(RegistryStep::kOpenKey, static_cast<std::uint32_t>(opened));
       return result;
     }
     std::optional<ReflectionOff> reflection;
@@ -151,11 +162,11 @@ class Win32Registry final : public Registry {
     DWORD size = 0;
     LONG queried = RegQueryValueExW(key.Get(), name.c_str(), nullptr, nullptr, nullptr, &size);
     if (queried != ERROR_SUCCESS) {
-      result.status = {RegistryStep::kQueryValue, static_cast<std::uint32_t>(queried)};
+      result.status = RegistryFailure(RegistryStep::kQueryValue, static_cast<std::uint32_t>(queried));
       return result;
     }
     if (size == 0) {
-      result.status = {RegistryStep::kEmptyValue, 0};
+      result.status = RegistryFailure(RegistryStep::kEmptyValue, 0);
       return result;
     }
     // The value may grow between the two queries; then it is read again
@@ -167,7 +178,7 @@ class Win32Registry final : public Registry {
       queried = RegQueryValueExW(key.Get(), name.c_str(), nullptr, &type, data.data(), &size);
     } while (queried == ERROR_MORE_DATA);
     if (queried != ERROR_SUCCESS) {
-      result.status = {RegistryStep::kQueryValue, static_cast<std::uint32_t>(queried)};
+      result.status = RegistryFailure(RegistryStep::kQueryValue, static_cast<std::uint32_t>(queried));
       return result;
     }
     data.resize(size);
@@ -178,10 +189,12 @@ class Win32Registry final : public Registry {
     } else {
       result.data.assign(reinterpret_cast<const char*>(data.data()), data.size());
     }
-    if (result.data.empty()) result.status = {RegistryStep::kEmptyValue, 0};
+    if (result.data.empty()) result.status = RegistryFailure(RegistryStep::kEmptyValue, 0);
     return result;
   }
 
+
+ public:
   bool IsNative64Bit() override {
     // The record is read as its first four bytes, the architecture word and
     // the reserved word after it, from a zeroed buffer larger than the

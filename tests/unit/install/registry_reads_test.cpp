@@ -88,6 +88,9 @@ TEST(RegistryReadsTest, ReadsByRootCodeAndCutsTextAtTheFirstZero) {
   EXPECT_EQ(ReadRegistryValue(registry, 4, "SOFTWARE\\App\\Path"), AnsiText("C:\\App\0rest", 11));
   EXPECT_EQ(ReadRegistryText(registry, 4, "SOFTWARE\\App\\Path"), "C:\\App");
   EXPECT_EQ(ReadRegistryText(registry, 0, "SOFTWARE\\App\\Path"), "");
+  const host::RegistryStatus missing = registry.EntryExists(RegistryRoot::kLocalMachine, {"SOFTWARE\\App", "Missing"});
+  EXPECT_EQ(missing.failed, host::RegistryStep::kQueryValue);
+  EXPECT_EQ(missing.path, "SOFTWARE\\App|Missing");
 }
 
 TEST(RegistryReadsTest, EmptyValueCountsAsMissing) {

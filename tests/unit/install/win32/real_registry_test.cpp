@@ -127,8 +127,10 @@ TEST_F(RealRegistryTest, SeamTellsKeyValueAndMissingApartAndReadsChineseAsCodePa
   const AnsiText key = text::WideToCp936(kUninstall + name_);
   EXPECT_TRUE(registry.EntryExists(host::RegistryRoot::kLocalMachine, {key + "\\", ""}));
   EXPECT_TRUE(registry.EntryExists(host::RegistryRoot::kLocalMachine, {key, "UninstallString"}));
-  EXPECT_EQ(registry.EntryExists(host::RegistryRoot::kLocalMachine, {key, "Missing"}).failed,
-            host::RegistryStep::kQueryValue);
+  const host::RegistryStatus missing = registry.EntryExists(host::RegistryRoot::kLocalMachine, {key, "Missing"});
+  EXPECT_EQ(missing.failed, host::RegistryStep::kQueryValue);
+  EXPECT_EQ(missing.path, key + "|Missing");
+  EXPECT_EQ(missing.osError, static_cast<std::uint32_t>(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(registry.EntryExists(host::RegistryRoot::kLocalMachine, {key + "-none\\", ""}).failed,
             host::RegistryStep::kOpenKey);
   const host::RegistryValue value = registry.ReadValue(host::RegistryRoot::kLocalMachine, {key, "UninstallString"});
