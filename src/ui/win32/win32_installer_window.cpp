@@ -49,7 +49,9 @@ ControlKind KindOf(Control control) {
 }  // namespace
 
 Win32InstallerWindow::Win32InstallerWindow(const WindowResources& resources)
-    : resources_(resources), icons_(resources.instance, resources.defaultIcon) {
+    : resources_(resources),
+      icons_(resources.instance, resources.defaultIcon),
+      webAddress_(resources.webAddress ? resources.webAddress : "") {
   const ui::ControlDesign* zip = ui::DesignOf(Control::ZIP压缩);
   extractorRect_ = {zip->left, zip->top, zip->width, zip->height};
 }

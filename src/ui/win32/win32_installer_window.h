@@ -21,6 +21,8 @@ struct WindowResources {
   HINSTANCE instance = nullptr;
   const wchar_t* defaultIcon = nullptr;
   const wchar_t* handCursor = nullptr;
+  // The address the hidden hyperlink is designed with (code page 936).
+  const char* webAddress = "";
 };
 
 class Win32InstallerWindow final : public ui::InstallerWindow, private BoundWindow {
