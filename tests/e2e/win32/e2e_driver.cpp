@@ -96,6 +96,7 @@ std::vector<HWND> ChildrenInZOrder(HWND parent) {
 
 // The control of a design name, found by its place in the z-order.
 HWND ControlNamed(HWND window, const std::wstring& name) {
+  if (name == L"窗口") return window;
   const auto top = ChildrenInZOrder(window);
   for (std::size_t i = 0; i < top.size() && i < std::size(kWindowChildren); ++i) {
     if (name == kWindowChildren[i]) return top[i];
@@ -216,14 +217,23 @@ int Keys(HWND window, int count, wchar_t** keys) {
 
 void ClickAt(POINT screen) {
   const int cx = GetSystemMetrics(SM_CXSCREEN) - 1, cy = GetSystemMetrics(SM_CYSCREEN) - 1;
-  INPUT in[3]{};
-  for (auto& i : in) i.type = INPUT_MOUSE;
-  in[0].mi.dx = screen.x * 65535 / cx;
-  in[0].mi.dy = screen.y * 65535 / cy;
-  in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(3, in, sizeof in[0]);
+  INPUT move{};
+  move.type = INPUT_MOUSE;
+  move.mi.dx = screen.x * 65535 / cx;
+  move.mi.dy = screen.y * 65535 / cy;
+  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &move, sizeof move);
+  // The press must land where the pointer now is, not where it was.
+  WaitUntil(2000, [&] {
+    POINT at{};
+    GetCursorPos(&at);
+    return at.x == screen.x && at.y == screen.y;
+  });
+  INPUT press[2]{};
+  for (auto& i : press) i.type = INPUT_MOUSE;
+  press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, press, sizeof press[0]);
 }
 
 int Click(HWND window, HWND control) {
