@@ -27,6 +27,7 @@ void RecordingShell::DelayWithEvents(std::int32_t milliseconds) {
     if (endedWith) return;
     event();
   }
+  if (duringEveryDelay && !endedWith) duringEveryDelay(milliseconds);
 }
 
 AnsiText RecordingShell::BrowseForFolder(const AnsiText& title) {

@@ -27,6 +27,9 @@ class RecordingShell : public Shell {
   // Run inside the next positive DelayWithEvents, as events that arrive
   // during the wait would; once the program has ended no further event runs.
   std::vector<std::function<void()>> eventsDuringDelay;
+  // Runs inside every positive DelayWithEvents with its length, after the
+  // queued events, unless the program has ended.
+  std::function<void(std::int32_t milliseconds)> duringEveryDelay;
   // The code of the first EndProgram; calls after it are recorded too.
   std::optional<std::uint32_t> endedWith;
 

@@ -5,6 +5,7 @@
 // closes it by clearing `exists`.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,14 +34,21 @@ class RecordingWindow : public InstallerWindow {
   bool exists = true;
   std::uint32_t ownerProcessId = 4242;
   int paintPasses = 0;
+  // Runs at every paint pass, e.g. to close the window in the middle of an
+  // extraction.
+  std::function<void()> duringPaints;
 
   PropertyValue GetProperty(Control control, Property property) override;
   void SetProperty(Control control, Property property, const PropertyValue& value) override;
   void MoveControl(Control control, std::optional<std::int32_t> left, std::optional<std::int32_t> top,
-                   std::optional<std::int32_t> width, std::optional<std::int32_t> height) override;
+                   std::optional<std::int32_t> width = std::nullopt,
+                   std::optional<std::int32_t> height = std::nullopt) override;
   bool Exists() override { return exists; }
   std::uint32_t OwnerProcessId() override { return ownerProcessId; }
-  void HandlePendingPaints() override { ++paintPasses; }
+  void HandlePendingPaints() override {
+    ++paintPasses;
+    if (duringPaints) duringPaints();
+  }
 
   ControlRect Rect(Control control) const { return Of(control).rect; }
   // The position the progress bar shows (0…100).
