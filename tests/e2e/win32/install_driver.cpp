@@ -11,6 +11,7 @@
 //   install_driver status TITLE            print the text of the window's multi-line edit box
 //   install_driver folder TITLE            print the text of the window's single-line edit box
 //   install_driver progress TITLE          print the progress bar's position
+//   install_driver rect TITLE              print window TITLE's place on the screen: X Y WIDTH HEIGHT
 //   install_driver close TITLE             ask window TITLE to close, as its close button does
 //   install_driver desktop                 print the current user's desktop folder
 //   install_driver shortcut LNK            print a shortcut's target, arguments and description
@@ -190,6 +191,13 @@ int wmain(int argc, wchar_t** argv) {
 
   HWND window = FindWindowW(nullptr, subject);
   if (!window) return 1;
+  if (command == L"rect") {
+    RECT r;
+    if (!GetWindowRect(window, &r)) return 1;
+    PrintUtf8(std::to_wstring(r.left) + L" " + std::to_wstring(r.top) + L" " + std::to_wstring(r.right - r.left) + L" " +
+              std::to_wstring(r.bottom - r.top));
+    return 0;
+  }
   if (command == L"close") {
     PostMessageW(window, WM_CLOSE, 0, 0);
     return 0;
