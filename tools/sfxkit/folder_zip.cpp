@@ -1,6 +1,9 @@
 #include "folder_zip.h"
 
 #include <fnmatch.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <minizip/zip.h>
 #include <sys/stat.h>
 
@@ -107,8 +110,17 @@ std::vector<FolderEntry> CollectFolder(const std::string& folder, const std::vec
 
 std::string ZipEntries(const std::vector<FolderEntry>& entries, const std::string& zipPath, int level,
                        std::optional<std::time_t> latest, Progress* progress) {
+#if defined(__GLIBC__)
+  // Every entry's deflate state (about 270 KiB) is allocated and freed
+  // again. Left to itself glibc may hand that memory back to the kernel after
+  // each small file and fault it in anew for the next: 20,000 files took
+  // 150,000 brk calls and most of their time in the kernel. Keep it.
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
+#endif
   zipFile zip = zipOpen64(zipPath.c_str(), APPEND_STATUS_CREATE);
   if (!zip) return zipPath + ": cannot be written";
+  // One read buffer for the whole run, for the same reason.
   std::vector<char> buffer(1 << 16);
   std::uint64_t done = 0;
   std::string error;
