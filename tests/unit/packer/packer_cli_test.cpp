@@ -100,6 +100,13 @@ TEST_F(PackerTest, JsonOutputsCarryASchemaAndParse) {
   EXPECT_EQ(l["entries"][1]["size"], 5);
 }
 
+TEST_F(PackerTest, AnOutputThatCannotBeWrittenIsAnIoFailure) {
+  // A file stands where the output's folder should be.
+  const auto o = Sfxkit({"build", "--zip", Path("app.zip"), "--name", "App", "--block-out", Path("app.zip/block.bin")});
+  EXPECT_EQ(o.code, 3);
+  EXPECT_NE(o.err.find("app.zip: cannot be created"), std::string::npos) << o.err;
+}
+
 TEST_F(PackerTest, ExtractToAPipePrintsOnlyItsResult) {
   const auto o = Sfxkit({"extract", Path("app.zip"), "-d", Path("out")});
   EXPECT_EQ(o.code, 0) << o.err;
