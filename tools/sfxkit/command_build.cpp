@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "app/overlay_locator.h"
@@ -216,17 +217,32 @@ Runner AddBuildCommand(CLI::App& app) {
       "set, no file time in the archive is later than it, so the same sources give the same installer.");
   sub->add_option("PROJECT", r->project, "a project file (sfxkit.toml) holding any of the options below")
       ->type_name("FILE.toml");
+  // Single values parse into their own strings (the last use wins) and
+  // join the request only when given, so the project file can tell what the
+  // command line left unset.
+  auto singles = std::make_shared<std::map<std::string, std::pair<std::string, CLI::Option*>>>();
   for (const auto& f : BuildFields()) {
     const std::string names = std::string(f.alias ? std::string(f.alias) + "," : "") + "--" + f.name;
+    CLI::Option* o = nullptr;
     if (f.kind == FieldKind::kFlag) {
       sub->add_flag(names, r->flags[f.name], f.help);
       continue;
     }
-    CLI::Option* o = sub->add_option(names, r->given[f.name], f.help)->type_name(f.placeholder);
-    if (f.kind == FieldKind::kLevel) o->check(CLI::Range(0, 9));
-    if (f.kind == FieldKind::kChoice) o->check(CLI::IsMember(f.choices));
+    if (f.kind == FieldKind::kGlobs) {
+      o = sub->add_option(names, r->given[f.name], f.help);
+    } else {
+      auto& [value, option] = (*singles)[f.name];
+      o = option = sub->add_option(names, value, f.help)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    }
+    o->type_name(f.placeholder);
+    if (f.kind == FieldKind::kLevel) o->check(CLI::Range(0, 9).description(""));
+    if (f.kind == FieldKind::kChoice) o->check(CLI::IsMember(f.choices).description(""));
   }
-  return [r] { return Build(*r); };
+  return [r, singles] {
+    for (const auto& [name, given] : *singles)
+      if (given.second->count() > 0) r->given[name] = {given.first};
+    return Build(*r);
+  };
 }
 
 Runner AddInitCommand(CLI::App& app) {
