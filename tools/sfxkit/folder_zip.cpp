@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "parallel_deflate.h"
 #include "progress.h"
 #include "text/codepage.h"
 
@@ -24,6 +25,8 @@ constexpr std::uint32_t kDosDirectory = 0x10;
 constexpr std::uint32_t kDosArchive = 0x20;
 constexpr std::uint64_t kMaxEntrySize = 0xFFFFFFFFull;  // the installer reads 32-bit sizes
 constexpr std::size_t kMaxNameBytes = 259;              // what a Windows path may hold
+constexpr std::uint64_t kParallelFileBytes = 8u << 20;
+constexpr std::uint64_t kParallelWindowBytes = 32u << 20;
 
 // The installer takes DOS times as UTC, so they are written in UTC.
 std::uint32_t DosTime(std::time_t t) {
@@ -120,11 +123,24 @@ std::string ZipEntries(const std::vector<FolderEntry>& entries, const std::strin
 #endif
   zipFile zip = zipOpen64(zipPath.c_str(), APPEND_STATUS_CREATE);
   if (!zip) return zipPath + ": cannot be written";
-  // One read buffer for the whole run, for the same reason.
+  // Files up to kParallelFileBytes are read and deflated on every core
+  // ahead of the writer; larger ones are streamed through minizip here, so
+  // no file is ever held whole when it is large.
+  std::vector<std::string> paths;
+  std::vector<std::uint64_t> sizes;
+  std::vector<bool> parallel;
+  for (const auto& e : entries) {
+    paths.push_back(e.path);
+    sizes.push_back(e.size);
+    parallel.push_back(!e.folder && e.size <= kParallelFileBytes);
+  }
+  ParallelDeflate deflater(paths, sizes, parallel, level, kParallelWindowBytes);
+  // One read buffer for the whole run, for the same reason as above.
   std::vector<char> buffer(1 << 16);
   std::uint64_t done = 0;
   std::string error;
-  for (const auto& e : entries) {
+  for (std::size_t i = 0; i < entries.size() && error.empty(); ++i) {
+    const FolderEntry& e = entries[i];
     const std::time_t modified = latest ? std::min(e.modified, *latest) : e.modified;
     zip_fileinfo info{};
     info.dosDate = DosTime(modified);
@@ -134,20 +150,32 @@ std::string ZipEntries(const std::vector<FolderEntry>& entries, const std::strin
     info.external_fa = (e.folder ? kDosDirectory : kDosArchive) |
                        (static_cast<std::uint32_t>(e.folder ? 040755 : 0100644) << 16);
     const std::string extra = TimestampExtra(modified);
+    DeflatedFile ready;
+    if (parallel[i]) {
+      ready = deflater.Take(i);
+      if (!ready.error.empty()) {
+        error = ready.error;
+        break;
+      }
+    }
     if (zipOpenNewFileInZip4_64(zip, e.name.c_str(), &info, extra.data(), static_cast<uInt>(extra.size()), nullptr, 0,
-                                nullptr, e.folder ? 0 : Z_DEFLATED, e.folder ? 0 : level, 0, -MAX_WBITS, 8,
-                                Z_DEFAULT_STRATEGY, nullptr, 0, (3u << 8) | 20u, 0, 0) != ZIP_OK) {
+                                nullptr, e.folder ? 0 : Z_DEFLATED, e.folder ? 0 : level, parallel[i] ? 1 : 0,
+                                -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, (3u << 8) | 20u, 0, 0) != ZIP_OK) {
       error = e.path + ": cannot be added to the archive";
       break;
     }
-    if (!e.folder) {
+    bool ok = true;
+    if (parallel[i]) {
+      ok = zipWriteInFileInZip(zip, ready.data.data(), static_cast<unsigned>(ready.data.size())) == ZIP_OK &&
+           zipCloseFileInZipRaw64(zip, ready.size, ready.crc) == ZIP_OK;
+      done += ready.size;
+    } else if (!e.folder) {
       std::FILE* in = std::fopen(e.path.c_str(), "rb");
       if (!in) {
         error = e.path + ": cannot be read";
         break;
       }
       std::size_t n;
-      bool ok = true;
       while (ok && (n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
         ok = zipWriteInFileInZip(zip, buffer.data(), static_cast<unsigned>(n)) == ZIP_OK;
         done += n;
@@ -155,15 +183,12 @@ std::string ZipEntries(const std::vector<FolderEntry>& entries, const std::strin
       }
       ok = ok && !std::ferror(in);
       std::fclose(in);
-      if (!ok) {
-        error = e.path + ": cannot be read or compressed";
-        break;
-      }
+      ok = zipCloseFileInZip(zip) == ZIP_OK && ok;
+    } else {
+      ok = zipCloseFileInZip(zip) == ZIP_OK;
     }
-    if (zipCloseFileInZip(zip) != ZIP_OK) {
-      error = e.path + ": cannot be added to the archive";
-      break;
-    }
+    if (!ok) error = e.path + ": cannot be read, compressed or added to the archive";
+    if (progress) progress->Update(done);
   }
   if (zipClose(zip, nullptr) != ZIP_OK && error.empty()) error = zipPath + ": cannot be written";
   return error;
