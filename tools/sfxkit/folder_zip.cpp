@@ -25,8 +25,8 @@ constexpr std::uint32_t kDosDirectory = 0x10;
 constexpr std::uint32_t kDosArchive = 0x20;
 constexpr std::uint64_t kMaxEntrySize = 0xFFFFFFFFull;  // the installer reads 32-bit sizes
 constexpr std::size_t kMaxNameBytes = 259;              // what a Windows path may hold
-constexpr std::uint64_t kParallelFileBytes = 8u << 20;
-constexpr std::uint64_t kParallelWindowBytes = 32u << 20;
+constexpr std::uint64_t kParallelFileBytes = 32u << 20;
+constexpr std::uint64_t kParallelWindowBytes = 64u << 20;
 
 // The installer takes DOS times as UTC, so they are written in UTC.
 std::uint32_t DosTime(std::time_t t) {

@@ -136,7 +136,7 @@ TEST_F(Reproducible, SourceDateEpochClampsTheTimesOfTwoCheckouts) {
 TEST_F(PackerTest, SmallFilesDeflatedAheadAndLargeOnesStreamedExtractAsTheyWere) {
   // Many small files (compressed on every core) around one past the size
   // that is streamed instead, and an empty one.
-  std::string large(9u << 20, '\0');
+  std::string large(33u << 20, '\0');
   for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>((i * 7919) >> 5);
   Write("in/App/big.bin", large);
   Write("in/App/empty.txt", "");
