@@ -89,6 +89,12 @@ TEST_F(PackerTest, JsonOutputsCarryASchemaAndParse) {
   EXPECT_EQ(r["ok"], false);
   EXPECT_FALSE(r["refusal"]["message"].get<std::string>().empty());
 
+  // A Linux file name may be any bytes; the JSON stays valid.
+  fs::copy_file(Path("block.bin"), Path("odd-\xFF.bin"));
+  const auto odd = Sfxkit({"info", "--json", Path("odd-\xFF.bin")});
+  ASSERT_EQ(odd.code, 0) << odd.err;
+  EXPECT_NE(nlohmann::json::parse(odd.out)["file"].get<std::string>().find("odd-\xEF\xBF\xBD.bin"), std::string::npos);
+
   const auto list = Sfxkit({"list", "--json", Path("app.zip")});
   ASSERT_EQ(list.code, 0) << list.err;
   const auto l = nlohmann::json::parse(list.out);
