@@ -13,6 +13,7 @@
 #include "console.h"
 #include "host/file_system.h"
 #include "progress.h"
+#include "text/codepage.h"
 #include "unzip/extract_all.h"
 
 namespace sfx::packer {
@@ -41,13 +42,20 @@ int Extract(const ExtractRequest& r) {
   // is of the archive's bytes.
   const std::uint64_t archiveBytes = FileSize(r.file);
   Progress progress("extracting", archiveBytes);
-  const std::int32_t result = unzip::ExtractAll(host::RealFileSystem(), source->archivePath(), *target,
-                                                [&](std::int32_t percent) {
-                                                  progress.Update(archiveBytes / 100 * static_cast<std::uint64_t>(percent));
-                                                  return true;
-                                                });
+  host::FileStatus cause;
+  unzip::ExtractExtras extras;
+  extras.cause = &cause;
+  const std::int32_t result = unzip::ExtractAll(
+      host::RealFileSystem(), source->archivePath(), *target,
+      [&](std::int32_t percent) {
+        progress.Update(archiveBytes / 100 * static_cast<std::uint64_t>(percent));
+        return true;
+      },
+      extras);
   progress.Finish();
   std::printf("result: %d\n", result);
+  if (result != unzip::kExtractDone && !cause)
+    std::fprintf(stderr, "sfxkit: %s\n", text::Cp936ToUtf8Lossy(host::DescribeFileStatus(cause)).c_str());
   return result == unzip::kExtractDone ? kExitOk : kExitDamaged;
 }
 
