@@ -24,6 +24,9 @@ const std::vector<BuildField>& BuildFields() {
       {"icon", nullptr, FieldKind::kInputPath, "FILE", "window icon, an .ico file"},
       {"cover", nullptr, FieldKind::kInputPath, "FILE",
        "cover picture (BMP, JPEG, PNG, GIF, ICO, CUR or PCX), shown 94x300, tiled"},
+      {"unshowable-pictures", nullptr, FieldKind::kFlag, nullptr,
+       "pack an --icon or --cover that the installer cannot show, with a warning (to try the installer's "
+       "fallbacks)"},
       {"run", nullptr, FieldKind::kText, "PATH", "program to start after installing, relative to the target folder"},
       {"kill", nullptr, FieldKind::kText, "LIST", "executable names to end before installing, separated by ','"},
       {"shortcut", nullptr, FieldKind::kText, "LINK", "desktop shortcut: TARGET|NAME|DESCRIPTION, each part optional"},

@@ -122,9 +122,16 @@ int Build(BuildRequest r) {
   bytes("cover", &s.cover);
   if (!s.softwareName.empty())
     if (auto why = CheckSoftwareName(s.softwareName); !why.empty()) found.errors.push_back(why);
-  if (r.Has("icon") && !s.icon.empty()) CheckIcon(r.Get("icon"), s.icon, found);
-  if (r.Has("icon") && s.icon.empty()) found.errors.push_back(r.Get("icon") + ": the file is empty");
-  if (r.Has("cover")) CheckCover(r.Get("cover"), s.cover, found);
+  {
+    Findings pictures;
+    if (r.Has("icon") && !s.icon.empty()) CheckIcon(r.Get("icon"), s.icon, pictures);
+    if (r.Has("icon") && s.icon.empty()) pictures.errors.push_back(r.Get("icon") + ": the file is empty");
+    if (r.Has("cover")) CheckCover(r.Get("cover"), s.cover, pictures);
+    // Asked for, a picture the installer cannot show is packed all the same.
+    auto& into = r.Flag("unshowable-pictures") ? found.warnings : found.errors;
+    into.insert(into.end(), pictures.errors.begin(), pictures.errors.end());
+    found.warnings.insert(found.warnings.end(), pictures.warnings.begin(), pictures.warnings.end());
+  }
 
   std::vector<FolderEntry> entries;
   std::vector<AnsiText> names;

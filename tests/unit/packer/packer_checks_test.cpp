@@ -56,6 +56,10 @@ TEST_F(PackerTest, PicturesAreDecodedAsTheInstallerWill) {
   o = Build({"--name", "A", "--cover", Path("nothing.png")});
   EXPECT_EQ(o.code, 2);
   EXPECT_NE(o.err.find("nothing.png: not a picture the installer can show"), std::string::npos) << o.err;
+  // Asked for, it is packed with a warning (to see the installer's fallback).
+  o = Build({"--name", "A", "--cover", Path("nothing.png"), "--unshowable-pictures"});
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_NE(o.err.find("warning: " + Path("nothing.png") + ": not a picture"), std::string::npos) << o.err;
   sfx::test::DibFixture big;
   big.width = 94, big.height = 300, big.rows = ByteBuffer(94 * 3 * 300 + 2 * 300, '\x10');
   Write("exact.bmp", sfx::test::Bmp(big));
