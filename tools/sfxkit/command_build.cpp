@@ -1,13 +1,16 @@
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
-#include "app/package_tags.h"
-#include "app/section_reader.h"
-#include "sfxkit/integrity_salt.h"
+#include "app/image_reader.h"
 #include "app/overlay_locator.h"
 #include "app/package_writer.h"
-#include <cstdlib>
+#include "app/posix/mapped_image.h"
+#include "sfxkit/integrity_salt.h"
 
 #include "archive_check.h"
+#include "atomic_file.h"
 #include "commands.h"
 #include "folder_zip.h"
 #include "mapped_file.h"
@@ -42,23 +45,29 @@ const std::vector<OptionSpec> kBuildOptions = {
     {"block-out", "FILE", "also write the bare package block to FILE"},
 };
 
-struct Inputs {
-  std::vector<MappedFile> files;  // keeps every byte field's bytes alive
-  PackageSettings settings;
-};
-
-bool ReadPath(const std::string& path, Inputs& in, ByteView* into, std::string* error) {
-  MappedFile f = MappedFile::Open(path, error);
+// Pictures are small: they are copied, as the installer copies them.
+bool ReadBytes(const ParsedOptions& o, const char* option, ByteBuffer* into, std::string* error) {
+  const auto path = o.Get(option);
+  if (!path) return true;
+  MappedFile f = MappedFile::Open(*path, error);
   if (!f.ok()) return false;
-  *into = f.bytes();
-  in.files.push_back(std::move(f));
+  *into = ByteBuffer(f.bytes());
   return true;
 }
 
-bool ReadBytes(const ParsedOptions& o, const char* option, Inputs& in, ByteView* into, std::string* error) {
-  const auto path = o.Get(option);
-  return !path || ReadPath(*path, in, into, error);
-}
+// Every file being written gets the same bytes.
+class TeeSink final : public ByteSink {
+ public:
+  explicit TeeSink(const std::vector<std::unique_ptr<AtomicFile>>& files) : files_(files) {}
+  bool Write(ByteView bytes) override {
+    for (const auto& f : files_)
+      if (!f->Write(bytes)) return false;
+    return true;
+  }
+
+ private:
+  const std::vector<std::unique_ptr<AtomicFile>>& files_;
+};
 
 bool ReadText(const ParsedOptions& o, const char* option, bool fromFile, AnsiText* into, std::string* error) {
   const auto value = o.Get(option);
@@ -96,8 +105,7 @@ int CommandBuild(const Args& args) {
   const std::string arch = o.Get("arch").value_or("x86");
   if (arch != "x86" && arch != "x64") return Refuse("build: --arch must be x86 or x64");
 
-  Inputs in;
-  PackageSettings& s = in.settings;
+  PackageSettings s;
   std::string error;
   std::string zipPath = o.Get("zip").value_or("");
   TempFile madeZip;
@@ -111,8 +119,9 @@ int CommandBuild(const Args& args) {
   }
   if (auto why = CheckArchiveEntries(zipPath); !why.empty())
     return Refuse((o.Get("zip") ? *o.Get("zip") + ": " : std::string()) + why);
-  if (!ReadPath(zipPath, in, &s.archive, &error) || !ReadBytes(o, "icon", in, &s.icon, &error) ||
-      !ReadBytes(o, "cover", in, &s.cover, &error) || !ReadText(o, "name", false, &s.softwareName, &error) ||
+  std::unique_ptr<ImageSource> archive = posix::MappedImage::Open(zipPath, DefaultImageWindow(), &error);
+  if (!archive || !ReadBytes(o, "icon", &s.icon, &error) || !ReadBytes(o, "cover", &s.cover, &error) ||
+      !ReadText(o, "name", false, &s.softwareName, &error) ||
       !ReadText(o, "licence-title", false, &s.licenceTitle, &error) ||
       !ReadText(o, "licence", true, &s.licenceText, &error) ||
       !ReadText(o, "install-title", false, &s.installTitle, &error) ||
@@ -123,20 +132,19 @@ int CommandBuild(const Args& args) {
       !ReadText(o, "error-page", false, &s.errorPage, &error))
     return Refuse(error);
   if (auto why = CheckSoftwareName(s.softwareName); !why.empty()) return Refuse(why);
-  if (auto why = CheckArchiveStart(s.archive); !why.empty()) return Refuse(zipPath + ": " + why);
+  const auto headSize = static_cast<std::size_t>(std::min<std::uint64_t>(archive->Size(), 32));
+  if (auto why = CheckArchiveStart(archive->View(0, headSize)); !why.empty()) return Refuse(zipPath + ": " + why);
+  const std::uint64_t packageSize = PackageSize(s, archive->Size());
+  if (auto why = CheckPackageSize(packageSize); !why.empty()) return Refuse("build: " + why);
 
-  const ByteBuffer package = BuildPackage(s);
-  if (auto why = CheckReadsBack(s, package); !why.empty()) return Refuse(why);
-  const ByteBuffer block = WrapBlock(package);
-
-  if (auto blockOut = o.Get("block-out")) {
-    if (!WriteFileAtomically(*blockOut, {block}, false, &error)) return Refuse(error);
-  }
+  // The stub first, so that nothing is written for a stub that cannot be used.
+  MappedFile stub;
+  std::string stubPath;
   if (!output.empty()) {
-    const std::string stubPath = o.Get("stub").value_or(FindStub(arch));
+    stubPath = o.Get("stub").value_or(FindStub(arch));
     if (stubPath.empty())
       return Refuse("build: no sfxkit-stub-" + arch + ".exe found; build the win-" + arch + " preset or pass --stub FILE");
-    MappedFile stub = MappedFile::Open(stubPath, &error);
+    stub = MappedFile::Open(stubPath, &error);
     if (!stub.ok()) return Refuse(error);
     const auto overlay = OverlayOffset(stub.bytes());
     if (!overlay) return Refuse(stubPath + ": not a Windows executable");
@@ -149,12 +157,36 @@ int CommandBuild(const Args& args) {
     // salt would refuse every package this packer makes.
     if (stub.bytes().find(kIntegritySalt) == ByteView::npos)
       return Refuse(stubPath + ": this stub was built with another SFXKIT_INTEGRITY_SALT than this packer");
-    if (!WriteFileAtomically(output, {stub.bytes(), block}, true, &error)) return Refuse(error);
-    std::printf("built %s: %zu bytes (stub %zu, package %zu), integrity %s\n", output.c_str(),
-                stub.bytes().size() + block.size(), stub.bytes().size(), package.size(),
-                AnsiText(SectionBetween(package, tags::kIntegrityStart, tags::kIntegrityEnd)).c_str());
+  }
+
+  // One pass over the archive writes every file asked for; each is read
+  // back as the installer reads it before it replaces anything.
+  std::vector<std::unique_ptr<AtomicFile>> files;
+  if (auto blockOut = o.Get("block-out")) files.push_back(std::make_unique<AtomicFile>(*blockOut, false, &error));
+  if (!output.empty()) files.push_back(std::make_unique<AtomicFile>(output, true, &error));
+  for (const auto& f : files)
+    if (!f->ok()) return Refuse(f->error());
+  if (!output.empty() && !files.back()->Write(stub.bytes())) return Refuse(files.back()->error());
+  TeeSink sink(files);
+  const auto integrity = WritePackageBlock(s, *archive, sink);
+  for (const auto& f : files)
+    if (!f->ok() || !f->Finish()) return Refuse(f->error());
+  if (!integrity) return Refuse(zipPath + ": cannot be read");
+  for (const auto& f : files) {
+    auto written = posix::MappedImage::Open(f->temporaryPath(), DefaultImageWindow(), &error);
+    if (!written) return Refuse(error);
+    if (auto why = CheckReadsBack(s, *archive, *written); !why.empty()) return Refuse(why);
+  }
+  for (const auto& f : files)
+    if (!f->Commit()) return Refuse(f->error());
+
+  const auto bytes = [](std::uint64_t n) { return static_cast<unsigned long long>(n); };
+  if (!output.empty()) {
+    std::printf("built %s: %llu bytes (stub %llu, package %llu), integrity %s\n", output.c_str(),
+                bytes(stub.bytes().size() + 8 + packageSize), bytes(stub.bytes().size()), bytes(packageSize),
+                integrity->c_str());
   } else {
-    std::printf("wrote the package block: %zu bytes\n", block.size());
+    std::printf("wrote the package block: %llu bytes\n", bytes(packageSize + 8));
   }
   return 0;
 }

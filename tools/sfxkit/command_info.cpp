@@ -2,10 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "app/integrity_text.h"
+#include "app/image_reader.h"
 #include "app/md5.h"
-#include "app/package_tags.h"
-#include "app/section_reader.h"
+#include "app/package_loader.h"
 #include "commands.h"
 #include "installer_file.h"
 #include "options.h"
@@ -42,7 +41,7 @@ struct Field {
   const char* name;
   bool bytes;
   std::string value;  // UTF-8 text, or the MD5 of the bytes
-  std::size_t size;
+  std::uint64_t size;
 };
 
 }  // namespace
@@ -63,13 +62,24 @@ int CommandInfo(const Args& args) {
   if (!installer) return Refuse(error);
   if (!installer->found) return Refuse(parsed->positional[0] + ": no package found in this file");
 
-  const ByteView installData = SectionBetween(installer->package, tags::kInstallDataStart, tags::kInstallDataEnd);
-  const AnsiText stored = text::FromBuffer(SectionBetween(installer->package, tags::kIntegrityStart, tags::kIntegrityEnd));
-  const AnsiText computed = ComputeIntegrityText(installData);
-  const PackageSettings s = ReadPackage(installData);
+  ImageSource& image = *installer->image;
+  std::optional<PackageSettings> read;
+  const PackageCheck check = CheckPackage(image, installer->package, &read);
+  if (!read) return Refuse(parsed->positional[0] + ": cannot be read");
+  const PackageSettings& s = *read;
+  const AnsiText& stored = check.stored;
+  const AnsiText& computed = check.computed;
+  const auto md5 = [&](ImageRange range) {
+    Md5 digest;
+    ForEachWindow(image, range, [&](ByteView piece) {
+      digest.Update(piece);
+      return true;
+    });
+    return digest.FinishHex();
+  };
   const auto t = [](const AnsiText& v) { return text::Cp936ToUtf8Lossy(v); };
   const std::vector<Field> fields = {
-      {"archive", true, Md5Hex(s.archive), s.archive.size()},
+      {"archive", true, md5(s.archive), s.archive.size},
       {"licenceTitle", false, t(s.licenceTitle), s.licenceTitle.size()},
       {"licenceText", false, t(s.licenceText), s.licenceText.size()},
       {"installTitle", false, t(s.installTitle), s.installTitle.size()},
@@ -83,10 +93,12 @@ int CommandInfo(const Args& args) {
       {"errorPage", false, t(s.errorPage), s.errorPage.size()},
   };
   if (parsed->Has("json")) {
-    std::printf("{\"file\": %s, \"packageSize\": %zu", JsonString(parsed->positional[0]).c_str(), installer->package.size());
+    std::printf("{\"file\": %s, \"packageSize\": %llu", JsonString(parsed->positional[0]).c_str(),
+                static_cast<unsigned long long>(installer->package.size));
     for (const auto& f : fields) {
       if (f.bytes)
-        std::printf(", %s: {\"size\": %zu, \"md5\": \"%s\"}", JsonString(f.name).c_str(), f.size, f.value.c_str());
+        std::printf(", %s: {\"size\": %llu, \"md5\": \"%s\"}", JsonString(f.name).c_str(),
+                    static_cast<unsigned long long>(f.size), f.value.c_str());
       else
         std::printf(", %s: %s", JsonString(f.name).c_str(), JsonString(f.value).c_str());
     }
@@ -94,10 +106,11 @@ int CommandInfo(const Args& args) {
                 JsonString(t(stored)).c_str(), JsonString(computed).c_str(), stored == computed ? "true" : "false");
     return 0;
   }
-  std::printf("file: %s\npackage: %zu bytes\n", parsed->positional[0].c_str(), installer->package.size());
+  std::printf("file: %s\npackage: %llu bytes\n", parsed->positional[0].c_str(),
+              static_cast<unsigned long long>(installer->package.size));
   for (const auto& f : fields) {
     if (f.bytes)
-      std::printf("%s: %zu bytes, md5 %s\n", f.name, f.size, f.value.c_str());
+      std::printf("%s: %llu bytes, md5 %s\n", f.name, static_cast<unsigned long long>(f.size), f.value.c_str());
     else
       std::printf("%s: %s\n", f.name, f.value.c_str());
   }

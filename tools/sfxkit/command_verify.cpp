@@ -27,8 +27,9 @@ int CommandVerify(const Args& args) {
   const auto settings = LoadOrShowRefusal(*installer);
   if (!settings) return 1;
   const PackageSettings& s = *settings;
-  std::printf("ok: %s installs %s (archive %zu bytes, package %zu bytes)\n", parsed->positional[0].c_str(),
-              text::Cp936ToUtf8Lossy(s.softwareName).c_str(), s.archive.size(), installer->package.size());
+  std::printf("ok: %s installs %s (archive %llu bytes, package %llu bytes)\n", parsed->positional[0].c_str(),
+              text::Cp936ToUtf8Lossy(s.softwareName).c_str(), static_cast<unsigned long long>(s.archive.size),
+              static_cast<unsigned long long>(installer->package.size));
   return 0;
 }
 

@@ -86,7 +86,7 @@ TEST_F(PackerTest, UtfTextsArriveAsCodePage936WithWindowsLineBreaks) {
   EXPECT_EQ(s.processesToEnd, "a.exe,b.exe");
   EXPECT_EQ(s.shortcutSpec, "App\\a.exe||desc");
   EXPECT_EQ(s.runAfterInstall, "App\\a.exe");
-  EXPECT_EQ(s.archive, Read("app.zip"));
+  EXPECT_EQ(Slice(*package, s.archive), Read("app.zip"));
 }
 
 TEST_F(PackerTest, InstallerIsTheStubFollowedByTheBlock) {
@@ -197,7 +197,7 @@ TEST_F(PackerTest, FolderBecomesAnArchiveWithFoldersFirstAndCodePage936Names) {
   ASSERT_TRUE(package);
   const auto loaded = LoadPackage(*package, "setup.exe");
   ASSERT_TRUE(std::holds_alternative<PackageSettings>(loaded));
-  Write("out.zip", std::string(std::get<PackageSettings>(loaded).archive));
+  Write("out.zip", std::string(Slice(*package, std::get<PackageSettings>(loaded).archive)));
   unzFile zip = unzOpen64(Path("out.zip").c_str());
   ASSERT_NE(zip, nullptr);
   std::vector<std::string> names;
