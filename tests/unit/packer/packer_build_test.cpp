@@ -14,6 +14,7 @@
 #include <minizip/zip.h>
 
 #include "commands.h"
+#include "package_check.h"
 #include "sfxkit/integrity_salt.h"
 
 namespace sfx::packer {
@@ -213,6 +214,19 @@ TEST_F(PackerTest, FolderBecomesAnArchiveWithFoldersFirstAndCodePage936Names) {
   // An empty folder has nothing to install.
   fs::create_directories(dir_ / "empty");
   EXPECT_EQ(CommandBuild({"--dir", Path("empty"), "--name", "App", "--block-out", Path("e.bin")}), 2);
+}
+
+}  // namespace
+}  // namespace sfx::packer
+
+namespace sfx::packer {
+namespace {
+
+TEST(PackageSizeCheckTest, TheBlocksLengthFieldIsTheLimitAndTheRefusalSaysByHowMuch) {
+  EXPECT_EQ(CheckPackageSize(0xFFFFFFFFu), "");
+  const std::string refusal = CheckPackageSize(0xFFFFFFFFull + (5ull << 20));
+  EXPECT_NE(refusal.find("4294967295 bytes"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("5 MiB too large"), std::string::npos) << refusal;
 }
 
 }  // namespace
