@@ -8,17 +8,6 @@ namespace sfx {
 
 std::size_t DefaultImageWindow() { return SFXKIT_IMAGE_WINDOW; }
 
-bool ForEachWindow(ImageSource& image, ImageRange range, const std::function<bool(ByteView piece)>& each) {
-  const std::uint64_t window = image.WindowSize();
-  for (std::uint64_t at = range.offset; at < range.end();) {
-    const auto length = static_cast<std::size_t>(std::min(window, range.end() - at));
-    const ByteView piece = image.View(at, length);
-    if (piece.size() != length || !each(piece)) return false;
-    at += length;
-  }
-  return true;
-}
-
 std::optional<ByteBuffer> CopyRange(ImageSource& image, ImageRange range) {
   ByteBuffer out;
   if (range.size > out.max_size()) return std::nullopt;

@@ -1,6 +1,5 @@
 #pragma once
 // Reading stretches of an image that may be larger than one window.
-#include <functional>
 #include <optional>
 
 #include "app/image_source.h"
@@ -12,10 +11,20 @@ namespace sfx {
 // space for it, large enough that the system reads ahead well.
 std::size_t DefaultImageWindow();
 
-// Hands `range` to `each` in consecutive pieces of at most one window, in
-// order. Stops when `each` returns false. False when a piece could not be
-// read or `each` stopped.
-bool ForEachWindow(ImageSource& image, ImageRange range, const std::function<bool(ByteView piece)>& each);
+// Hands `range` to `each` (bool(ByteView piece)) in consecutive pieces of at
+// most one window, in order. Stops when `each` returns false. False when a
+// piece could not be read or `each` stopped.
+template <typename Each>
+bool ForEachWindow(ImageSource& image, ImageRange range, Each&& each) {
+  const std::uint64_t window = image.WindowSize();
+  for (std::uint64_t at = range.offset; at < range.end();) {
+    const auto length = static_cast<std::size_t>(window < range.end() - at ? window : range.end() - at);
+    const ByteView piece = image.View(at, length);
+    if (piece.size() != length || !each(piece)) return false;
+    at += length;
+  }
+  return true;
+}
 
 // An owned copy of a stretch; nullopt when it cannot be read.
 std::optional<ByteBuffer> CopyRange(ImageSource& image, ImageRange range);
