@@ -4,13 +4,20 @@
 
 namespace sfx::install {
 
-int WriteArchiveToFile(host::FileSystem& files, const AnsiText& path, ImageSource& image, ImageRange archive) {
-  if (path.empty()) return 0;
-  std::unique_ptr<host::File> file = files.Create(path, host::kAttrNormal);
-  if (!file) return 0;
-  const bool written = ForEachWindow(image, archive, [&](ByteView piece) { return file->Write(piece.data(), piece.size()); });
-  const bool closed = file->Close();
-  return written && closed ? 1 : 0;
+host::FileStatus WriteArchiveToFile(host::FileSystem& files, const AnsiText& path, ImageSource& image,
+                                    ImageRange archive) {
+  if (path.empty()) return host::FileStatus::Failed(host::FileStep::kCreate, 0, path);
+  host::OpenedFile opened = files.Create(path, host::kAttrNormal);
+  if (!opened) return opened.status;
+  host::FileStatus status;
+  // A window that cannot be mapped is a read of the package that failed.
+  const bool whole = ForEachWindow(image, archive, [&](ByteView piece) {
+    status = opened->Write(piece.data(), piece.size());
+    return static_cast<bool>(status);
+  });
+  if (!whole && status) status = host::FileStatus::Failed(host::FileStep::kRead, 0, path);
+  host::FileStatus closed = opened->Close();
+  return status ? closed : status;
 }
 
 }  // namespace sfx::install

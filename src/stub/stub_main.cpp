@@ -1,42 +1,46 @@
-// The installer's process entry.
+// The installer's process entry: start-up, the exit routine, the window,
+// the message loop.
 #include <windows.h>
 
-#include <memory>
+#include <optional>
 
 #include "app/image_reader.h"
-#include "app/overlay_locator.h"
-#include "app/package_loader.h"
+#include "app/installer.h"
 #include "app/win32/mapped_image.h"
+#include "host/exit_routines.h"
+#include "host/file_system.h"
+#include "host/processes.h"
+#include "host/registry.h"
 #include "host/shell.h"
 #include "host/win32/host_startup.h"
+#include "host/win32/message_pump.h"
+#include "stub/resource_ids.h"
+#include "ui/win32/win32_installer_window.h"
 
-namespace {
-
-// The package travels as the executable's overlay. The file stays open for
-// the life of the process and is read a window at a time: the archive is
-// written from it when the installation runs.
-std::unique_ptr<sfx::win32::MappedImage>& OwnImage() {
-  static std::unique_ptr<sfx::win32::MappedImage> image;
-  return image;
-}
-
-}  // namespace
-
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   sfx::host::win32::HostStartup();
   sfx::host::Shell& shell = sfx::host::RealShell();
 
-  OwnImage() = sfx::win32::MappedImage::Open(sfx::host::win32::OwnExecutablePath(), sfx::DefaultImageWindow());
-  // An image that cannot be read is refused as a damaged package would be.
+  // The package travels in the executable's own file, kept open for the
+  // life of the process and mapped a window at a time: the archive is
+  // written from it when the installation runs. An image that cannot be
+  // opened is refused as a damaged package.
+  const auto image =
+      sfx::win32::MappedImage::Open(sfx::host::win32::OwnExecutablePath(), sfx::DefaultImageWindow());
   sfx::MemoryImageSource nothing({});
-  sfx::ImageSource& image = OwnImage() ? static_cast<sfx::ImageSource&>(*OwnImage()) : nothing;
-  const sfx::ImageRange block = sfx::FindPackage(image).value_or(sfx::ImageRange{});
-  auto loaded = sfx::LoadPackage(image, block, shell.ExecutableFileName());
-  if (const auto* error = std::get_if<sfx::LoadError>(&loaded)) {
-    shell.ShowMessageBox(error->message, sfx::host::kMessageBoxIconError, error->title);
-    shell.EndProgram(0);
-  }
-  // The installer window takes over from here once it exists.
+  sfx::win32::Win32InstallerWindow window(
+      {instance, TEXT(SFX_DEFAULT_ICON), TEXT(SFX_HAND_CURSOR), sfx::app::kCoverWebAddress});
+  sfx::app::Installer installer({shell, sfx::host::RealFileSystem(), sfx::host::RealRegistry(),
+                                 sfx::host::RealProcesses(), window},
+                                image ? static_cast<sfx::ImageSource&>(*image) : nothing);
+  sfx::host::RegisterExitRoutine([&installer] { installer.ReleasePackage(); });
+
+  sfx::host::win32::SetPreTranslateHook(&sfx::win32::Win32InstallerWindow::PreTranslateMessage);
+  if (!window.Create(installer)) shell.EndProgram(0);
+
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) sfx::host::win32::HandleMessage(message);
+  // The window was closed: the same orderly end as Reject.
   shell.EndProgram(0);
   return 0;
 }

@@ -26,6 +26,18 @@ inline constexpr std::int32_t kExtractNoArchive = -1;
 std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& archivePath,
                         const std::optional<AnsiText>& targetFolder, const ExtractProgress& onProgress);
 
+// What a caller may add to a run: a tick after every entry and every
+// `tickEveryBytes` written inside one (a window lets its repaints through
+// there), and where to put the file operation that failed, if one did.
+struct ExtractExtras {
+  std::function<void()> tick;
+  std::uint64_t tickEveryBytes = 4 * 1024 * 1024;
+  host::FileStatus* cause = nullptr;
+};
+std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& archivePath,
+                        const std::optional<AnsiText>& targetFolder, const ExtractProgress& onProgress,
+                        const ExtractExtras& extras);
+
 // Accepts a file that starts with a local-header signature and whose 32-bit
 // value at offset 24 is at least 1. Offset 24 straddles the first entry's
 // uncompressed size and its name length, so any first entry with a name
@@ -34,6 +46,6 @@ bool CheckArchiveHeader(host::FileSystem& fs, const AnsiText& path);
 
 // Creates every missing level of a backslash-separated folder path, left
 // to right, character by character in code page 936.
-bool CreateFolderPath(host::FileSystem& fs, const AnsiText& path);
+host::FileStatus CreateFolderPath(host::FileSystem& fs, const AnsiText& path);
 
 }  // namespace sfx::unzip

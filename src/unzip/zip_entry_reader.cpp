@@ -42,12 +42,29 @@ ZipEntryReader::ZipEntryReader(host::FileSystem& fs) : fs_(fs), scratch_(65536) 
 
 ZipEntryReader::~ZipEntryReader() { CloseArchive(); }
 
+void ZipEntryReader::SetWriteTick(std::function<void()> tick, std::uint64_t everyBytes) {
+  tick_ = std::move(tick);
+  tickEvery_ = everyBytes == 0 ? 1 : everyBytes;
+  sinceTick_ = 0;
+}
+
+void ZipEntryReader::Tick(std::uint64_t bytes) {
+  if (!tick_) return;
+  sinceTick_ += bytes;
+  if (sinceTick_ < tickEvery_) return;
+  sinceTick_ = 0;
+  tick_();
+}
+
 int ZipEntryReader::OpenArchive(const AnsiText& path) {
   CloseArchive();
   baseFolder_ = fs_.CurrentFolder() + "\\";
-  auto file = fs_.OpenRead(path);
-  if (!file) return kCannotOpen;
-  stream_ = std::make_unique<ArchiveStream>(std::move(file));
+  host::OpenedFile opened = fs_.OpenRead(path);
+  if (!opened) {
+    fileFailure_ = opened.status;
+    return kCannotOpen;
+  }
+  stream_ = std::make_unique<ArchiveStream>(std::move(opened.file));
   zlib_filefunc64_def hooks = stream_->Hooks();
   zip_ = unzOpen2_64(path.c_str(), &hooks);
   unz_global_info64 global{};
@@ -179,9 +196,14 @@ bool ZipEntryReader::CopyStored(host::File& file, std::uint64_t* written) {
   uLong crc = crc32(0, nullptr, 0);
   for (std::uint64_t left = cachedInfo_.compressedSize; left > 0;) {
     const ByteView bytes = stream_->Borrow(std::min<std::uint64_t>(left, kChunkSize));
-    if (bytes.empty() || !file.Write(bytes.data(), bytes.size())) return false;
+    if (bytes.empty()) return false;
+    if (host::FileStatus put = file.Write(bytes.data(), bytes.size()); !put) {
+      fileFailure_ = std::move(put);
+      return false;
+    }
     crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
     *written += bytes.size();
+    Tick(bytes.size());
     left -= bytes.size();
   }
   return static_cast<std::uint32_t>(crc) == cachedCrc_;
@@ -216,9 +238,16 @@ bool ZipEntryReader::CopyDeflated(host::File& file, std::uint64_t* written) {
     z.avail_out = kChunkSize;
     rc = inflate(&z, Z_NO_FLUSH);
     const std::size_t produced = kChunkSize - z.avail_out;
-    if ((rc != Z_OK && rc != Z_STREAM_END) || (produced > 0 && !file.Write(chunk_.data(), produced))) ok = false;
+    if (rc != Z_OK && rc != Z_STREAM_END) ok = false;
+    if (ok && produced > 0) {
+      if (host::FileStatus put = file.Write(chunk_.data(), produced); !put) {
+        fileFailure_ = std::move(put);
+        ok = false;
+      }
+    }
     crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk_.data()), static_cast<uInt>(produced));
     *written += produced;
+    Tick(produced);
     // More data than the archive announces is damage; stop before it fills the disk.
     if (*written > cachedInfo_.uncompressedSize) ok = false;
   }
@@ -236,8 +265,12 @@ int ZipEntryReader::ExtractEntry(std::int32_t index, const AnsiText& filePath) {
   const AnsiText folder = FolderPart(filePath);
   if (!folder.empty() && IsRelativeWithoutParent(folder)) CreateRelativeFolders(folder);
 
-  auto file = fs_.Create(filePath, info.attributes);
-  if (!file) return kCannotOpen;
+  fileFailure_ = host::FileStatus::Ok();
+  host::OpenedFile file = fs_.Create(filePath, info.attributes);
+  if (!file) {
+    fileFailure_ = std::move(file.status);
+    return kCannotOpen;
+  }
 
   unzFile zip = Zip(zip_);
   bool failed = unzOpenCurrentFile(zip) != UNZ_OK;
@@ -245,13 +278,16 @@ int ZipEntryReader::ExtractEntry(std::int32_t index, const AnsiText& filePath) {
   std::uint64_t written = 0;
   if (!failed) {
     chunk_.resize(kChunkSize);
-    failed = !(cachedMethod_ == 0 ? CopyStored(*file, &written) : CopyDeflated(*file, &written));
+    failed = !(cachedMethod_ == 0 ? CopyStored(*file.file, &written) : CopyDeflated(*file.file, &written));
   }
   // A deflate stream that ends early leaves the file short, and one that
   // runs on makes it longer than the archive says; either is damage.
   if (written != info.uncompressedSize) failed = true;
   if (!failed && file->IsDiskFile()) file->SetTimes(info.creationTime, info.accessTime, info.writeTime);
-  if (!file->Close()) failed = true;
+  if (host::FileStatus closed = file->Close(); !closed) {
+    if (fileFailure_) fileFailure_ = std::move(closed);
+    failed = true;
+  }
   if (openEntry_ != -1) {
     // Whatever minizip still reports on closing is a failure too.
     if (unzCloseCurrentFile(zip) != UNZ_OK) failed = true;

@@ -84,7 +84,7 @@ TEST_P(WindowedInstallTest, LoadsWritesTheArchiveAndExtractsIt) {
 
   std::filesystem::create_directory(scratch_.Native("target"));
   const AnsiText archivePath = scratch_.Ansi("target/App-archive.zip");
-  ASSERT_EQ(install::WriteArchiveToFile(host::RealFileSystem(), archivePath, *image, s.archive), 1);
+  ASSERT_TRUE(install::WriteArchiveToFile(host::RealFileSystem(), archivePath, *image, s.archive));
   EXPECT_EQ(testing::ReadBytes(scratch_.Native("target/App-archive.zip")), zip_);
   EXPECT_EQ(unzip::ExtractAll(host::RealFileSystem(), archivePath, scratch_.Ansi("target"),
                               [](std::int32_t) { return true; }),
@@ -111,7 +111,9 @@ TEST_P(WindowedInstallTest, AWriteIntoAMissingFolderFailsAndLeavesNothing) {
   const auto image = Open();
   ASSERT_TRUE(image);
   const ImageRange archive{8 + ArchiveOffsetInPackage(), zip_.size()};
-  EXPECT_EQ(install::WriteArchiveToFile(host::RealFileSystem(), scratch_.Ansi("missing/a.zip"), *image, archive), 0);
+  const host::FileStatus status =
+      install::WriteArchiveToFile(host::RealFileSystem(), scratch_.Ansi("missing/a.zip"), *image, archive);
+  EXPECT_EQ(status.failed, host::FileStep::kCreate);
   EXPECT_FALSE(std::filesystem::exists(scratch_.Native("missing")));
 }
 
