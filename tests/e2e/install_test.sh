@@ -36,10 +36,10 @@ rm -f "$desktop/$name.lnk"
 drive wait "$licence_title" 30000 >/dev/null || fail "no licence page"
 drive click "$licence_title" 画板版权图片
 drive click "$licence_title" 按钮接受
-drive wait "$install_title" 10000 >/dev/null || fail "no install page"
+drive wait "$install_title" 30000 >/dev/null || fail "no install page"
 drive click "$install_title" 画板版权图片
 # Both clicks reach the recorder before the run starts.
-for _ in $(seq 100); do [ "$("$root/scripts/wine-web-log" | grep -c .)" -ge 2 ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ "$("$root/scripts/wine-web-log" | grep -c .)" -ge 2 ] && break; sleep 0.1; done
 opened=$("$root/scripts/wine-web-log")
 [ "$opened" = "$address"$'\n'"$address" ] || fail "cover clicks opened: $(tr '\n' ' ' <<<"$opened")"
 

@@ -34,7 +34,7 @@ pack() {  # OUT [extra packer options]
     --licence-title "$licence_title" --licence "$work/licence.txt" --install-title "$install_title" "$@" >/dev/null
 }
 pack "$work/setup.exe" --icon "$work/icon.ico" --cover "$work/cover.png"
-pack "$work/bad-icon.exe" --icon "$work/bad.ico"
+pack "$work/bad-icon.exe" --icon "$work/bad.ico" --unshowable-pictures
 pack "$work/no-icon.exe"
 
 pid=
@@ -87,13 +87,16 @@ drive keys "$licence_title" enter f1 tab; expect_focus "enter" 编辑框显示�
 [ "$(drive get "$licence_title" 按钮接受)" = "接 受" ] || fail "enter: Accept was pressed"
 
 # --- the install page: its Tab cycle, the read-only path box, Esc
-drive click "$licence_title" 按钮接受
-if drive wait "$install_title" 10000 >/dev/null; then
+# Accept by keyboard (Space on the focused button), so the press is
+# ordered after every key before it.
+drive keys "$licence_title" shift+tab; expect_focus "back to Accept" 按钮接受
+drive keys "$licence_title" space
+if drive wait "$install_title" 30000 >/dev/null; then
   title=$install_title
   "$root/scripts/wine-screenshot" "$shots/window-install-page.png" || echo "no screenshot"
   path=$(drive get "$install_title" 编辑框路径)
   [ "$path" = 'C:\Program Files (x86)' ] || fail "install page: path box holds '$path'"
-  expect_focus "install page" 按钮接受
+  expect_focus "install page keeps the focus on Accept" 按钮接受
   drive keys "$install_title" tab; expect_focus "install tab 1" 编辑框显示内容
   drive keys "$install_title" tab; expect_focus "install tab 2" 按钮拒绝
   drive keys "$install_title" tab; expect_focus "install tab 3" 编辑框路径

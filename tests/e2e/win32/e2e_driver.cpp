@@ -241,7 +241,10 @@ int Click(HWND window, HWND control) {
   Bring(window);
   RECT r{};
   GetWindowRect(control, &r);
-  ClickAt({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  // Nothing may lie over the control when it is pressed.
+  if (!WaitUntil(5000, [&] { return WindowFromPoint(middle) == control; })) return 1;
+  ClickAt(middle);
   return 0;
 }
 
