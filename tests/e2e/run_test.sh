@@ -176,7 +176,7 @@ fi
 mkdir -p "$base/large"
 if to_install_page "$work/large.exe" "$(winpath large)"; then
   drive click "$install_title" 按钮接受
-  { drive wait-progress "$install_title" 40 120000 &&
+  { drive wait-progress "$install_title" 20 120000 &&
     "$root/scripts/wine-screenshot" "$shots/install-running.png" || echo "no screenshot of the running install"; } &
   shooter=$!
   watched=$(drive watch-progress "$install_title" 120000)
