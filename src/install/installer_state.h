@@ -56,7 +56,8 @@ class InstallerState {
   }
 
   // The window may have been closed during a wait; an update that finds it
-  // gone ends the program with -1 and answers false.
+  // gone ends the program with -1 and answers false. Nothing is shown then:
+  // the user closed the installer on purpose, as with Cancel.
   [[nodiscard]] bool WindowStillThere() {
     if (ended_) return false;
     if (services.window.Exists()) return true;
