@@ -92,6 +92,9 @@ std::optional<std::size_t> TagIndex::Find(ByteView tag, std::size_t from, std::s
 }
 
 ByteView TagIndex::SectionBetween(ByteView within, ByteView startTag, ByteView endTag) const {
+  // An empty view may point nowhere at all (a missing install data), so it
+  // has no place in the buffer to measure from; nothing is in it anyway.
+  if (within.empty()) return {};
   const auto base = static_cast<std::size_t>(within.data() - buffer_.data());
   const std::size_t limit = base + within.size();
   const auto start = Find(startTag, base, limit);

@@ -1,6 +1,8 @@
 // The packer's build, verify and info commands on real files.
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,11 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PackerTest : public testing::Test {
+class PackerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("sfxkit-packer-" + std::to_string(::getpid()) + "-" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     WriteZip("app.zip", {{"App/", ""}, {"App/a.txt", "hello"}});
@@ -137,7 +139,7 @@ struct RefusalCase {
   Args args;
 };
 
-class PackerRefusalTest : public PackerTest, public testing::WithParamInterface<RefusalCase> {};
+class PackerRefusalTest : public PackerTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(PackerRefusalTest, RefusesWithExitCode2AndWritesNothing) {
   Write("empty.zip", "");
@@ -167,7 +169,7 @@ TEST_P(PackerRefusalTest, RefusesWithExitCode2AndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PackerRefusalTest,
-    testing::Values(
+    ::testing::Values(
         RefusalCase{"no name", {"--zip", "@app.zip", "--block-out", "@out.bin"}},
         RefusalCase{"name with a path character", {"--zip", "@app.zip", "--name", "a:b", "--block-out", "@out.bin"}},
         RefusalCase{"empty archive", {"--zip", "@empty.zip", "--name", "A", "--block-out", "@out.bin"}},
@@ -185,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"both a folder and a ZIP", {"--zip", "@app.zip", "--dir", "@", "--name", "A", "--block-out", "@out.bin"}},
         RefusalCase{"unknown option", {"--zip", "@app.zip", "--name", "A", "--bogus", "--block-out", "@out.bin"}},
         RefusalCase{"bad architecture", {"--zip", "@app.zip", "--name", "A", "--arch", "arm", "--block-out", "@out.bin"}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    sfx::testing::CaseWhat());
 
 TEST_F(PackerTest, FolderBecomesAnArchiveWithFoldersFirstAndCodePage936Names) {
   fs::create_directories(dir_ / "in" / "App" / "\xE6\x95\xB0\xE6\x8D\xAE");  // App/数据
