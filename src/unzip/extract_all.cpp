@@ -1,5 +1,7 @@
 #include "unzip/extract_all.h"
 
+#include <set>
+
 #include "unzip/entry_name.h"
 #include "unzip/zip_entry_reader.h"
 
@@ -86,39 +88,85 @@ bool CreateFolderPath(host::FileSystem& fs, const AnsiText& path) {
   return true;
 }
 
+namespace {
+
+// Whether a level of `entryPath` below the target folder (the part from
+// `nameStart` on) is a link: writing through it could land anywhere.
+// Levels seen free of links once, or made by this run, are not asked again.
+bool PassesThroughLink(host::FileSystem& fs, const AnsiText& entryPath, std::size_t nameStart,
+                       std::set<AnsiText>& linkFree) {
+  for (std::size_t i = nameStart; i <= entryPath.size();) {
+    if (i == entryPath.size() || entryPath[i] == '\\') {
+      const AnsiText level = entryPath.substr(0, i);
+      if (i > nameStart && !linkFree.count(level)) {
+        if (fs.IsLink(level)) return true;
+        if (i < entryPath.size()) linkFree.insert(level);
+      }
+      if (i == entryPath.size()) break;
+      ++i;
+    } else {
+      i += text::IsLeadByte(entryPath[i]) ? 2 : 1;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& archivePath,
-                        const std::optional<AnsiText>& targetFolder, const ExtractProgress& onProgress) {
+                        const std::optional<AnsiText>& targetFolder, const ExtractProgress& onProgress,
+                        ExtractFailure* failure) {
   if (!archivePath || !targetFolder) return kExtractNoArchive;
   ExtractRun run(onProgress);
+  ExtractFailure why;
+  const auto fail = [&](std::string reason) {
+    why.reason = std::move(reason);
+    if (failure) *failure = why;
+    return run.End(kExtractFailed);
+  };
   if (!fs.Accessible(*archivePath)) return run.End(kExtractNoArchive);
-  if (!fs.Accessible(*targetFolder) && !CreateFolderPath(fs, *targetFolder)) return run.End(kExtractFailed);
-  if (!CheckArchiveHeader(fs, *archivePath)) return run.End(kExtractFailed);
+  if (!fs.Accessible(*targetFolder) && !CreateFolderPath(fs, *targetFolder))
+    return fail("the target folder cannot be created");
+  if (!CheckArchiveHeader(fs, *archivePath)) return fail("the file does not start as the installer expects a ZIP to");
 
   // Closes the archive on every way out from here on.
   ZipEntryReader reader(fs);
-  if (reader.OpenArchive(*archivePath) != kReaderOk) return run.End(kExtractFailed);
+  if (reader.OpenArchive(*archivePath) != kReaderOk) return fail("the ZIP directory cannot be read");
 
   ZipEntryInfo info;
   std::int32_t counted = 0;
   while (reader.GetEntryInfo(counted, info) == kReaderOk) ++counted;
   run.entryCount_ = counted;
 
+  std::set<AnsiText> linkFree;
   for (std::int32_t i = 0;; ++i) {
+    why.entry = i;
+    why.name.clear();
     if (const int code = reader.GetEntryInfo(i, info); code != kReaderOk) {
       // Only running past the last entry is the end of the walk; an entry
       // that is there but cannot be read is a failure, not success.
-      const bool walkedAll = code == kIndexPastEnd && i == reader.EntryCount();
-      return run.End(walkedAll ? kExtractDone : kExtractFailed);
+      if (code == kIndexPastEnd && i == reader.EntryCount()) return run.End(kExtractDone);
+      return fail(reader.Problem());
     }
-    if (EscapesTarget(info.name)) return run.End(kExtractFailed);
+    why.name = info.name;
+    // A name cut to nothing by a zero byte would name the target folder.
+    if (info.name.empty()) return fail("its name is empty");
+    if (EscapesTarget(info.name)) return fail("its name climbs out of the target folder");
+    if (auto problem = WindowsNameProblem(info.name); !problem.empty())
+      return fail("Windows cannot create it under this name: " + std::string(problem));
     const AnsiText entryPath = EntryPath(*targetFolder, info.name);
+    const std::size_t nameStart = entryPath.size() - info.name.size();
+    // A link planted in the target folder (a symbolic link, a junction)
+    // would take the entry wherever it points: refused like a name that
+    // climbs out.
+    if (PassesThroughLink(fs, entryPath, nameStart, linkFree)) return fail("a link stands where it goes");
     if ((info.attributes & host::kAttrDirectory) || NamesFolder(info.name)) {
-      if (!fs.Accessible(entryPath) && !CreateFolderPath(fs, entryPath)) return run.End(kExtractFailed);
+      if (!fs.Accessible(entryPath) && !CreateFolderPath(fs, entryPath)) return fail("its folder cannot be created");
     } else {
       // Clears read-only, hidden and system from a file already there, so
       // that it can be replaced.
       fs.SetAttributes(entryPath, host::kAttrNormal);
-      if (reader.ExtractEntry(i, entryPath) != kReaderOk) return run.End(kExtractFailed);
+      if (reader.ExtractEntry(i, entryPath) != kReaderOk) return fail(reader.Problem());
       // Archives written on Windows would otherwise leave every file read-only.
       fs.SetAttributes(entryPath, host::kAttrNormal);
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "host/file_system.h"
 #include "text/ansi_text.h"
@@ -18,13 +19,22 @@ inline constexpr std::int32_t kExtractDone = 1;
 inline constexpr std::int32_t kExtractFailed = 0;
 inline constexpr std::int32_t kExtractNoArchive = -1;
 
+// Why a run ended with 0: the entry it stopped at (-1 before any) and the
+// reason in words, for the packer to name what would not install.
+struct ExtractFailure {
+  std::int32_t entry = -1;
+  AnsiText name;
+  std::string reason;
+};
+
 // Recreates every folder and file of the archive under `targetFolder`
 // (with or without a trailing backslash). 1: the run is complete, or the
 // handler stopped it; 0: it failed after the archive was found; -1: an
 // argument is absent or nothing is at `archivePath`. The archive file is
 // closed whenever this returns.
 std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& archivePath,
-                        const std::optional<AnsiText>& targetFolder, const ExtractProgress& onProgress);
+                        const std::optional<AnsiText>& targetFolder, const ExtractProgress& onProgress,
+                        ExtractFailure* failure = nullptr);
 
 // Accepts a file that starts with a local-header signature and whose 32-bit
 // value at offset 24 is at least 1. Offset 24 straddles the first entry's

@@ -5,6 +5,7 @@
 // going back restarts from the first entry.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/file_system.h"
@@ -46,8 +47,14 @@ class ZipEntryReader {
   int GetEntryInfo(std::int32_t index, ZipEntryInfo& info);
   int ExtractEntry(std::int32_t index, const AnsiText& filePath);
   void CloseArchive();
+  // What went wrong in the last call that failed, in words.
+  const std::string& Problem() const { return problem_; }
 
  private:
+  int Fail(int code, std::string problem) {
+    problem_ = std::move(problem);
+    return code;
+  }
   int MoveTo(std::int32_t index);
   int ReadEntryInfo(std::int32_t index);
   void CloseOpenEntry();
@@ -70,6 +77,7 @@ class ZipEntryReader {
   AnsiText baseFolder_;
   std::vector<char> scratch_;  // names and local extra fields, up to 64 KiB
   std::vector<char> chunk_;    // entry data on its way to the file
+  std::string problem_;
 };
 
 }  // namespace sfx::unzip

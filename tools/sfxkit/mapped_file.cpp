@@ -10,6 +10,8 @@
 #include <cstring>
 #include <utility>
 
+#include "temp_file.h"
+
 namespace sfx::packer {
 
 MappedFile::~MappedFile() {
@@ -29,19 +31,39 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
   return *this;
 }
 
-MappedFile MappedFile::Open(const std::string& path, std::string* error) {
-  MappedFile f;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+// Opens without waiting (a FIFO's open blocks until a writer comes) and
+// keeps the descriptor only for a regular file.
+int OpenRegular(const std::string& path, struct stat* st, std::string* error) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     *error = "cannot open '" + path + "': " + std::strerror(errno);
-    return f;
+    return -1;
   }
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
     *error = "'" + path + "' is not a regular file";
     close(fd);
-    return f;
+    return -1;
   }
+  return fd;
+}
+
+}  // namespace
+
+std::string RegularFileProblem(const std::string& path) {
+  struct stat st {};
+  std::string error;
+  const int fd = OpenRegular(path, &st, &error);
+  if (fd >= 0) close(fd);
+  return error;
+}
+
+MappedFile MappedFile::Open(const std::string& path, std::string* error) {
+  MappedFile f;
+  struct stat st {};
+  const int fd = OpenRegular(path, &st, error);
+  if (fd < 0) return f;
   f.size_ = static_cast<std::size_t>(st.st_size);
   if (f.size_ > 0) {
     void* p = mmap(nullptr, f.size_, PROT_READ, MAP_PRIVATE, fd, 0);
@@ -62,30 +84,36 @@ MappedFile MappedFile::Open(const std::string& path, std::string* error) {
 
 bool WriteFileAtomically(const std::string& path, std::initializer_list<ByteView> parts, bool executable,
                          std::string* error) {
-  const std::string temp = path + ".tmp-sfxkit";
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, executable ? 0755 : 0644);
+  // Beside the output, so the final rename stays on one file system.
+  std::string name = path + ".tmp-XXXXXX";
+  const int fd = mkstemp(name.data());
   if (fd < 0) {
     *error = "cannot write '" + path + "': " + std::strerror(errno);
     return false;
   }
+  TempFileGuard guard(name);
+  const auto fail = [&](int code) {
+    *error = "cannot write '" + path + "': " + std::strerror(code);
+    close(fd);
+    return false;
+  };
   for (ByteView part : parts) {
     while (!part.empty()) {
       const ssize_t n = write(fd, part.data(), part.size());
       if (n <= 0) {
         if (n < 0 && errno == EINTR) continue;
-        *error = "cannot write '" + path + "': " + std::strerror(errno);
-        close(fd);
-        unlink(temp.c_str());
-        return false;
+        return fail(n < 0 ? errno : EIO);
       }
       part.remove_prefix(static_cast<std::size_t>(n));
     }
   }
-  if (close(fd) != 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
+  // mkstemp makes the file 0600; an installer is for others to run too.
+  if (fchmod(fd, executable ? 0755 : 0644) != 0) return fail(errno);
+  if (close(fd) != 0 || std::rename(name.c_str(), path.c_str()) != 0) {
     *error = "cannot write '" + path + "': " + std::strerror(errno);
-    unlink(temp.c_str());
     return false;
   }
+  guard.Keep();
   return true;
 }
 

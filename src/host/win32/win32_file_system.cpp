@@ -74,6 +74,14 @@ class Win32File final : public File {
   FileHandle h_;
 };
 
+DWORD LinkCount(const std::wstring& path) {
+  const FileHandle h(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!h || !GetFileInformationByHandle(h.Get(), &info)) return 1;
+  return info.nNumberOfLinks;
+}
+
 class Win32FileSystem final : public FileSystem {
  public:
   bool Exists(const AnsiText& path) override {
@@ -104,14 +112,33 @@ class Win32FileSystem final : public FileSystem {
 
   std::unique_ptr<File> Create(const AnsiText& path, std::uint32_t attributes) override {
     if (path.empty()) return nullptr;
-    FileHandle h(
-        CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
+    const std::wstring wide = Wide(path);
+    const DWORD existing = GetFileAttributesW(wide.c_str());
+    if (existing != INVALID_FILE_ATTRIBUTES && !(existing & FILE_ATTRIBUTE_DIRECTORY)) {
+      // CREATE_ALWAYS would follow a symbolic link to wherever it points.
+      if (existing & FILE_ATTRIBUTE_REPARSE_POINT) {
+        SetLastError(ERROR_CANT_ACCESS_FILE);
+        return nullptr;
+      }
+      // A file with other names (hard links) would be overwritten under
+      // all of them: give this name a new file instead.
+      if (LinkCount(wide) > 1 && !DeleteFileW(wide.c_str())) return nullptr;
+    }
+    FileHandle h(CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
     if (!h) return nullptr;
     return std::make_unique<Win32File>(std::move(h));
   }
 
   bool RemoveFile(const AnsiText& path) override {
     return !path.empty() && DeleteFileW(Wide(path).c_str()) != FALSE;
+  }
+
+  bool IsLink(const AnsiText& path) override {
+    if (path.empty()) return false;
+    std::wstring wide = Wide(path);
+    while (wide.size() > 3 && (wide.back() == L'\\' || wide.back() == L'/')) wide.pop_back();
+    const DWORD a = GetFileAttributesW(wide.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT);
   }
 
   AnsiText CurrentFolder() override {
