@@ -24,6 +24,16 @@ struct ErrorManager {
   std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
 }
 
+// A progressive file may hold any number of scans, each a pass over every
+// coefficient of the picture: thousands of empty scans in a small file would
+// keep the window busy for many seconds. Real encoders write about ten.
+constexpr int kMaxScans = 100;
+
+void OnProgress(j_common_ptr cinfo) {
+  auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (d->is_decompressor && d->input_scan_number > kMaxScans) OnError(cinfo);
+}
+
 void OnMessage(j_common_ptr cinfo, int level) {
   if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) OnError(cinfo);
 }
@@ -79,6 +89,9 @@ std::optional<Picture> DecodeJpeg(ByteView file) {
   cinfo.err = jpeg_std_error(&err.base);
   err.base.error_exit = OnError;
   err.base.emit_message = OnMessage;
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = OnProgress;
+  cinfo.progress = &progress;
 
   std::optional<Picture> result;
   const auto* data = reinterpret_cast<const unsigned char*>(file.data());

@@ -16,6 +16,7 @@
 #include "package_check.h"
 #include "stub_locator.h"
 #include "text_input.h"
+#include "ui/decode_picture.h"
 
 namespace sfx::packer {
 namespace {
@@ -123,6 +124,10 @@ int CommandBuild(const Args& args) {
       !ReadText(o, "error-page", false, &s.errorPage, &error))
     return Refuse(error);
   if (auto why = CheckSoftwareName(s.softwareName); !why.empty()) return Refuse(why);
+  // A cover the installer cannot decode (or only at a cost out of all
+  // proportion, which its decoders refuse) would only show a plain canvas.
+  if (!s.cover.empty() && !DecodePicture(s.cover))
+    return Refuse(*o.Get("cover") + ": not a picture the installer can show, or one too costly to decode");
   if (auto why = CheckArchiveStart(s.archive); !why.empty()) return Refuse(zipPath + ": " + why);
 
   const ByteBuffer package = BuildPackage(s);

@@ -16,7 +16,36 @@ namespace {
 
 const std::vector<OptionSpec> kInfoOptions = {{"json", nullptr, "print one JSON object instead of lines"}};
 
-std::string JsonString(const std::string& utf8) {
+// Bytes that are not UTF-8 (a file name can hold any) become U+FFFD, so the
+// output is always valid JSON.
+std::string ValidUtf8(const std::string& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    std::size_t len = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    bool ok = len > 0 && i + len <= s.size() && !(lead == 0xC0 || lead == 0xC1 || lead > 0xF4);
+    for (std::size_t k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+    if (ok && len == 3) {
+      const auto second = static_cast<unsigned char>(s[i + 1]);
+      ok = !(lead == 0xE0 && second < 0xA0) && !(lead == 0xED && second >= 0xA0);  // overlong, surrogates
+    }
+    if (ok && len == 4) {
+      const auto second = static_cast<unsigned char>(s[i + 1]);
+      ok = !(lead == 0xF0 && second < 0x90) && !(lead == 0xF4 && second >= 0x90);
+    }
+    if (!ok) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+      continue;
+    }
+    out.append(s, i, len);
+    i += len;
+  }
+  return out;
+}
+
+std::string JsonString(const std::string& text) {
+  const std::string utf8 = ValidUtf8(text);
   std::string out = "\"";
   for (const char c : utf8) {
     switch (c) {

@@ -39,6 +39,25 @@ std::string FormatTime(const host::FileTime& t) {
   return buf;
 }
 
+// A name as text a terminal shows and never obeys: control characters
+// (escape sequences among them) and DEL written as \xNN, a backslash doubled.
+std::string Printable(const std::string& utf8) {
+  std::string out;
+  for (const char c : utf8) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) {
+      char esc[8];
+      std::snprintf(esc, sizeof esc, "\\x%02X", b);
+      out += esc;
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 int CommandList(const Args& args) {
@@ -76,7 +95,7 @@ int CommandList(const Args& args) {
     total += info.uncompressedSize;
     std::printf("%-5s  %s  %12" PRIu64 "  %12" PRIu64 "  %s\n", AttributeLetters(info.attributes).c_str(),
                 FormatTime(info.writeTime).c_str(), info.uncompressedSize, info.compressedSize,
-                text::Cp936ToUtf8Lossy(info.name).c_str());
+                Printable(text::Cp936ToUtf8Lossy(info.name)).c_str());
   }
   std::printf("%d entries, %" PRIu64 " bytes\n", index, total);
   return 0;

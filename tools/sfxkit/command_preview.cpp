@@ -33,14 +33,16 @@ std::optional<Rgb> ParseRgb(const std::string& text) {
 
 // Paints and writes the canvas. 0 when the cover showed (or there was none
 // to show), 1 when cover bytes gave no picture and the canvas stays plain.
-int Render(ByteView coverBytes, const std::string& what, Rgb background, const std::string& output) {
+// `given`: the cover was named on the command line, so even an empty file is
+// a cover that cannot be shown (an installer without a cover is not).
+int Render(ByteView coverBytes, const std::string& what, Rgb background, const std::string& output, bool given) {
   CoverPicture cover;
   cover.Set(coverBytes);
   const Picture* picture = cover.Get();
   const auto pixels =
       ComposeTiled(picture, kCoverWidth, kCoverHeight, background, PixelRect{0, 0, kCoverWidth, kCoverHeight});
   if (!WriteRgbPng(output, pixels, kCoverWidth, kCoverHeight)) return Refuse("preview: cannot write " + output);
-  if (picture == nullptr && !coverBytes.empty()) {
+  if (picture == nullptr && (given || !coverBytes.empty())) {
     std::fprintf(stderr,
                  "sfxkit: %s is not a picture the installer can show (BMP, JPEG, PNG, GIF, ICO, CUR or PCX, "
                  "undamaged): its cover canvas stays plain\n",
@@ -83,14 +85,14 @@ int CommandPreview(const Args& args) {
   if (coverPath) {
     const MappedFile cover = MappedFile::Open(*coverPath, &error);
     if (!cover.ok()) return Refuse("preview: " + error);
-    return Render(cover.bytes(), *coverPath, background, *output);
+    return Render(cover.bytes(), *coverPath, background, *output, true);
   }
   const auto installer = OpenInstaller(parsed->positional[0], &error);
   if (!installer) return Refuse(error);
   // A refused package never gets a canvas.
   const auto settings = LoadOrShowRefusal(*installer);
   if (!settings) return 1;
-  return Render(settings->cover, "the installer's cover", background, *output);
+  return Render(settings->cover, "the installer's cover", background, *output, false);
 }
 
 }  // namespace sfx::packer

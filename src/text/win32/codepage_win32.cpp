@@ -61,4 +61,11 @@ std::optional<std::string> Cp936ToUtf8(std::string_view cp936) {
   return FromWide(CP_UTF8, wide, nullptr);
 }
 
+// Bytes that are no code page 936 character become the system's default
+// character: one pass over the whole text.
+std::string Cp936ToUtf8Lossy(std::string_view cp936) {
+  bool ok;
+  return FromWide(CP_UTF8, ToWide(kGbk, 0, cp936, &ok), nullptr);
+}
+
 }  // namespace sfx::text
