@@ -38,10 +38,11 @@ void OnMessage(j_common_ptr cinfo, int level) {
   if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) OnError(cinfo);
 }
 
-bool ReadHeader(jpeg_decompress_struct* cinfo, ErrorManager* err, const unsigned char* data,
-                unsigned long size) {
+bool ReadHeader(jpeg_decompress_struct* cinfo, ErrorManager* err, jpeg_progress_mgr* progress,
+                const unsigned char* data, unsigned long size) {
   if (setjmp(err->jump)) return false;
   jpeg_create_decompress(cinfo);
+  cinfo->progress = progress;  // creating the decompressor clears it
   jpeg_mem_src(cinfo, data, size);
   if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) return false;
   switch (cinfo->jpeg_color_space) {
@@ -91,11 +92,10 @@ std::optional<Picture> DecodeJpeg(ByteView file) {
   err.base.emit_message = OnMessage;
   jpeg_progress_mgr progress{};
   progress.progress_monitor = OnProgress;
-  cinfo.progress = &progress;
 
   std::optional<Picture> result;
   const auto* data = reinterpret_cast<const unsigned char*>(file.data());
-  if (ReadHeader(&cinfo, &err, data, static_cast<unsigned long>(file.size())) &&
+  if (ReadHeader(&cinfo, &err, &progress, data, static_cast<unsigned long>(file.size())) &&
       AcceptableSize(cinfo.image_width, cinfo.image_height)) {
     Picture picture = MakePicture(PictureKind::kBitmap, static_cast<int>(cinfo.image_width),
                                   static_cast<int>(cinfo.image_height));

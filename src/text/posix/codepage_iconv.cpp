@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "text/ansi_text.h"
 #include "text/codepage.h"
 
 namespace sfx::text {
@@ -36,8 +35,12 @@ class Converter {
           if (badOffset) *badOffset = static_cast<std::size_t>(src - in.data());
           return std::nullopt;
         }
-        // One bad character: a lead byte and the byte after it, or one byte.
-        const std::size_t skip = IsLeadByte(*src) && left > 1 && errno == EILSEQ ? 2 : 1;
+        // One bad character: a pair shaped like a two-byte character that
+        // the code page leaves unassigned, or else the one byte.
+        const auto lead = static_cast<unsigned char>(src[0]);
+        const auto trail = left > 1 ? static_cast<unsigned char>(src[1]) : 0;
+        const bool pair = lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+        const std::size_t skip = pair ? 2 : 1;
         out.append(replacement);
         src += std::min(skip, left);
         left -= std::min(skip, left);

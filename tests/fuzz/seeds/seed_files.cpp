@@ -48,7 +48,9 @@ std::string PeImage(const std::string& overlay) {
   return b + overlay;
 }
 
-std::string Jpeg(bool progressive) {
+}  // namespace
+
+std::string SmallJpeg(bool progressive) {
   jpeg_compress_struct c{};
   jpeg_error_mgr err{};
   c.err = jpeg_std_error(&err);
@@ -75,6 +77,8 @@ std::string Jpeg(bool progressive) {
   std::free(out);
   return bytes;
 }
+
+namespace {
 
 // A 2 x 2 GIF89a with a global palette of two colours and a transparent one.
 std::string Gif() {
@@ -162,8 +166,8 @@ std::vector<Seed> PictureSeeds() {
                                               false, false, true, true, false, false, true, true, false}))},
       {"png", std::string(SmallPng())},
       {"gif", Gif()},
-      {"jpeg", Jpeg(false)},
-      {"jpeg-progressive", Jpeg(true)},
+      {"jpeg", SmallJpeg(false)},
+      {"jpeg-progressive", SmallJpeg(true)},
   };
 }
 

@@ -26,4 +26,7 @@ std::vector<Seed> TextSeeds();
 // tags: it passes the integrity check and has nothing else.
 std::string MinimalPackage();
 
+// A 16 x 8 colour JPEG, baseline or progressive.
+std::string SmallJpeg(bool progressive);
+
 }  // namespace sfx::seeds
