@@ -34,6 +34,8 @@
 #ifdef SFX_HOSTILE_WITH_PACKER
 #include <sys/stat.h>
 #include <sys/wait.h>
+
+#include <csignal>
 #include <unistd.h>
 
 #include "archive_check.h"
@@ -41,6 +43,7 @@
 #include "folder_zip.h"
 #include "mapped_file.h"
 #include "package_check.h"
+#include "temp_file.h"
 #endif
 
 namespace sfx {
@@ -432,6 +435,31 @@ std::vector<HostileCase> Cases() {
              EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
            }
          }
+       }},
+      {"a packer ended by a termination signal leaves no temporary file behind",
+       [](Scene&) {
+         int pipeEnds[2];
+         ASSERT_EQ(pipe(pipeEnds), 0);
+         const pid_t child = fork();
+         ASSERT_GE(child, 0);
+         if (child == 0) {
+           std::string error;
+           const packer::TempFile payload = packer::TempFile::Make("sfxkit-payload", &error);
+           const std::string path = payload.path() + "\n";
+           if (write(pipeEnds[1], path.data(), path.size()) < 0) _exit(3);
+           raise(SIGTERM);
+           _exit(4);  // never reached: the signal ends the process
+         }
+         close(pipeEnds[1]);
+         std::string path;
+         char c;
+         while (read(pipeEnds[0], &c, 1) == 1 && c != '\n') path += c;
+         close(pipeEnds[0]);
+         int status = 0;
+         waitpid(child, &status, 0);
+         ASSERT_FALSE(path.empty());
+         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+         EXPECT_FALSE(fs::exists(path)) << path;
        }},
       // 7
       {"a payload file named like a text section's start tag is blamed on the archive, defaults compared too",
