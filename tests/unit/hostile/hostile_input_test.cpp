@@ -403,13 +403,9 @@ std::vector<HostileCase> Cases() {
          std::string bad;
          for (int i = 0; i < 100000; ++i) bad += "\xFF\xD6\xD0";  // a bad byte, then 中
          const std::string utf8 = text::Cp936ToUtf8Lossy(bad);
-#ifdef _WIN32
-         EXPECT_NE(utf8.find("\xE4\xB8\xAD"), std::string::npos);
-#else
          std::string expected;
          for (int i = 0; i < 100000; ++i) expected += "\xEF\xBF\xBD\xE4\xB8\xAD";
-         EXPECT_EQ(utf8, expected);
-#endif
+         EXPECT_TRUE(utf8 == expected) << "the conversion differs from one mark and one character per triple";
        }},
   };
 

@@ -5,15 +5,15 @@
 namespace sfx::testing {
 
 bool PlantSymbolicLink(const std::filesystem::path& link, const std::filesystem::path& target, bool toFolder) {
-  // Unprivileged creation is allowed in developer mode; older systems (and
-  // some Wine versions) refuse it, and the case is then skipped.
-  DWORD flags = toFolder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0;
-  if (CreateSymbolicLinkW(link.wstring().c_str(), target.wstring().c_str(),
-                          flags | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
-    return true;
+  // Unprivileged creation is allowed in developer mode; older systems refuse
+  // it, and Wine 8 reports success without making anything. Only a link the
+  // system then shows as one counts; otherwise the case is skipped.
+  const DWORD flags = toFolder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0;
+  if (!CreateSymbolicLinkW(link.wstring().c_str(), target.wstring().c_str(),
+                           flags | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
+    CreateSymbolicLinkW(link.wstring().c_str(), target.wstring().c_str(), flags);
   }
-  if (CreateSymbolicLinkW(link.wstring().c_str(), target.wstring().c_str(), flags)) return true;
-  return false;
+  return IsSymbolicLink(link);
 }
 
 bool PlantHardLink(const std::filesystem::path& link, const std::filesystem::path& existing) {
