@@ -1,7 +1,7 @@
 // Hostile input, one table: each case is a crafted file or a planted link
 // that once made the installer or the packer crash, hang, write outside the
 // target folder or report success for damage. What is checked is the rule
-// they broke: a clear refusal or the specified result code, nothing written
+// they broke: a clear refusal or the documented result code, nothing written
 // outside the target, never success.
 #include <gtest/gtest.h>
 
