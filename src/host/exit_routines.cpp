@@ -20,7 +20,7 @@ void RunExitRoutines() {
   // Taken out first: a routine that ends up here again finds nothing left.
   std::vector<ExitRoutine> routines;
   routines.swap(Routines());
-  for (ExitRoutine routine : routines) routine();
+  for (const ExitRoutine& routine : routines) routine();
 }
 
 }  // namespace sfx::host

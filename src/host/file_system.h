@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "host/file_status.h"
 #include "text/ansi_text.h"
 
 namespace sfx::host {
@@ -27,20 +28,31 @@ struct FileTime {
 
 enum class SeekFrom { kBegin, kCurrent, kEnd };
 
-// An open file. Destroying it closes it.
+// An open file. Destroying it closes it. Writes and the close report why
+// they failed, with the file's path.
 class File {
  public:
   virtual ~File() = default;
   // Bytes read, 0 at the end, -1 on error.
   virtual std::int64_t Read(void* into, std::size_t size) = 0;
-  virtual bool Write(const void* from, std::size_t size) = 0;
+  virtual FileStatus Write(const void* from, std::size_t size) = 0;
   virtual bool Seek(std::int64_t offset, SeekFrom from) = 0;
   virtual std::int64_t Tell() = 0;
   // Whether the handle is a disk file (as opposed to a device or pipe).
   virtual bool IsDiskFile() = 0;
   virtual bool SetTimes(const FileTime& creation, const FileTime& access, const FileTime& write) = 0;
-  // Closes now and reports whether the close succeeded.
-  virtual bool Close() = 0;
+  // Closes now and reports whether the close succeeded (the last buffered
+  // write may fail only here).
+  virtual FileStatus Close() = 0;
+};
+
+// A file just opened or created, or why it could not be.
+struct OpenedFile {
+  std::unique_ptr<File> file;
+  FileStatus status;
+
+  explicit operator bool() const { return file != nullptr; }
+  File* operator->() const { return file.get(); }
 };
 
 class FileSystem {
@@ -55,16 +67,16 @@ class FileSystem {
   // level by level ("C:\\", "C:\\a\\", ...) needs.
   virtual bool Accessible(const AnsiText& path) = 0;
   // Creates one folder; fails when it exists already or its parent is missing.
-  virtual bool CreateFolder(const AnsiText& path) = 0;
-  virtual bool SetAttributes(const AnsiText& path, std::uint32_t attributes) = 0;
+  virtual FileStatus CreateFolder(const AnsiText& path) = 0;
+  virtual FileStatus SetAttributes(const AnsiText& path, std::uint32_t attributes) = 0;
   // Opens an existing file for reading, shared with other readers.
-  virtual std::unique_ptr<File> OpenRead(const AnsiText& path) = 0;
+  virtual OpenedFile OpenRead(const AnsiText& path) = 0;
   // Creates or replaces a file for writing, shared with no other opener.
   // Never writes through a link: a symbolic link at `path` makes it fail,
   // and a file that shares its data with other names (a hard link) is
   // replaced by a new file rather than overwritten.
-  virtual std::unique_ptr<File> Create(const AnsiText& path, std::uint32_t attributes) = 0;
-  virtual bool RemoveFile(const AnsiText& path) = 0;
+  virtual OpenedFile Create(const AnsiText& path, std::uint32_t attributes) = 0;
+  virtual FileStatus RemoveFile(const AnsiText& path) = 0;
   virtual AnsiText CurrentFolder() = 0;
   // Whether `path` itself is a symbolic link, a junction or another
   // reparse point (never following it). Extraction refuses to write

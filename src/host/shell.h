@@ -31,7 +31,10 @@ class Shell {
   // A task-modal box; the code of the button pressed.
   virtual int ShowMessageBox(const AnsiText& text, std::uint32_t style, const AnsiText& title) = 0;
   // Runs the registered exit routines, releases the host and ends the
-  // process with `code`. The real one never returns.
+  // process with `code`. The real one never returns; a test double records
+  // the end and returns, so the logic returns straight after every call
+  // that can end the program (this one, and every wait in which an event
+  // may end it) and tests see the same steps run as the real installer.
   virtual void EndProgram(std::uint32_t code) = 0;
   // Waits `milliseconds` while handling window events as the message loop
   // does; returns at once for 0 or less.

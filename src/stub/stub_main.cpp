@@ -1,39 +1,42 @@
-// The installer's process entry.
+// The installer's process entry: start-up, the exit routine, the window,
+// the message loop.
 #include <windows.h>
 
 #include <optional>
 
-#include "app/overlay_locator.h"
-#include "app/package_loader.h"
+#include "app/installer.h"
+#include "host/exit_routines.h"
+#include "host/file_system.h"
+#include "host/processes.h"
+#include "host/registry.h"
 #include "host/shell.h"
 #include "host/win32/host_startup.h"
 #include "host/win32/mapped_file.h"
+#include "host/win32/message_pump.h"
+#include "stub/resource_ids.h"
+#include "ui/win32/win32_installer_window.h"
 
-namespace {
-
-// The package travels as the executable's overlay; the file stays mapped
-// for the life of the process, so every section is a view into it.
-std::optional<sfx::host::win32::MappedFile>& OwnImage() {
-  static std::optional<sfx::host::win32::MappedFile> image;
-  return image;
-}
-
-}  // namespace
-
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   sfx::host::win32::HostStartup();
   sfx::host::Shell& shell = sfx::host::RealShell();
 
-  OwnImage() = sfx::host::win32::MappedFile::Open(sfx::host::win32::OwnExecutablePath());
-  // An image that cannot be read is refused as a damaged package would be.
-  const sfx::ByteView block =
-      OwnImage() ? sfx::FindPackage(OwnImage()->Bytes()).value_or(sfx::ByteView{}) : sfx::ByteView{};
-  auto loaded = sfx::LoadPackage(block, shell.ExecutableFileName());
-  if (const auto* error = std::get_if<sfx::LoadError>(&loaded)) {
-    shell.ShowMessageBox(error->message, sfx::host::kMessageBoxIconError, error->title);
-    shell.EndProgram(0);
-  }
-  // The installer window takes over from here once it exists.
+  // The package travels in the executable's own file, mapped read-only for
+  // the life of the process: every package value is a view into it, never
+  // a copy. An image that cannot be mapped is refused as a damaged package.
+  const auto image = sfx::host::win32::MappedFile::Open(sfx::host::win32::OwnExecutablePath());
+  sfx::win32::Win32InstallerWindow window(
+      {instance, TEXT(SFX_DEFAULT_ICON), TEXT(SFX_HAND_CURSOR), sfx::app::kCoverWebAddress});
+  sfx::app::Installer installer({shell, sfx::host::RealFileSystem(), sfx::host::RealRegistry(),
+                                 sfx::host::RealProcesses(), window},
+                                image ? image->Bytes() : sfx::ByteView{});
+  sfx::host::RegisterExitRoutine([&installer] { installer.ReleasePackage(); });
+
+  sfx::host::win32::SetPreTranslateHook(&sfx::win32::Win32InstallerWindow::PreTranslateMessage);
+  if (!window.Create(installer)) shell.EndProgram(0);
+
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) sfx::host::win32::HandleMessage(message);
+  // The window was closed: the same orderly end as Reject.
   shell.EndProgram(0);
   return 0;
 }

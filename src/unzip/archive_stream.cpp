@@ -153,7 +153,7 @@ bool ArchiveStream::Seek(std::int64_t offset, host::SeekFrom from) {
 
 bool ArchiveStream::Close() {
   if (!file_) return true;
-  const bool ok = file_->Close();
+  const bool ok = static_cast<bool>(file_->Close());
   file_.reset();
   for (Block& b : blocks_) b.length = 0;
   return ok;

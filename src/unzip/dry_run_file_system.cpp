@@ -16,10 +16,10 @@ class NullFile final : public host::File {
  public:
   explicit NullFile(std::uint64_t* total) : total_(total) {}
   std::int64_t Read(void*, std::size_t) override { return -1; }
-  bool Write(const void*, std::size_t size) override {
+  host::FileStatus Write(const void*, std::size_t size) override {
     *total_ += size;
     position_ += size;
-    return true;
+    return host::FileStatus::Ok();
   }
   bool Seek(std::int64_t offset, host::SeekFrom from) override {
     if (from != host::SeekFrom::kBegin || offset < 0) return false;
@@ -29,7 +29,7 @@ class NullFile final : public host::File {
   std::int64_t Tell() override { return static_cast<std::int64_t>(position_); }
   bool IsDiskFile() override { return true; }
   bool SetTimes(const host::FileTime&, const host::FileTime&, const host::FileTime&) override { return true; }
-  bool Close() override { return true; }
+  host::FileStatus Close() override { return host::FileStatus::Ok(); }
 
  private:
   std::uint64_t* total_;
@@ -79,44 +79,53 @@ bool DryRunFileSystem::Accessible(const AnsiText& path) {
   return e && (e->kind == Kind::kFolder || !EndsInSeparator(path));
 }
 
-bool DryRunFileSystem::CreateFolder(const AnsiText& path) {
+namespace {
+
+host::FileStatus Refused(host::FileStep step, const AnsiText& path) { return host::FileStatus::Failed(step, 0, path); }
+
+}  // namespace
+
+host::FileStatus DryRunFileSystem::CreateFolder(const AnsiText& path) {
   std::string key;
   if (const Entry* e = Find(path, &key)) {
     if (e->kind == Kind::kFile) problem_ = "a file '" + Shown(e->path) + "' comes earlier under the same name";
-    return false;
+    return Refused(host::FileStep::kCreateFolder, path);
   }
-  if (key.empty() || !ParentIsFolder(key)) return false;
+  if (key.empty() || !ParentIsFolder(key)) return Refused(host::FileStep::kCreateFolder, path);
   entries_.emplace(key, Entry{Kind::kFolder, path});
-  return true;
+  return host::FileStatus::Ok();
 }
 
-bool DryRunFileSystem::SetAttributes(const AnsiText& path, std::uint32_t) { return Find(path, nullptr) != nullptr; }
-
-std::unique_ptr<host::File> DryRunFileSystem::OpenRead(const AnsiText& path) {
-  return path == archivePath_ ? real_.OpenRead(path) : nullptr;
+host::FileStatus DryRunFileSystem::SetAttributes(const AnsiText& path, std::uint32_t) {
+  return Find(path, nullptr) ? host::FileStatus::Ok() : Refused(host::FileStep::kSetAttributes, path);
 }
 
-std::unique_ptr<host::File> DryRunFileSystem::Create(const AnsiText& path, std::uint32_t) {
-  if (EndsInSeparator(path)) return nullptr;
+host::OpenedFile DryRunFileSystem::OpenRead(const AnsiText& path) {
+  if (path == archivePath_) return real_.OpenRead(path);
+  return {nullptr, Refused(host::FileStep::kOpen, path)};
+}
+
+host::OpenedFile DryRunFileSystem::Create(const AnsiText& path, std::uint32_t) {
+  if (EndsInSeparator(path)) return {nullptr, Refused(host::FileStep::kCreate, path)};
   std::string key;
   if (const Entry* e = Find(path, &key)) {
     problem_ = e->kind == Kind::kFolder
                    ? "a folder '" + Shown(e->path) + "' comes earlier under the same name"
                    : "it lands on the same file as '" + Shown(e->path) +
                          "' (Windows does not tell letter case apart), which it would overwrite";
-    return nullptr;
+    return {nullptr, Refused(host::FileStep::kCreate, path)};
   }
-  if (!ParentIsFolder(key)) return nullptr;
+  if (!ParentIsFolder(key)) return {nullptr, Refused(host::FileStep::kCreate, path)};
   entries_.emplace(key, Entry{Kind::kFile, path});
-  return std::make_unique<NullFile>(&bytesWritten_);
+  return {std::make_unique<NullFile>(&bytesWritten_), host::FileStatus::Ok()};
 }
 
-bool DryRunFileSystem::RemoveFile(const AnsiText& path) {
+host::FileStatus DryRunFileSystem::RemoveFile(const AnsiText& path) {
   std::string key;
   const Entry* e = Find(path, &key);
-  if (!e || e->kind != Kind::kFile) return false;
+  if (!e || e->kind != Kind::kFile) return Refused(host::FileStep::kRemove, path);
   entries_.erase(key);
-  return true;
+  return host::FileStatus::Ok();
 }
 
 }  // namespace sfx::unzip

@@ -20,11 +20,11 @@ class DryRunFileSystem final : public host::FileSystem {
 
   bool Exists(const AnsiText& path) override;
   bool Accessible(const AnsiText& path) override;
-  bool CreateFolder(const AnsiText& path) override;
-  bool SetAttributes(const AnsiText& path, std::uint32_t attributes) override;
-  std::unique_ptr<host::File> OpenRead(const AnsiText& path) override;
-  std::unique_ptr<host::File> Create(const AnsiText& path, std::uint32_t attributes) override;
-  bool RemoveFile(const AnsiText& path) override;
+  host::FileStatus CreateFolder(const AnsiText& path) override;
+  host::FileStatus SetAttributes(const AnsiText& path, std::uint32_t attributes) override;
+  host::OpenedFile OpenRead(const AnsiText& path) override;
+  host::OpenedFile Create(const AnsiText& path, std::uint32_t attributes) override;
+  host::FileStatus RemoveFile(const AnsiText& path) override;
   AnsiText CurrentFolder() override { return "C:"; }
 
   // Why the last refused creation was refused, in words; empty when none was.

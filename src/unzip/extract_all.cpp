@@ -61,7 +61,7 @@ class ExtractRun {
 }  // namespace
 
 bool CheckArchiveHeader(host::FileSystem& fs, const AnsiText& path) {
-  auto file = fs.OpenRead(path);
+  host::OpenedFile file = fs.OpenRead(path);
   if (!file) return false;
   char head[32];
   std::size_t have = 0;
@@ -75,17 +75,19 @@ bool CheckArchiveHeader(host::FileSystem& fs, const AnsiText& path) {
   return ReadLe32(bytes, 0) == 0x04034B50 && static_cast<std::int32_t>(ReadLe32(bytes, 24)) >= 1;
 }
 
-bool CreateFolderPath(host::FileSystem& fs, const AnsiText& path) {
+host::FileStatus CreateFolderPath(host::FileSystem& fs, const AnsiText& path) {
   AnsiText full = path;
   if (!EndsWithBackslash(full)) full += '\\';
   for (std::size_t i = 0; i < full.size();) {
     if (full[i] == '\\') {
       const AnsiText prefix = full.substr(0, i + 1);
-      if (!fs.Accessible(prefix) && !fs.CreateFolder(prefix)) return false;
+      if (!fs.Accessible(prefix)) {
+        if (host::FileStatus made = fs.CreateFolder(prefix); !made) return made;
+      }
     }
     i += text::IsLeadByte(full[i]) ? 2 : 1;
   }
-  return true;
+  return host::FileStatus::Ok();
 }
 
 namespace {
@@ -114,24 +116,47 @@ bool PassesThroughLink(host::FileSystem& fs, const AnsiText& entryPath, std::siz
 }  // namespace
 
 std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& archivePath,
+                        const std::optional<AnsiText>& targetFolder, const ExtractProgress& onProgress) {
+  return ExtractAll(fs, archivePath, targetFolder, onProgress, ExtractExtras{});
+}
+
+std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& archivePath,
                         const std::optional<AnsiText>& targetFolder, const ExtractProgress& onProgress,
-                        ExtractFailure* failure) {
+                        const ExtractExtras& extras) {
   if (!archivePath || !targetFolder) return kExtractNoArchive;
   ExtractRun run(onProgress);
+  auto because = [&](host::FileStatus status) {
+    if (extras.cause) *extras.cause = std::move(status);
+  };
   ExtractFailure why;
   const auto fail = [&](std::string reason) {
     why.reason = std::move(reason);
-    if (failure) *failure = why;
+    if (extras.failure) *extras.failure = why;
     return run.End(kExtractFailed);
   };
-  if (!fs.Accessible(*archivePath)) return run.End(kExtractNoArchive);
-  if (!fs.Accessible(*targetFolder) && !CreateFolderPath(fs, *targetFolder))
-    return fail("the target folder cannot be created");
-  if (!CheckArchiveHeader(fs, *archivePath)) return fail("the file does not start as the installer expects a ZIP to");
+  if (!fs.Accessible(*archivePath)) {
+    because(host::FileStatus::Failed(host::FileStep::kOpen, 0, *archivePath));
+    return run.End(kExtractNoArchive);
+  }
+  if (!fs.Accessible(*targetFolder)) {
+    if (host::FileStatus made = CreateFolderPath(fs, *targetFolder); !made) {
+      because(std::move(made));
+      return fail("the target folder cannot be created");
+    }
+  }
+  if (!CheckArchiveHeader(fs, *archivePath)) {
+    because(host::FileStatus::Failed(host::FileStep::kRead, 0, *archivePath));
+    return fail("the file does not start as the installer expects a ZIP to");
+  }
 
   // Closes the archive on every way out from here on.
   ZipEntryReader reader(fs);
-  if (reader.OpenArchive(*archivePath) != kReaderOk) return fail("the ZIP directory cannot be read");
+  if (extras.tick) reader.SetWriteTick(extras.tick, extras.tickEveryBytes);
+  if (reader.OpenArchive(*archivePath) != kReaderOk) {
+    because(reader.LastFileFailure() ? host::FileStatus::Failed(host::FileStep::kRead, 0, *archivePath)
+                                     : reader.LastFileFailure());
+    return fail(reader.Problem().empty() ? std::string("the ZIP directory cannot be read") : reader.Problem());
+  }
 
   ZipEntryInfo info;
   std::int32_t counted = 0;
@@ -161,17 +186,27 @@ std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& arc
     // climbs out.
     if (PassesThroughLink(fs, entryPath, nameStart, linkFree)) return fail("a link stands where it goes");
     if ((info.attributes & host::kAttrDirectory) || NamesFolder(info.name)) {
-      if (!fs.Accessible(entryPath) && !CreateFolderPath(fs, entryPath)) return fail("its folder cannot be created");
+      if (!fs.Accessible(entryPath)) {
+        if (host::FileStatus made = CreateFolderPath(fs, entryPath); !made) {
+          because(std::move(made));
+          return fail("its folder cannot be created");
+        }
+      }
     } else {
       // Clears read-only, hidden and system from a file already there, so
       // that it can be replaced.
       fs.SetAttributes(entryPath, host::kAttrNormal);
-      if (reader.ExtractEntry(i, entryPath) != kReaderOk) return fail(reader.Problem());
+      if (reader.ExtractEntry(i, entryPath) != kReaderOk) {
+        because(reader.LastFileFailure() ? host::FileStatus::Failed(host::FileStep::kRead, 0, *archivePath)
+                                         : reader.LastFileFailure());
+        return fail(reader.Problem());
+      }
       // Archives written on Windows would otherwise leave every file read-only.
       fs.SetAttributes(entryPath, host::kAttrNormal);
     }
     run.currentEntry_ = i;
     run.Raise();
+    if (extras.tick) extras.tick();
     if (run.cancelRequested_) return kExtractDone;
   }
 }

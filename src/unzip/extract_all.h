@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string>
 
 #include "host/file_system.h"
 #include "text/ansi_text.h"
@@ -36,6 +37,27 @@ std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& arc
                         const std::optional<AnsiText>& targetFolder, const ExtractProgress& onProgress,
                         ExtractFailure* failure = nullptr);
 
+// Why a run ended with 0: the entry it stopped at (-1 before any) and the
+// reason in words, for the packer to name what would not install.
+struct ExtractFailure {
+  std::int32_t entry = -1;
+  AnsiText name;
+  std::string reason;
+};
+
+// What a caller may add to a run: a tick after every entry and every
+// `tickEveryBytes` written inside one (a window lets its repaints through
+// there), and where to put the file operation that failed, if one did.
+struct ExtractExtras {
+  std::function<void()> tick;
+  std::uint64_t tickEveryBytes = 4 * 1024 * 1024;
+  host::FileStatus* cause = nullptr;
+  ExtractFailure* failure = nullptr;
+};
+std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& archivePath,
+                        const std::optional<AnsiText>& targetFolder, const ExtractProgress& onProgress,
+                        const ExtractExtras& extras);
+
 // Accepts a file that starts with a local-header signature and whose 32-bit
 // value at offset 24 is at least 1. Offset 24 straddles the first entry's
 // uncompressed size and its name length, so any first entry with a name
@@ -44,6 +66,6 @@ bool CheckArchiveHeader(host::FileSystem& fs, const AnsiText& path);
 
 // Creates every missing level of a backslash-separated folder path, left
 // to right, character by character in code page 936.
-bool CreateFolderPath(host::FileSystem& fs, const AnsiText& path);
+host::FileStatus CreateFolderPath(host::FileSystem& fs, const AnsiText& path);
 
 }  // namespace sfx::unzip

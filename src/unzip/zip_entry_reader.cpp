@@ -64,12 +64,29 @@ ZipEntryReader::ZipEntryReader(host::FileSystem& fs) : fs_(fs), scratch_(65536) 
 
 ZipEntryReader::~ZipEntryReader() { CloseArchive(); }
 
+void ZipEntryReader::SetWriteTick(std::function<void()> tick, std::uint64_t everyBytes) {
+  tick_ = std::move(tick);
+  tickEvery_ = everyBytes == 0 ? 1 : everyBytes;
+  sinceTick_ = 0;
+}
+
+void ZipEntryReader::Tick(std::uint64_t bytes) {
+  if (!tick_) return;
+  sinceTick_ += bytes;
+  if (sinceTick_ < tickEvery_) return;
+  sinceTick_ = 0;
+  tick_();
+}
+
 int ZipEntryReader::OpenArchive(const AnsiText& path) {
   CloseArchive();
   baseFolder_ = fs_.CurrentFolder() + "\\";
-  auto file = fs_.OpenRead(path);
-  if (!file) return kCannotOpen;
-  stream_ = std::make_unique<ArchiveStream>(std::move(file));
+  host::OpenedFile opened = fs_.OpenRead(path);
+  if (!opened) {
+    fileFailure_ = opened.status;
+    return kCannotOpen;
+  }
+  stream_ = std::make_unique<ArchiveStream>(std::move(opened.file));
   if (!EndRecordComplete(*stream_)) {
     stream_.reset();
     return Fail(kCannotOpen, "the ZIP end record is cut short or missing");
@@ -81,7 +98,7 @@ int ZipEntryReader::OpenArchive(const AnsiText& path) {
   if (!zip_) {
     // minizip has closed the file through the hooks when it failed.
     stream_.reset();
-    return kCannotOpen;
+    return Fail(kCannotOpen, "the ZIP directory cannot be read");
   }
   entryCount_ = static_cast<std::int64_t>(global.number_entry);
   position_ = 0;
@@ -112,7 +129,7 @@ int ZipEntryReader::MoveTo(std::int32_t index) {
   if (position_ < 0 || index < position_) {
     if (unzGoToFirstFile(Zip(zip_)) != UNZ_OK) {
       position_ = -1;
-      return Fail(kBadCentralRecord, "the ZIP directory cannot be read");
+      return Fail(kBadCentralRecord, "its record in the ZIP directory cannot be read");
     }
     position_ = 0;
   }
@@ -212,12 +229,14 @@ bool ZipEntryReader::CopyStored(host::File& file, std::uint64_t* written) {
       problem_ = "its data ends early";
       return false;
     }
-    if (!file.Write(bytes.data(), bytes.size())) {
+    if (host::FileStatus put = file.Write(bytes.data(), bytes.size()); !put) {
+      fileFailure_ = std::move(put);
       problem_ = "the file cannot be written";
       return false;
     }
     crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
     *written += bytes.size();
+    Tick(bytes.size());
     left -= bytes.size();
   }
   if (static_cast<std::uint32_t>(crc) != cachedCrc_) problem_ = "its data does not match its CRC-32";
@@ -257,12 +276,17 @@ bool ZipEntryReader::CopyDeflated(host::File& file, std::uint64_t* written) {
     if (rc != Z_OK && rc != Z_STREAM_END) {
       problem_ = "its compressed data is damaged";
       ok = false;
-    } else if (produced > 0 && !file.Write(chunk_.data(), produced)) {
-      problem_ = "the file cannot be written";
-      ok = false;
+    }
+    if (ok && produced > 0) {
+      if (host::FileStatus put = file.Write(chunk_.data(), produced); !put) {
+        fileFailure_ = std::move(put);
+        problem_ = "the file cannot be written";
+        ok = false;
+      }
     }
     crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk_.data()), static_cast<uInt>(produced));
     *written += produced;
+    Tick(produced);
     // More data than the archive announces is damage; stop before it fills the disk.
     if (ok && *written > cachedInfo_.uncompressedSize) {
       problem_ = "its data is longer than its recorded size";
@@ -287,8 +311,12 @@ int ZipEntryReader::ExtractEntry(std::int32_t index, const AnsiText& filePath) {
   const AnsiText folder = FolderPart(filePath);
   if (!folder.empty() && IsRelativeWithoutParent(folder)) CreateRelativeFolders(folder);
 
-  auto file = fs_.Create(filePath, info.attributes);
-  if (!file) return Fail(kCannotOpen, "the file cannot be created");
+  fileFailure_ = host::FileStatus::Ok();
+  host::OpenedFile file = fs_.Create(filePath, info.attributes);
+  if (!file) {
+    fileFailure_ = std::move(file.status);
+    return Fail(kCannotOpen, "the file cannot be created");
+  }
 
   unzFile zip = Zip(zip_);
   problem_.clear();
@@ -297,7 +325,7 @@ int ZipEntryReader::ExtractEntry(std::int32_t index, const AnsiText& filePath) {
   std::uint64_t written = 0;
   if (!failed) {
     chunk_.resize(kChunkSize);
-    failed = !(cachedMethod_ == 0 ? CopyStored(*file, &written) : CopyDeflated(*file, &written));
+    failed = !(cachedMethod_ == 0 ? CopyStored(*file.file, &written) : CopyDeflated(*file.file, &written));
   }
   // A deflate stream that ends early leaves the file short, and one that
   // runs on makes it longer than the archive says; either is damage.
@@ -306,7 +334,10 @@ int ZipEntryReader::ExtractEntry(std::int32_t index, const AnsiText& filePath) {
     problem_ = "its data is shorter than its recorded size";
   }
   if (!failed && file->IsDiskFile()) file->SetTimes(info.creationTime, info.accessTime, info.writeTime);
-  if (!file->Close()) failed = true;
+  if (host::FileStatus closed = file->Close(); !closed) {
+    if (fileFailure_) fileFailure_ = std::move(closed);
+    failed = true;
+  }
   if (openEntry_ != -1) {
     // Whatever minizip still reports on closing is a failure too.
     if (unzCloseCurrentFile(zip) != UNZ_OK) failed = true;

@@ -4,6 +4,7 @@
 // the entry's times. Entries are meant to be visited in ascending order;
 // going back restarts from the first entry.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,12 @@ class ZipEntryReader {
   int GetEntryInfo(std::int32_t index, ZipEntryInfo& info);
   int ExtractEntry(std::int32_t index, const AnsiText& filePath);
   void CloseArchive();
+  // Calls `tick` each time another `everyBytes` of entry data have been
+  // written, also inside one long entry.
+  void SetWriteTick(std::function<void()> tick, std::uint64_t everyBytes);
+  // The file operation behind the last kCannotOpen or kDataError, when a
+  // file operation was the cause (a damaged archive leaves it empty).
+  const host::FileStatus& LastFileFailure() const { return fileFailure_; }
   // What went wrong in the last call that failed, in words.
   const std::string& Problem() const { return problem_; }
 
@@ -61,10 +68,15 @@ class ZipEntryReader {
   void CreateRelativeFolders(const AnsiText& folderPart);
   // Write the open entry's data to `file`; false on a read, inflate, write
   // or CRC-32 failure.
+  void Tick(std::uint64_t bytes);
   bool CopyStored(host::File& file, std::uint64_t* written);
   bool CopyDeflated(host::File& file, std::uint64_t* written);
 
   host::FileSystem& fs_;
+  host::FileStatus fileFailure_;
+  std::function<void()> tick_;
+  std::uint64_t tickEvery_ = 1;
+  std::uint64_t sinceTick_ = 0;
   std::unique_ptr<ArchiveStream> stream_;
   void* zip_ = nullptr;  // minizip's unzFile
   std::int64_t entryCount_ = 0;

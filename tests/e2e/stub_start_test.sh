@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real stub started under Wine: with no package, and with a damaged one,
-# it shows the refusal box before any window (its first line is the
-# executable's own name) and ends with 0 once OK is pressed; a sound
-# installer shows no box. Screenshots go to build/shots/.
+# it shows the refusal box (its first line is the executable's own name),
+# never its window, and ends with 0 once OK is pressed; a sound
+# installer shows no box but its licence page. Screenshots go to build/shots/.
 #   stub_start_test.sh STUB_X64 DRIVER PACKER SHOTS_DIR WORK_DIR
 set -euo pipefail
 stub=$1 driver=$2 packer=$3 shots=$4 work=$5
@@ -23,6 +23,10 @@ expect_refusal() {
     fail "$name: no refusal box"; kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; return
   fi
   "$root/scripts/wine-screenshot" "$shots/$shot" || echo "no screenshot $shot"
+  # Only the box: the installer window stays hidden behind it.
+  local shown
+  shown=$("$run" "$driver" shown-class SfxkitInstallerWindow | tr -d '\r')
+  [ "$shown" = 0 ] || fail "$name: $shown installer windows shown beside the box"
   local text first
   text=$("$run" "$driver" text "$title" | tr -d '\r')
   first=$(head -n 1 <<<"$text")
@@ -50,7 +54,15 @@ if [ -x "$packer" ]; then
   expect_refusal "$work/damaged.exe" stub-refusal-damaged.png
 
   "$run" "$work/setup.exe" & pid=$!
-  "$run" "$driver" absent "$title" 8000 || fail "setup.exe: a sound installer was refused"
+  # A sound installer shows no box but its licence page (the packer's
+  # default title), and Esc ends it.
+  if "$run" "$driver" wait "许可协议" 30000; then
+    "$run" "$driver" absent "$title" 1000 || fail "setup.exe: a sound installer was refused"
+    "$run" "$driver" keys "许可协议" esc
+  else
+    fail "setup.exe: no licence page"
+    kill "$pid" 2>/dev/null || true
+  fi
   code=0
   wait "$pid" || code=$?
   [ "$code" = 0 ] || fail "setup.exe: exit code $code"

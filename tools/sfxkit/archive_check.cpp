@@ -76,7 +76,9 @@ std::string DryRun(const std::string& path) {
   if (!ansiPath) ansiPath = path;
   unzip::DryRunFileSystem dry(host::RealFileSystem(), *ansiPath);
   unzip::ExtractFailure failure;
-  const std::int32_t result = unzip::ExtractAll(dry, *ansiPath, AnsiText("C:\\sfxkit-check"), nullptr, &failure);
+  unzip::ExtractExtras extras;
+  extras.failure = &failure;
+  const std::int32_t result = unzip::ExtractAll(dry, *ansiPath, AnsiText("C:\\sfxkit-check"), nullptr, extras);
   if (result == unzip::kExtractDone) return {};
   const std::string reason = dry.problem().empty() ? failure.reason : dry.problem();
   if (failure.entry < 0 || (failure.name.empty() && failure.reason != "its name is empty"))

@@ -9,6 +9,7 @@
 #include "archive_source.h"
 #include "commands.h"
 #include "host/file_system.h"
+#include "text/codepage.h"
 #include "unzip/extract_all.h"
 
 namespace sfx::packer {
@@ -87,10 +88,16 @@ int CommandExtract(const Args& args) {
   }
 
   ProgressPrinter progress;
+  host::FileStatus cause;
+  unzip::ExtractExtras extras;
+  extras.cause = &cause;
   const std::int32_t result = unzip::ExtractAll(host::RealFileSystem(), source->archivePath(), *target,
-                                                [&](std::int32_t percent) { return progress(percent); });
+                                                [&](std::int32_t percent) { return progress(percent); }, extras);
   progress.Finish();
   std::printf("result: %d\n", result);
+  if (result != unzip::kExtractDone && !cause) {
+    std::fprintf(stderr, "sfxkit: %s\n", text::Cp936ToUtf8Lossy(host::DescribeFileStatus(cause)).c_str());
+  }
   return result == unzip::kExtractDone ? 0 : 1;
 }
 

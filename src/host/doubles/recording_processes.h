@@ -15,8 +15,12 @@ class RecordingProcesses : public Processes {
   std::uint32_t ownProcessId = 0;
   std::vector<AnsiText> endCalls;
   std::vector<std::uint32_t> ended;
+  int snapshots = 0;
 
-  std::vector<ProcessRecord> ListProcesses() override { return running; }
+  std::vector<ProcessRecord> ListProcesses() override {
+    ++snapshots;
+    return running;
+  }
   int EndProcessByName(const AnsiText& name) override;
 };
 

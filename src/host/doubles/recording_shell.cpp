@@ -12,17 +12,22 @@ int RecordingShell::ShowMessageBox(const AnsiText& text, std::uint32_t style, co
 }
 
 void RecordingShell::EndProgram(std::uint32_t code) {
-  calls.push_back("EndProgram " + std::to_string(code));
+  calls.push_back("EndProgram " + std::to_string(static_cast<std::int32_t>(code)));
+  if (endedWith) return;
+  endedWith = code;
   RunExitRoutines();
-  throw ProgramEnded{code};
 }
 
 void RecordingShell::DelayWithEvents(std::int32_t milliseconds) {
   calls.push_back("DelayWithEvents " + std::to_string(milliseconds));
   if (milliseconds <= 0) return;
-  std::vector<void (*)()> events;
+  std::vector<std::function<void()>> events;
   events.swap(eventsDuringDelay);
-  for (auto event : events) event();
+  for (const auto& event : events) {
+    if (endedWith) return;
+    event();
+  }
+  if (duringEveryDelay && !endedWith) duringEveryDelay(milliseconds);
 }
 
 AnsiText RecordingShell::BrowseForFolder(const AnsiText& title) {

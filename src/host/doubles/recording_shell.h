@@ -1,20 +1,16 @@
 #pragma once
 // A Shell for tests of the installer's logic: every call is recorded in
-// order, results come from fields the test sets, and EndProgram unwinds
-// like the real one never returning.
+// order and results come from fields the test sets. EndProgram records the
+// code and returns; the logic returns right after it, as if it had not.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/shell.h"
 
 namespace sfx::host {
-
-// Thrown by RecordingShell::EndProgram so that nothing after it in a
-// handler runs, as with the real one.
-struct ProgramEnded {
-  std::uint32_t code;
-};
 
 class RecordingShell : public Shell {
  public:
@@ -28,8 +24,14 @@ class RecordingShell : public Shell {
   AnsiText desktopFolder = "C:\\Users\\user\\Desktop\\";
   int createShortcutResult = 1;
   int startProgramResult = 1;
-  // Run inside DelayWithEvents, as events would run during the wait.
-  std::vector<void (*)()> eventsDuringDelay;
+  // Run inside the next positive DelayWithEvents, as events that arrive
+  // during the wait would; once the program has ended no further event runs.
+  std::vector<std::function<void()>> eventsDuringDelay;
+  // Runs inside every positive DelayWithEvents with its length, after the
+  // queued events, unless the program has ended.
+  std::function<void(std::int32_t milliseconds)> duringEveryDelay;
+  // The code of the first EndProgram; calls after it are recorded too.
+  std::optional<std::uint32_t> endedWith;
 
   AnsiText ExecutableFileName() override;
   int ShowMessageBox(const AnsiText& text, std::uint32_t style, const AnsiText& title) override;

@@ -30,9 +30,15 @@ timespec ToTimespec(const FileTime& t) {
   return ts;
 }
 
+FileStatus Failure(FileStep step, const AnsiText& path) {
+  return FileStatus::Failed(step, static_cast<std::uint32_t>(errno), path);
+}
+
+FileStatus OkOr(bool ok, FileStep step, const AnsiText& path) { return ok ? FileStatus::Ok() : Failure(step, path); }
+
 class PosixFile final : public File {
  public:
-  explicit PosixFile(int fd) : fd_(fd) {}
+  PosixFile(int fd, AnsiText path) : fd_(fd), path_(std::move(path)) {}
   ~PosixFile() override { Close(); }
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
@@ -45,16 +51,17 @@ class PosixFile final : public File {
     }
   }
 
-  bool Write(const void* from, std::size_t size) override {
+  FileStatus Write(const void* from, std::size_t size) override {
     const char* p = static_cast<const char*>(from);
     while (size > 0) {
       const ssize_t n = ::write(fd_, p, size);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
+      if (n == 0) errno = ENOSPC;
+      if (n <= 0) return Failure(FileStep::kWrite, path_);
       p += n;
       size -= static_cast<std::size_t>(n);
     }
-    return true;
+    return FileStatus::Ok();
   }
 
   bool Seek(std::int64_t offset, SeekFrom from) override {
@@ -74,15 +81,16 @@ class PosixFile final : public File {
     return ::futimens(fd_, times) == 0;
   }
 
-  bool Close() override {
-    if (fd_ < 0) return true;
+  FileStatus Close() override {
+    if (fd_ < 0) return FileStatus::Ok();
     const int rc = ::close(fd_);
     fd_ = -1;
-    return rc == 0;
+    return OkOr(rc == 0, FileStep::kClose, path_);
   }
 
  private:
   int fd_;
+  AnsiText path_;
 };
 
 class PosixFileSystem final : public FileSystem {
@@ -102,67 +110,64 @@ class PosixFileSystem final : public FileSystem {
     return ::access(ToPosixPath(path).c_str(), F_OK) == 0;
   }
 
-  bool CreateFolder(const AnsiText& path) override {
-    return !path.empty() && ::mkdir(ToPosixPath(path).c_str(), 0777) == 0;
+  FileStatus CreateFolder(const AnsiText& path) override {
+    if (path.empty()) return FileStatus::Failed(FileStep::kCreateFolder, ENOENT, path);
+    return OkOr(::mkdir(ToPosixPath(path).c_str(), 0777) == 0, FileStep::kCreateFolder, path);
   }
 
-  bool SetAttributes(const AnsiText& path, std::uint32_t attributes) override {
+  FileStatus SetAttributes(const AnsiText& path, std::uint32_t attributes) override {
     const std::string p = ToPosixPath(path);
     struct stat st{};
+    if (path.empty()) return FileStatus::Failed(FileStep::kSetAttributes, ENOENT, path);
     // chmod follows a symbolic link, and a hard link's mode is the other
     // name's mode too: neither is this file's to change.
-    if (path.empty() || ::lstat(p.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
-    if (S_ISREG(st.st_mode) && st.st_nlink > 1) return false;
+    if (::lstat(p.c_str(), &st) != 0) return Failure(FileStep::kSetAttributes, path);
+    if (S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink > 1))
+      return FileStatus::Failed(FileStep::kSetAttributes, EPERM, path);
     const mode_t old = st.st_mode & 07777;
     const mode_t mode = (attributes & kAttrReadOnly) ? old & ~mode_t{0222} : old | S_IWUSR;
-    return mode == old || ::chmod(p.c_str(), mode) == 0;
+    return OkOr(mode == old || ::chmod(p.c_str(), mode) == 0, FileStep::kSetAttributes, path);
   }
 
-  std::unique_ptr<File> OpenRead(const AnsiText& path) override {
-    if (path.empty()) return nullptr;
+  OpenedFile OpenRead(const AnsiText& path) override {
+    if (path.empty()) return {nullptr, FileStatus::Failed(FileStep::kOpen, ENOENT, path)};
     // Without O_NONBLOCK, opening a FIFO waits for a writer that may never
     // come; only regular files are read, so nothing else is waited for.
     const int fd = ::open(ToPosixPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return nullptr;
+    if (fd < 0) return {nullptr, Failure(FileStep::kOpen, path)};
     struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(fd);
-      errno = EINVAL;
-      return nullptr;
+      return {nullptr, FileStatus::Failed(FileStep::kOpen, S_ISDIR(st.st_mode) ? EISDIR : EINVAL, path)};
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return std::make_unique<PosixFile>(fd);
+    return {std::make_unique<PosixFile>(fd, path), FileStatus::Ok()};
   }
 
-  std::unique_ptr<File> Create(const AnsiText& path, std::uint32_t attributes) override {
-    if (path.empty()) return nullptr;
+  OpenedFile Create(const AnsiText& path, std::uint32_t attributes) override {
+    if (path.empty()) return {nullptr, FileStatus::Failed(FileStep::kCreate, ENOENT, path)};
     const std::string p = ToPosixPath(path);
     struct stat old{};
     if (::lstat(p.c_str(), &old) == 0) {
-      if (S_ISLNK(old.st_mode)) {
-        errno = ELOOP;
-        return nullptr;
-      }
+      if (S_ISLNK(old.st_mode)) return {nullptr, FileStatus::Failed(FileStep::kCreate, ELOOP, path)};
       if (S_ISREG(old.st_mode)) {
         // Windows refuses to replace a read-only file, even for an
         // administrator; root on Linux would not be stopped by the mode.
-        if (!(old.st_mode & 0222)) {
-          errno = EACCES;
-          return nullptr;
-        }
+        if (!(old.st_mode & 0222)) return {nullptr, FileStatus::Failed(FileStep::kCreate, EACCES, path)};
         // A new file in place of the old name: writing into the old one
         // would also change every other name (hard link) it has.
-        if (::unlink(p.c_str()) != 0) return nullptr;
+        if (::unlink(p.c_str()) != 0) return {nullptr, Failure(FileStep::kCreate, path)};
       }
     }
     const mode_t mode = (attributes & kAttrReadOnly) ? 0444 : 0666;
     const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) return nullptr;
-    return std::make_unique<PosixFile>(fd);
+    if (fd < 0) return {nullptr, Failure(FileStep::kCreate, path)};
+    return {std::make_unique<PosixFile>(fd, path), FileStatus::Ok()};
   }
 
-  bool RemoveFile(const AnsiText& path) override {
-    return !path.empty() && ::unlink(ToPosixPath(path).c_str()) == 0;
+  FileStatus RemoveFile(const AnsiText& path) override {
+    if (path.empty()) return FileStatus::Failed(FileStep::kRemove, ENOENT, path);
+    return OkOr(::unlink(ToPosixPath(path).c_str()) == 0, FileStep::kRemove, path);
   }
 
   bool IsLink(const AnsiText& path) override {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "host/browser_command.h"
+#include "host/registry.h"
 #include "host/win32/process_launch.h"
 #include "host/win32/scoped_handles.h"
 #include "host/win32/win32_shell.h"
@@ -13,25 +14,19 @@
 namespace sfx::host::win32 {
 namespace {
 
-// The default value of a key under HKEY_CLASSES_ROOT, at most 260
-// characters as the system's own file associations are.
-std::optional<std::wstring> ClassesDefaultValue(const std::wstring& keyName) {
-  RegistryKey key;
-  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, keyName.c_str(), 0, KEY_QUERY_VALUE, key.Receive()) != ERROR_SUCCESS) {
+// The default value of a key under HKEY_CLASSES_ROOT as text; nullopt
+// when the key cannot be opened. Environment references in it are
+// expanded, as the shell expands them in a registered command.
+std::optional<std::wstring> ClassesDefaultValue(const AnsiText& keyName) {
+  const RegistryValue value = RealRegistry().ReadValue(RegistryRoot::kClassesRoot, {keyName, {}});
+  if (value.status.failed == RegistryStep::kOpenKey || value.status.failed == RegistryStep::kRedirectionSwitch) {
     return std::nullopt;
   }
-  wchar_t value[261] = {};
-  DWORD type = 0;
-  DWORD size = sizeof value - sizeof value[0];
-  if (RegQueryValueExW(key.Get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &size) != ERROR_SUCCESS ||
-      (type != REG_SZ && type != REG_EXPAND_SZ)) {
-    return std::wstring();
-  }
-  value[size / sizeof value[0]] = L'\0';
-  if (type == REG_SZ) return std::wstring(value);
+  const std::wstring text = text::Cp936ToWide(text::FromBuffer(value.data));
+  if (text.find(L'%') == std::wstring::npos) return text;
   wchar_t expanded[1024] = {};
-  const DWORD n = ExpandEnvironmentStringsW(value, expanded, 1024);
-  return std::wstring(n > 0 && n <= 1024 ? expanded : value);
+  const DWORD n = ExpandEnvironmentStringsW(text.c_str(), expanded, 1024);
+  return n > 0 && n <= 1024 ? std::wstring(expanded) : text;
 }
 
 }  // namespace
@@ -46,9 +41,10 @@ int OpenWebAddress(const AnsiText& address) {
 
 int OpenWithRegisteredBrowser(const AnsiText& address) {
   if (address.empty()) return 0;
-  const std::optional<std::wstring> className = ClassesDefaultValue(L".htm");
+  const std::optional<std::wstring> className = ClassesDefaultValue(".htm");
   if (!className) return 0;
-  const std::optional<std::wstring> command = ClassesDefaultValue(*className + L"\\shell\\open\\command");
+  const std::optional<std::wstring> command =
+      ClassesDefaultValue(text::WideToCp936(*className) + "\\shell\\open\\command");
   if (!command) return 0;
   // The registered command is cut at its placeholder, quoted or not, and
   // takes the address as one quoted argument. It is built without a

@@ -22,9 +22,15 @@ FILETIME ToFiletime(const FileTime& t) {
   return ft;
 }
 
+FileStatus Failure(FileStep step, const AnsiText& path) {
+  return FileStatus::Failed(step, GetLastError(), path);
+}
+
+FileStatus OkOr(bool ok, FileStep step, const AnsiText& path) { return ok ? FileStatus::Ok() : Failure(step, path); }
+
 class Win32File final : public File {
  public:
-  explicit Win32File(FileHandle h) : h_(std::move(h)) {}
+  Win32File(FileHandle h, AnsiText path) : h_(std::move(h)), path_(std::move(path)) {}
 
   std::int64_t Read(void* into, std::size_t size) override {
     DWORD got = 0;
@@ -33,16 +39,17 @@ class Win32File final : public File {
     return got;
   }
 
-  bool Write(const void* from, std::size_t size) override {
+  FileStatus Write(const void* from, std::size_t size) override {
     const char* p = static_cast<const char*>(from);
     while (size > 0) {
       const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
       DWORD put = 0;
-      if (!WriteFile(h_.Get(), p, chunk, &put, nullptr) || put == 0) return false;
+      if (!WriteFile(h_.Get(), p, chunk, &put, nullptr)) return Failure(FileStep::kWrite, path_);
+      if (put == 0) return FileStatus::Failed(FileStep::kWrite, ERROR_DISK_FULL, path_);
       p += put;
       size -= put;
     }
-    return true;
+    return FileStatus::Ok();
   }
 
   bool Seek(std::int64_t offset, SeekFrom from) override {
@@ -68,10 +75,11 @@ class Win32File final : public File {
                        write.ticks ? &w : nullptr) != FALSE;
   }
 
-  bool Close() override { return h_.Close(); }
+  FileStatus Close() override { return OkOr(h_.Close(), FileStep::kClose, path_); }
 
  private:
   FileHandle h_;
+  AnsiText path_;
 };
 
 DWORD LinkCount(const std::wstring& path) {
@@ -94,43 +102,44 @@ class Win32FileSystem final : public FileSystem {
     return !path.empty() && GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
   }
 
-  bool CreateFolder(const AnsiText& path) override {
-    return !path.empty() && CreateDirectoryW(Wide(path).c_str(), nullptr) != FALSE;
+  FileStatus CreateFolder(const AnsiText& path) override {
+    if (path.empty()) return FileStatus::Failed(FileStep::kCreateFolder, ERROR_PATH_NOT_FOUND, path);
+    return OkOr(CreateDirectoryW(Wide(path).c_str(), nullptr) != FALSE, FileStep::kCreateFolder, path);
   }
 
-  bool SetAttributes(const AnsiText& path, std::uint32_t attributes) override {
-    return !path.empty() && SetFileAttributesW(Wide(path).c_str(), attributes) != FALSE;
+  FileStatus SetAttributes(const AnsiText& path, std::uint32_t attributes) override {
+    if (path.empty()) return FileStatus::Failed(FileStep::kSetAttributes, ERROR_PATH_NOT_FOUND, path);
+    return OkOr(SetFileAttributesW(Wide(path).c_str(), attributes) != FALSE, FileStep::kSetAttributes, path);
   }
 
-  std::unique_ptr<File> OpenRead(const AnsiText& path) override {
-    if (path.empty()) return nullptr;
+  OpenedFile OpenRead(const AnsiText& path) override {
+    if (path.empty()) return {nullptr, FileStatus::Failed(FileStep::kOpen, ERROR_PATH_NOT_FOUND, path)};
     FileHandle h(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!h) return nullptr;
-    return std::make_unique<Win32File>(std::move(h));
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h) return {nullptr, Failure(FileStep::kOpen, path)};
+    return {std::make_unique<Win32File>(std::move(h), path), FileStatus::Ok()};
   }
 
-  std::unique_ptr<File> Create(const AnsiText& path, std::uint32_t attributes) override {
-    if (path.empty()) return nullptr;
+  OpenedFile Create(const AnsiText& path, std::uint32_t attributes) override {
+    if (path.empty()) return {nullptr, FileStatus::Failed(FileStep::kCreate, ERROR_PATH_NOT_FOUND, path)};
     const std::wstring wide = Wide(path);
     const DWORD existing = GetFileAttributesW(wide.c_str());
     if (existing != INVALID_FILE_ATTRIBUTES && !(existing & FILE_ATTRIBUTE_DIRECTORY)) {
       // CREATE_ALWAYS would follow a symbolic link to wherever it points.
-      if (existing & FILE_ATTRIBUTE_REPARSE_POINT) {
-        SetLastError(ERROR_CANT_ACCESS_FILE);
-        return nullptr;
-      }
+      if (existing & FILE_ATTRIBUTE_REPARSE_POINT)
+        return {nullptr, FileStatus::Failed(FileStep::kCreate, ERROR_CANT_ACCESS_FILE, path)};
       // A file with other names (hard links) would be overwritten under
       // all of them: give this name a new file instead.
-      if (LinkCount(wide) > 1 && !DeleteFileW(wide.c_str())) return nullptr;
+      if (LinkCount(wide) > 1 && !DeleteFileW(wide.c_str())) return {nullptr, Failure(FileStep::kCreate, path)};
     }
     FileHandle h(CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
-    if (!h) return nullptr;
-    return std::make_unique<Win32File>(std::move(h));
+    if (!h) return {nullptr, Failure(FileStep::kCreate, path)};
+    return {std::make_unique<Win32File>(std::move(h), path), FileStatus::Ok()};
   }
 
-  bool RemoveFile(const AnsiText& path) override {
-    return !path.empty() && DeleteFileW(Wide(path).c_str()) != FALSE;
+  FileStatus RemoveFile(const AnsiText& path) override {
+    if (path.empty()) return FileStatus::Failed(FileStep::kRemove, ERROR_FILE_NOT_FOUND, path);
+    return OkOr(DeleteFileW(Wide(path).c_str()) != FALSE, FileStep::kRemove, path);
   }
 
   bool IsLink(const AnsiText& path) override {

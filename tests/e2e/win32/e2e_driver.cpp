@@ -1,33 +1,312 @@
 // Drives the real installer's windows from outside, as a user would, for
 // the end-to-end tests (it runs as its own process in the same Wine
 // desktop). Titles and texts are UTF-8 on the command line and on output.
-//   e2e_driver wait TITLE MS      exit 0 once a top-level window TITLE exists
-//   e2e_driver absent TITLE MS    exit 0 if no window TITLE appears within MS
-//   e2e_driver text TITLE         print the message box's text
-//   e2e_driver press TITLE ID     press the button ID (1 is OK) of window TITLE
+// Every command that waits for something takes a limit in milliseconds and
+// polls the condition; nothing waits a fixed time and hopes.
+//   e2e_driver wait TITLE MS         exit 0 once a top-level window TITLE exists
+//   e2e_driver absent TITLE MS       exit 0 if no window TITLE appears within MS
+//   e2e_driver gone TITLE MS         exit 0 once window TITLE no longer exists
+//   e2e_driver text TITLE            print the message box's text
+//   e2e_driver press TITLE ID        press the button ID (1 is OK) of window TITLE
+//   e2e_driver layout TITLE          print the window and its controls in z-order
+//   e2e_driver focus TITLE           print the design name of the focused control
+//   e2e_driver expect-focus TITLE NAME MS   exit 0 once NAME has the focus
+//   e2e_driver keys TITLE KEY...     type keys into the window: tab, shift+tab,
+//                                    enter, esc, space, f1, alt+f4, or chars:TEXT
+//   e2e_driver click TITLE NAME      click the middle of control NAME
+//   e2e_driver click-close TITLE     click the title bar's close button
+//   e2e_driver get TITLE NAME        print the text of control NAME
+//   e2e_driver caption-icon TITLE    print the colour in the middle of the
+//                                    title bar's icon
+//   e2e_driver pixels TITLE NAME X,Y...  print the colours (RRGGBB) at client points
+//   e2e_driver shown-class CLASS     print how many visible top-level windows
+//                                    of CLASS exist
 #include <windows.h>
 
 #include <cstdlib>
+#include <cstdarg>
+#include <cwchar>
+#include <initializer_list>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
-HWND WaitFor(const wchar_t* title, DWORD ms) {
+// The controls in z-order, as the design stacks them: the window's own
+// children, then the folder panel's.
+const wchar_t* const kWindowChildren[] = {L"超级链接框1", L"图片框选择目录", L"画板版权图片",
+                                          L"按钮拒绝",   L"按钮接受",       L"编辑框显示内容"};
+const wchar_t* const kPanelChildren[] = {L"进度条1", L"标签2", L"按钮浏览", L"编辑框路径", L"标签1"};
+
+void Print(const std::wstring& text) {
+  std::string out(text.size() * 4 + 1, '\0');
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(),
+                                    static_cast<int>(out.size()), nullptr, nullptr);
+  out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  out += '\n';
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
+}
+
+std::wstring Format(const wchar_t* format, ...) {
+  wchar_t buffer[1024];
+  va_list args;
+  va_start(args, format);
+  std::vswprintf(buffer, 1024, format, args);
+  va_end(args);
+  return buffer;
+}
+
+template <typename Condition>
+bool WaitUntil(DWORD ms, Condition condition) {
   const DWORD start = GetTickCount();
   for (;;) {
-    if (HWND w = FindWindowW(nullptr, title)) return w;
-    if (GetTickCount() - start >= ms) return nullptr;
-    Sleep(100);
+    if (condition()) return true;
+    if (GetTickCount() - start >= ms) return false;
+    Sleep(50);
   }
 }
 
-void PrintUtf8(const std::wstring& text) {
-  char buffer[8192] = {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), buffer, sizeof buffer,
-                                    nullptr, nullptr);
-  DWORD written = 0;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), buffer, n > 0 ? n : 0, &written, nullptr);
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), "\n", 1, &written, nullptr);
+HWND WaitFor(const wchar_t* title, DWORD ms) {
+  HWND found = nullptr;
+  WaitUntil(ms, [&] { return (found = FindWindowW(nullptr, title)) != nullptr; });
+  return found;
+}
+
+std::wstring TextOf(HWND hwnd) {
+  // WM_GETTEXT reaches into the other process; GetWindowText would not.
+  std::wstring text(65536, L'\0');
+  const LRESULT n = SendMessageW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return text;
+}
+
+std::wstring ClassOf(HWND hwnd) {
+  wchar_t name[256] = {};
+  GetClassNameW(hwnd, name, 256);
+  return name;
+}
+
+std::vector<HWND> ChildrenInZOrder(HWND parent) {
+  std::vector<HWND> children;
+  for (HWND h = GetWindow(parent, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) children.push_back(h);
+  return children;
+}
+
+// The control of a design name, found by its place in the z-order.
+HWND ControlNamed(HWND window, const std::wstring& name) {
+  if (name == L"窗口") return window;
+  const auto top = ChildrenInZOrder(window);
+  for (std::size_t i = 0; i < top.size() && i < std::size(kWindowChildren); ++i) {
+    if (name == kWindowChildren[i]) return top[i];
+  }
+  if (top.size() < 2) return nullptr;
+  const auto panel = ChildrenInZOrder(top[1]);
+  for (std::size_t i = 0; i < panel.size() && i < std::size(kPanelChildren); ++i) {
+    if (name == kPanelChildren[i]) return panel[i];
+  }
+  return nullptr;
+}
+
+std::wstring NameOf(HWND window, HWND control) {
+  if (control == nullptr) return L"(none)";
+  if (control == window) return L"窗口";
+  for (const wchar_t* name : kWindowChildren) {
+    if (ControlNamed(window, name) == control) return name;
+  }
+  for (const wchar_t* name : kPanelChildren) {
+    if (ControlNamed(window, name) == control) return name;
+  }
+  return L"(other " + ClassOf(control) + L")";
+}
+
+HWND FocusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+std::wstring Escaped(const std::wstring& text) {
+  std::wstring out;
+  for (wchar_t c : text) {
+    if (c == L'\r') out += L"\\r";
+    else if (c == L'\n') out += L"\\n";
+    else out += c;
+  }
+  return out;
+}
+
+std::wstring Describe(const std::wstring& name, HWND hwnd, bool topLevel) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  if (!topLevel) MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
+  const auto style = static_cast<unsigned>(GetWindowLongW(hwnd, GWL_STYLE));
+  const auto exStyle = static_cast<unsigned>(GetWindowLongW(hwnd, GWL_EXSTYLE));
+  return Format(L"%ls class=%ls at=%ld,%ld size=%ldx%ld style=%08X exstyle=%08X visible=%d text=\"%ls\"",
+                name.c_str(), ClassOf(hwnd).c_str(), r.left, r.top, r.right - r.left, r.bottom - r.top, style,
+                exStyle, IsWindowVisible(hwnd) ? 1 : 0, topLevel ? L"" : Escaped(TextOf(hwnd)).c_str());
+}
+
+int Layout(HWND window) {
+  Print(Describe(L"窗口", window, true) + L" caption=\"" + TextOf(window) + L"\"");
+  Print(Format(L"screen=%dx%d", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+  const auto top = ChildrenInZOrder(window);
+  for (std::size_t i = 0; i < top.size(); ++i) {
+    const std::wstring name = i < std::size(kWindowChildren) ? kWindowChildren[i] : L"(extra)";
+    Print(Describe(name, top[i], false));
+    if (i == 1) {
+      const auto panel = ChildrenInZOrder(top[i]);
+      for (std::size_t j = 0; j < panel.size(); ++j) {
+        const std::wstring child = j < std::size(kPanelChildren) ? kPanelChildren[j] : L"(extra)";
+        Print(L"  " + Describe(child, panel[j], false));
+      }
+    }
+  }
+  return 0;
+}
+
+void Bring(HWND window) {
+  SetForegroundWindow(window);
+  WaitUntil(2000, [&] { return GetForegroundWindow() == window; });
+}
+
+void SendKey(WORD vk, bool up) {
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &in, sizeof in);
+}
+
+void SendChord(std::initializer_list<WORD> keys) {
+  for (WORD k : keys) SendKey(k, false);
+  for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) SendKey(*it, true);
+}
+
+void SendChar(wchar_t c) {
+  INPUT in[2]{};
+  for (int i = 0; i < 2; ++i) {
+    in[i].type = INPUT_KEYBOARD;
+    in[i].ki.wScan = c;
+    in[i].ki.dwFlags = KEYEVENTF_UNICODE | (i ? KEYEVENTF_KEYUP : 0);
+  }
+  SendInput(2, in, sizeof in[0]);
+}
+
+int Keys(HWND window, int count, wchar_t** keys) {
+  Bring(window);
+  for (int i = 0; i < count; ++i) {
+    const std::wstring key = keys[i];
+    if (key == L"tab") SendChord({VK_TAB});
+    else if (key == L"shift+tab") SendChord({VK_SHIFT, VK_TAB});
+    else if (key == L"enter") SendChord({VK_RETURN});
+    else if (key == L"esc") SendChord({VK_ESCAPE});
+    else if (key == L"space") SendChord({VK_SPACE});
+    else if (key == L"f1") SendChord({VK_F1});
+    else if (key == L"alt+f4") SendChord({VK_MENU, VK_F4});
+    else if (key.rfind(L"chars:", 0) == 0) {
+      for (wchar_t c : key.substr(6)) SendChar(c);
+    } else {
+      return 2;
+    }
+  }
+  return 0;
+}
+
+void ClickAt(POINT screen) {
+  const int cx = GetSystemMetrics(SM_CXSCREEN) - 1, cy = GetSystemMetrics(SM_CYSCREEN) - 1;
+  INPUT move{};
+  move.type = INPUT_MOUSE;
+  move.mi.dx = screen.x * 65535 / cx;
+  move.mi.dy = screen.y * 65535 / cy;
+  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &move, sizeof move);
+  // The press must land where the pointer now is, not where it was.
+  WaitUntil(2000, [&] {
+    POINT at{};
+    GetCursorPos(&at);
+    return at.x == screen.x && at.y == screen.y;
+  });
+  INPUT press[2]{};
+  for (auto& i : press) i.type = INPUT_MOUSE;
+  press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, press, sizeof press[0]);
+}
+
+int Click(HWND window, HWND control) {
+  if (control == nullptr) return 1;
+  Bring(window);
+  RECT r{};
+  GetWindowRect(control, &r);
+  ClickAt({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  return 0;
+}
+
+int ClickClose(HWND window) {
+  Bring(window);
+  RECT r{};
+  GetWindowRect(window, &r);
+  // The close button is wherever the window says it is: scan the title bar.
+  for (int y = r.top + 2; y < r.top + 40; y += 2) {
+    for (int x = r.right - 2; x > r.right - 80; x -= 2) {
+      const LRESULT hit = SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y));
+      if (hit == HTCLOSE) {
+        ClickAt({x, y});
+        return 0;
+      }
+    }
+  }
+  return 1;
+}
+
+std::wstring Rgb(COLORREF c) {
+  if (c == CLR_INVALID) return L"none";
+  return Format(L"%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+// The small icon as the title bar shows it: the colour in the middle of the
+// system-menu box. (Under Wine WM_GETICON answers only inside the window's
+// own process, so the icon is read where the user sees it.)
+int CaptionIcon(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  for (int y = r.top + 2; y < r.top + 40; ++y) {
+    int first = -1, last = -1;
+    for (int x = r.left; x < r.left + 60; ++x) {
+      if (SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTSYSMENU) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+    if (first < 0) continue;
+    int bottom = y;
+    while (SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(first, bottom + 1)) == HTSYSMENU) ++bottom;
+    HDC screen = GetDC(nullptr);
+    const COLORREF c = GetPixel(screen, (first + last) / 2, (y + bottom) / 2);
+    ReleaseDC(nullptr, screen);
+    Print(L"caption icon centre=" + Rgb(c));
+    return 0;
+  }
+  Print(L"caption icon: no system-menu box");
+  return 1;
+}
+
+int Pixels(HWND control, int count, wchar_t** points) {
+  if (control == nullptr) return 1;
+  HDC screen = GetDC(nullptr);
+  std::wstring line;
+  for (int i = 0; i < count; ++i) {
+    POINT p{};
+    std::swscanf(points[i], L"%ld,%ld", &p.x, &p.y);
+    ClientToScreen(control, &p);
+    line += (i ? L" " : L"") + Rgb(GetPixel(screen, p.x, p.y));
+  }
+  ReleaseDC(nullptr, screen);
+  Print(line);
+  return 0;
 }
 
 }  // namespace
@@ -36,21 +315,52 @@ int wmain(int argc, wchar_t** argv) {
   if (argc < 3) return 2;
   const std::wstring command = argv[1];
   const wchar_t* title = argv[2];
-  const DWORD ms = argc > 3 ? static_cast<DWORD>(std::wcstoul(argv[3], nullptr, 10)) : 0;
-  if (command == L"wait") return WaitFor(title, ms) ? 0 : 1;
-  if (command == L"absent") return WaitFor(title, ms) ? 1 : 0;
-  HWND window = WaitFor(title, 5000);
+  const auto number = [&](int i) { return argc > i ? static_cast<DWORD>(std::wcstoul(argv[i], nullptr, 10)) : 0; };
+  if (command == L"wait") return WaitFor(title, number(3)) ? 0 : 1;
+  if (command == L"absent") return WaitFor(title, number(3)) ? 1 : 0;
+  if (command == L"gone") return WaitUntil(number(3), [&] { return FindWindowW(nullptr, title) == nullptr; }) ? 0 : 1;
+  if (command == L"shown-class") {
+    int count = 0;
+    for (HWND h = FindWindowExW(nullptr, nullptr, title, nullptr); h; h = FindWindowExW(nullptr, h, title, nullptr)) {
+      if (IsWindowVisible(h)) ++count;
+    }
+    Print(Format(L"%d", count));
+    return 0;
+  }
+  HWND window = WaitFor(title, 10000);
   if (!window) return 1;
   if (command == L"text") {
     // The message box keeps its text in the static control 0xFFFF.
     wchar_t text[4096] = {};
     GetDlgItemTextW(window, 0xFFFF, text, 4096);
-    PrintUtf8(text);
+    Print(text);
     return 0;
   }
   if (command == L"press" && argc > 3) {
-    PostMessageW(window, WM_COMMAND, ms, 0);
+    PostMessageW(window, WM_COMMAND, number(3), 0);
     return 0;
   }
+  if (command == L"layout") return Layout(window);
+  if (command == L"focus") {
+    Print(NameOf(window, FocusOf(window)));
+    return 0;
+  }
+  if (command == L"expect-focus" && argc > 4) {
+    const std::wstring want = argv[3];
+    if (WaitUntil(number(4), [&] { return NameOf(window, FocusOf(window)) == want; })) return 0;
+    Print(L"focus on " + NameOf(window, FocusOf(window)) + L", not " + want);
+    return 1;
+  }
+  if (command == L"keys") return Keys(window, argc - 3, argv + 3);
+  if (command == L"click" && argc > 3) return Click(window, ControlNamed(window, argv[3]));
+  if (command == L"click-close") return ClickClose(window);
+  if (command == L"get" && argc > 3) {
+    HWND control = ControlNamed(window, argv[3]);
+    if (control == nullptr) return 1;
+    Print(TextOf(control));
+    return 0;
+  }
+  if (command == L"caption-icon") return CaptionIcon(window);
+  if (command == L"pixels" && argc > 4) return Pixels(ControlNamed(window, argv[3]), argc - 4, argv + 4);
   return 2;
 }

@@ -55,6 +55,18 @@ TEST_F(FileOperationsTest, MissingFolderFailsAndCreatesNothing) {
   EXPECT_EQ(WriteBytesToFile(files_, "", "data"), 0);
 }
 
+TEST_F(FileOperationsTest, FailuresSayWhatFailedWhereAndWhy) {
+  const FileStatus missing = WriteWholeFile(files_, Path("missing/x.bin"), "data");
+  EXPECT_EQ(missing.failed, FileStep::kCreate);
+  EXPECT_EQ(missing.path, Path("missing/x.bin"));
+  EXPECT_NE(missing.osError, 0u);
+  EXPECT_NE(DescribeFileStatus(missing).find("cannot create " + Path("missing/x.bin")), std::string::npos);
+  EXPECT_TRUE(WriteWholeFile(files_, Path("ok.bin"), "data"));
+  EXPECT_EQ(files_.RemoveFile(Path("none.bin")).failed, FileStep::kRemove);
+  EXPECT_EQ(files_.CreateFolder(Path("a/b")).failed, FileStep::kCreateFolder);
+  EXPECT_EQ(DescribeFileStatus(FileStatus::Ok()), "ok");
+}
+
 TEST_F(FileOperationsTest, ExistsForFilesAndFoldersButNotWithATrailingBackslash) {
   fs::create_directories(root_ / "folder");
   ASSERT_EQ(WriteBytesToFile(files_, Path("folder/f.txt"), "1"), 1);

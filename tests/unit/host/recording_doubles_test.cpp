@@ -10,31 +10,26 @@ namespace {
 
 int g_released = 0;
 
-TEST(RecordingShellTest, EndProgramRunsTheExitRoutinesAndNothingAfterIt) {
+TEST(RecordingShellTest, EndProgramRecordsTheFirstCodeAndRunsTheExitRoutinesOnce) {
   RecordingShell shell;
   g_released = 0;
   RegisterExitRoutine([] { ++g_released; });
-  bool after = false;
-  try {
-    shell.EndProgram(0);
-    after = true;
-  } catch (const ProgramEnded& ended) {
-    EXPECT_EQ(ended.code, 0u);
-  }
-  EXPECT_FALSE(after);
+  shell.EndProgram(static_cast<std::uint32_t>(-1));
+  shell.EndProgram(0);
+  EXPECT_EQ(shell.endedWith, static_cast<std::uint32_t>(-1));
   EXPECT_EQ(g_released, 1);
-  EXPECT_EQ(shell.calls, std::vector<std::string>{"EndProgram 0"});
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{"EndProgram -1", "EndProgram 0"}));
 }
 
-TEST(RecordingShellTest, EventsRunInsideAPositiveDelayOnly) {
+TEST(RecordingShellTest, EventsRunInsideAPositiveDelayUntilOneEndsTheProgram) {
   RecordingShell shell;
-  static int ran;
-  ran = 0;
-  shell.eventsDuringDelay = {[] { ++ran; }};
+  int ran = 0;
+  shell.eventsDuringDelay = {[&] { ++ran; }, [&] { shell.EndProgram(0); }, [&] { ++ran; }};
   shell.DelayWithEvents(0);
   EXPECT_EQ(ran, 0);
   shell.DelayWithEvents(10);
   EXPECT_EQ(ran, 1);
+  EXPECT_EQ(shell.endedWith, 0u);
 }
 
 TEST(RecordingProcessesTest, EndsTheFirstMatchIgnoringCaseButNeverItself) {

@@ -15,14 +15,15 @@ class AwkwardFileSystem : public host::FileSystem {
 
   bool Exists(const AnsiText& p) override { return real_.Exists(p); }
   bool Accessible(const AnsiText& p) override { return real_.Accessible(p); }
-  bool CreateFolder(const AnsiText& p) override { return real_.CreateFolder(p); }
-  bool SetAttributes(const AnsiText& p, std::uint32_t a) override { return real_.SetAttributes(p, a); }
-  std::unique_ptr<host::File> OpenRead(const AnsiText& p) override {
-    auto inner = real_.OpenRead(p);
-    return inner ? std::make_unique<Awkward>(std::move(inner), this) : nullptr;
+  host::FileStatus CreateFolder(const AnsiText& p) override { return real_.CreateFolder(p); }
+  host::FileStatus SetAttributes(const AnsiText& p, std::uint32_t a) override { return real_.SetAttributes(p, a); }
+  host::OpenedFile OpenRead(const AnsiText& p) override {
+    host::OpenedFile inner = real_.OpenRead(p);
+    if (!inner) return inner;
+    return {std::make_unique<Awkward>(std::move(inner.file), this), host::FileStatus::Ok()};
   }
-  std::unique_ptr<host::File> Create(const AnsiText& p, std::uint32_t a) override { return real_.Create(p, a); }
-  bool RemoveFile(const AnsiText& p) override { return real_.RemoveFile(p); }
+  host::OpenedFile Create(const AnsiText& p, std::uint32_t a) override { return real_.Create(p, a); }
+  host::FileStatus RemoveFile(const AnsiText& p) override { return real_.RemoveFile(p); }
   AnsiText CurrentFolder() override { return real_.CurrentFolder(); }
   bool IsLink(const AnsiText& p) override { return real_.IsLink(p); }
 
@@ -37,14 +38,14 @@ class AwkwardFileSystem : public host::FileSystem {
       if (owner_->maxRead_ != 0 && n > owner_->maxRead_) n = owner_->maxRead_;
       return f_->Read(into, n);
     }
-    bool Write(const void* from, std::size_t n) override { return f_->Write(from, n); }
+    host::FileStatus Write(const void* from, std::size_t n) override { return f_->Write(from, n); }
     bool Seek(std::int64_t o, host::SeekFrom w) override { return f_->Seek(o, w); }
     std::int64_t Tell() override { return f_->Tell(); }
     bool IsDiskFile() override { return f_->IsDiskFile(); }
     bool SetTimes(const host::FileTime& c, const host::FileTime& a, const host::FileTime& w) override {
       return f_->SetTimes(c, a, w);
     }
-    bool Close() override { return f_->Close(); }
+    host::FileStatus Close() override { return f_->Close(); }
 
    private:
     std::unique_ptr<host::File> f_;

@@ -198,6 +198,49 @@ TEST_F(ExtractAllTest, AFileWithoutItsFolderEntryFails) {
   EXPECT_FALSE(fs::exists(Out("nofolder")));
 }
 
+// The run tells which file operation failed, with the path, so that the
+// packer can say why; the result stays the installer's.
+TEST_F(ExtractAllTest, AFailureKeepsItsCause) {
+  archive_ = Write(BuildZip({File("first.txt", "1"), File("nofolder/f.txt", "x")}));
+  host::FileStatus cause;
+  ExtractExtras extras;
+  extras.cause = &cause;
+  ASSERT_EQ(ExtractAll(host::RealFileSystem(), archive_, dir_.Ansi("out"), nullptr, extras), 0);
+  EXPECT_EQ(cause.failed, host::FileStep::kCreate);
+  EXPECT_EQ(cause.path, dir_.Ansi("out") + "\\nofolder\\f.txt");
+  EXPECT_NE(cause.osError, 0u);
+
+  cause = {};
+  ASSERT_EQ(ExtractAll(host::RealFileSystem(), dir_.Ansi("none.zip"), dir_.Ansi("out"), nullptr, extras), -1);
+  EXPECT_EQ(cause.failed, host::FileStep::kOpen);
+  EXPECT_EQ(cause.path, dir_.Ansi("none.zip"));
+}
+
+TEST_F(ExtractAllTest, TicksAfterEveryEntryAndInsideALongOne) {
+  archive_ = Write(BuildZip({File("a.txt", "1"), File("big.bin", std::string(300000, 'b'), 0)}));
+  std::vector<std::string> seen;
+  ExtractExtras extras;
+  extras.tick = [&] { seen.push_back("tick"); };
+  extras.tickEveryBytes = 100000;
+  const auto result = ExtractAll(
+      host::RealFileSystem(), archive_, dir_.Ansi("out"),
+      [&](std::int32_t percent) {
+        seen.push_back(std::to_string(percent));
+        return true;
+      },
+      extras);
+  ASSERT_EQ(result, 1);
+  // After the first entry's report its tick, then at least one while the
+  // long entry is written, before its own report.
+  ASSERT_GE(seen.size(), 5u);
+  EXPECT_EQ(seen[0], "0");
+  EXPECT_EQ(seen[1], "tick");
+  EXPECT_EQ(seen[2], "tick");
+  EXPECT_EQ(seen[seen.size() - 3], "50");
+  EXPECT_EQ(seen[seen.size() - 2], "tick");
+  EXPECT_EQ(seen.back(), "100");
+}
+
 TEST_F(ExtractAllTest, UnderARelativeTargetMissingFoldersAreMadeFromTheCurrentFolder) {
   archive_ = Write(BuildZip({File("nofolder/deeper/f.txt", "x")}));
   const fs::path before = fs::current_path();

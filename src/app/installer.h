@@ -1,0 +1,50 @@
+#pragma once
+// The running installer: owns its state (the seams, the package block, the
+// values read from it, what the installation leaves for later handlers) and
+// handles the window's events by their design names.
+//
+// The process entry, once HostStartup has run:
+//   sfx::app::Installer installer({shell, files, registry, processes, window}, image);
+//   sfx::host::RegisterExitRoutine([&installer] { installer.ReleasePackage(); });
+// then creates the window with `installer` as its InstallerEvents and runs
+// the message loop.
+#include <cstdint>
+
+#include "install/installer_state.h"
+#include "ui/installer_window.h"
+
+namespace sfx::app {
+
+// Opened by a click on the cover: the maker's home page, a build setting.
+extern const char* const kCoverWebAddress;
+
+class Installer final : public ui::InstallerEvents {
+ public:
+  // `image` is the stub's own file, a view into its read-only mapping of
+  // itself that stays mapped for the life of the process (empty when it
+  // could not be mapped: refused as a damaged package). A bare package
+  // block is taken too.
+  Installer(install::Services services, ByteView image) : state_(services, image) {}
+
+  void OnInstallerWindowCreated() override;
+  void OnAcceptClicked() override;
+  void OnRejectClicked() override;
+  void OnBrowseClicked() override;
+  void OnCoverClicked(std::int32_t x, std::int32_t y, std::int32_t keys) override;
+  // The ZIP component's progress event.
+  void OnExtractProgress(std::int32_t percent);
+
+  // The exit routine: releases every package value.
+  void ReleasePackage() { state_.settings = PackageSettings{}; }
+
+  install::InstallerState& state() { return state_; }
+  const install::InstallerState& state() const { return state_; }
+
+ private:
+  void ShowInstallPage();
+  void Install();
+
+  install::InstallerState state_;
+};
+
+}  // namespace sfx::app

@@ -1,0 +1,114 @@
+#include "host/doubles/memory_registry.h"
+
+#include <cstdio>
+
+namespace sfx::host {
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return s;
+}
+
+// The system opens "a\b\" as "a\b", but an empty level ("a\\b", or a path
+// that ends in two backslashes) names no key.
+bool Normalise(const AnsiText& keyPath, std::string* out) {
+  std::string path = keyPath;
+  if (!path.empty() && path.back() == '\\') path.pop_back();
+  if (path.find("\\\\") != std::string::npos || (!path.empty() && (path.front() == '\\' || path.back() == '\\'))) {
+    return false;
+  }
+  *out = Lower(path);
+  return true;
+}
+
+std::string Slot(MemoryRegistry::View view, RegistryRoot root, const std::string& path) {
+  return std::to_string(static_cast<int>(view)) + "|" + std::to_string(static_cast<int>(root)) + "|" + path;
+}
+
+const char* RootName(RegistryRoot root) {
+  switch (root) {
+    case RegistryRoot::kClassesRoot: return "HKCR";
+    case RegistryRoot::kCurrentConfig: return "HKCC";
+    case RegistryRoot::kCurrentUser: return "HKCU";
+    case RegistryRoot::kLocalMachine: return "HKLM";
+    case RegistryRoot::kUsers: return "HKU";
+  }
+  return "?";
+}
+
+bool ValidRoot(RegistryRoot root) {
+  const int code = static_cast<int>(root);
+  return code >= 1 && code <= 5;
+}
+
+}  // namespace
+
+void MemoryRegistry::AddKey(RegistryRoot root, const AnsiText& keyPath, View view) {
+  std::string path;
+  if (!Normalise(keyPath, &path)) return;
+  for (std::size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', at + 1)) {
+    keys_[Slot(view, root, path.substr(0, at))];
+  }
+  keys_[Slot(view, root, path)];
+}
+
+void MemoryRegistry::SetValue(RegistryRoot root, const AnsiText& keyPath, const AnsiText& name,
+                              const ByteBuffer& data, View view) {
+  AddKey(root, keyPath, view);
+  std::string path;
+  if (Normalise(keyPath, &path)) keys_[Slot(view, root, path)].values[Lower(name)] = data;
+}
+
+const MemoryRegistry::Key* MemoryRegistry::Find(RegistryRoot root, const AnsiText& keyPath) const {
+  std::string path;
+  if (!Normalise(keyPath, &path)) return nullptr;
+  const auto it = keys_.find(Slot(ReadView(), root, path));
+  return it == keys_.end() ? nullptr : &it->second;
+}
+
+std::string MemoryRegistry::Record(const char* what, RegistryRoot root, const RegistryPath& path,
+                                   RegistryUse use) const {
+  char access[16];
+  std::snprintf(access, sizeof access, "0x%X", static_cast<unsigned>(RegistryAccess(use, native64Bit)));
+  return std::string(what) + " " + RootName(root) + "\\" + path.keyPath + "|" + path.valueName + " " + access;
+}
+
+RegistryStatus MemoryRegistry::EntryExists(RegistryRoot root, const RegistryPath& path) {
+  calls.push_back(Record("EntryExists", root, path, RegistryUse::kExistence));
+  return WithPath(TestEntry(root, path), path);
+}
+
+RegistryValue MemoryRegistry::ReadValue(RegistryRoot root, const RegistryPath& path) {
+  calls.push_back(Record("ReadValue", root, path, RegistryUse::kValueRead));
+  RegistryValue value = Read(root, path);
+  value.status = WithPath(std::move(value.status), path);
+  return value;
+}
+
+RegistryStatus MemoryRegistry::TestEntry(RegistryRoot root, const RegistryPath& path) const {
+  if (!ValidRoot(root)) return RegistryFailure(RegistryStep::kInvalidRoot, 6);
+  if (native64Bit && redirectionSwitchFails) return RegistryFailure(RegistryStep::kRedirectionSwitch, 1);
+  const Key* key = Find(root, path.keyPath);
+  if (!key) return RegistryFailure(RegistryStep::kOpenKey, 2);
+  if (path.valueName.empty()) return {};
+  const auto value = key->values.find(Lower(path.valueName));
+  if (value == key->values.end()) return RegistryFailure(RegistryStep::kQueryValue, 2);
+  if (value->second.empty()) return RegistryFailure(RegistryStep::kEmptyValue, 0);
+  return {};
+}
+
+RegistryValue MemoryRegistry::Read(RegistryRoot root, const RegistryPath& path) const {
+  if (!ValidRoot(root)) return {{}, RegistryFailure(RegistryStep::kInvalidRoot, 6)};
+  if (native64Bit && redirectionSwitchFails) return {{}, RegistryFailure(RegistryStep::kRedirectionSwitch, 1)};
+  const Key* key = Find(root, path.keyPath);
+  if (!key) return {{}, RegistryFailure(RegistryStep::kOpenKey, 2)};
+  const auto value = key->values.find(Lower(path.valueName));
+  if (value == key->values.end()) return {{}, RegistryFailure(RegistryStep::kQueryValue, 2)};
+  if (value->second.empty()) return {{}, RegistryFailure(RegistryStep::kEmptyValue, 0)};
+  return {value->second, {}};
+}
+
+}  // namespace sfx::host

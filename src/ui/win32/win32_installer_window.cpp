@@ -1,0 +1,413 @@
+#include "ui/win32/win32_installer_window.h"
+
+#include <commctrl.h>
+
+#include "text/win32/wide_text.h"
+
+namespace sfx::win32 {
+namespace {
+
+using ui::Control;
+using ui::ControlKind;
+using ui::Property;
+
+inline constexpr wchar_t kWindowClass[] = L"SfxkitInstallerWindow";
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+RECT DesignRect(const ui::ControlDesign& d) { return {d.left, d.top, d.left + d.width, d.top + d.height}; }
+
+std::wstring Wide(std::string_view cp936) { return text::Cp936ToWide(cp936); }
+AnsiText Ansi(const std::wstring& wide) { return text::WideToCp936(wide); }
+
+// Values are taken leniently: a truth may come as a number and a number as
+// a truth; anything else reads as the empty value of its kind.
+bool AsTruth(const ui::PropertyValue& v) {
+  if (const auto* b = std::get_if<bool>(&v)) return *b;
+  if (const auto* n = std::get_if<std::int32_t>(&v)) return *n != 0;
+  return false;
+}
+std::int32_t AsNumber(const ui::PropertyValue& v) {
+  if (const auto* n = std::get_if<std::int32_t>(&v)) return *n;
+  if (const auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
+  return 0;
+}
+AnsiText AsText(const ui::PropertyValue& v) {
+  const auto* t = std::get_if<AnsiText>(&v);
+  return t ? *t : AnsiText();
+}
+ByteView AsBytes(const ui::PropertyValue& v) {
+  const auto* p = std::get_if<ui::PictureBytes>(&v);
+  return p ? p->bytes : ByteView();
+}
+
+ControlKind KindOf(Control control) {
+  const ui::ControlDesign* d = ui::DesignOf(control);
+  return d ? d->kind : ControlKind::kPanel;
+}
+
+}  // namespace
+
+Win32InstallerWindow::Win32InstallerWindow(const WindowResources& resources)
+    : resources_(resources),
+      icons_(resources.instance, resources.defaultIcon),
+      webAddress_(resources.webAddress ? resources.webAddress : "") {
+  const ui::ControlDesign* zip = ui::DesignOf(Control::ZIP压缩);
+  extractorRect_ = {zip->left, zip->top, zip->width, zip->height};
+}
+
+bool Win32InstallerWindow::Create(ui::InstallerEvents& events) {
+  events_ = &events;
+  HINSTANCE instance = resources_.instance;
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&icc);
+  if (!RegisterBoundClass(instance, kWindowClass, GetSysColorBrush(COLOR_BTNFACE), nullptr, nullptr) ||
+      !RegisterBoundClass(instance, kSelfDrawnClass, nullptr, nullptr, nullptr)) {
+    return false;
+  }
+  hand_ = LoadCursorW(instance, resources_.handCursor);
+  if (hand_ == nullptr) hand_ = LoadCursorW(nullptr, IDC_ARROW);
+  // The control font: 12 pixels, the face left to the system.
+  controlFont_.Reset(CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH, L""));
+  whiteBrush_.Reset(CreateSolidBrush(kWhite));
+
+  // Centred on the primary screen by integer division; a screen smaller
+  // than the window gives a negative edge.
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - ui::kWindowWidth) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - ui::kWindowHeight) / 2;
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+  if (!CreateBound(0, kWindowClass, L"", style, left, top, ui::kWindowWidth, ui::kWindowHeight, nullptr, instance)) {
+    return false;
+  }
+  handles_[static_cast<std::size_t>(Control::窗口)] = Handle();
+  SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  icons_.SetDefault(Handle());
+
+  // From the end of the list to its start, all as children of the window.
+  for (auto it = ui::kControlDesigns.rbegin(); it != ui::kControlDesigns.rend(); ++it) {
+    if (!CreateControl(*it)) return false;
+  }
+  HWND panel = HandleOf(Control::图片框选择目录);
+  for (const auto& d : ui::kControlDesigns) {
+    if (d.parent != Control::图片框选择目录) continue;
+    SetParent(HandleOf(d.control), panel);
+    // The designed coordinates now count from the panel's corner.
+    SetWindowPos(HandleOf(d.control), nullptr, d.left, d.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  // Siblings stacked in list order, the first on top.
+  HWND above[2] = {HWND_TOP, HWND_TOP};  // per parent: window, panel
+  for (const auto& d : ui::kControlDesigns) {
+    HWND h = HandleOf(d.control);
+    if (h == nullptr) continue;
+    HWND& previous = above[d.parent == Control::图片框选择目录 ? 1 : 0];
+    SetWindowPos(h, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    previous = h;
+  }
+  for (const auto& d : ui::kControlDesigns) {
+    if (d.shownAtStart && HandleOf(d.control)) ShowWindow(HandleOf(d.control), SW_SHOWNA);
+  }
+
+  // The handler fills the page while the window is still hidden; it may
+  // end the process (a damaged package) before anything is seen.
+  events_->OnInstallerWindowCreated();
+  if (Exists()) ShowWindow(Handle(), SW_SHOW);
+  return true;
+}
+
+bool Win32InstallerWindow::CreateControl(const ui::ControlDesign& d) {
+  HINSTANCE instance = resources_.instance;
+  HWND parent = Handle();
+  const RECT place = DesignRect(d);
+  const std::wstring text = Wide(d.text);
+  constexpr DWORD kChild = WS_CHILD | WS_CLIPSIBLINGS;
+  HWND h = nullptr;
+  HFONT controlFont = static_cast<HFONT>(controlFont_.Get());
+  switch (d.control) {
+    case Control::超级链接框1:
+      h = hyperlink_.Create(parent, instance, L"", kChild, place);
+      break;
+    case Control::ZIP压缩:
+      return true;  // no visible part, no window
+    case Control::进度条1:
+      h = progress_.Create(parent, instance, place, ui::kProgressBarMax);
+      break;
+    case Control::标签1:
+    case Control::标签2: {
+      Label& label = d.control == Control::标签1 ? label1_ : label2_;
+      label.SetFont(controlFont);
+      h = label.Create(parent, instance, text.c_str(), kChild, place);
+      break;
+    }
+    case Control::按钮浏览:
+    case Control::按钮拒绝:
+    case Control::按钮接受: {
+      Button& button = d.control == Control::按钮浏览 ? browse_ : d.control == Control::按钮拒绝 ? reject_ : accept_;
+      h = button.Create(parent, instance, text.c_str(), place);
+      SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(controlFont), FALSE);
+      break;
+    }
+    case Control::编辑框路径:
+      h = path_.Create(parent, instance, EditBox::kSingleLineStyle, place);
+      SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(controlFont), FALSE);
+      break;
+    case Control::编辑框显示内容:
+      h = display_.Create(parent, instance, EditBox::kMultiLineStyle, place);
+      SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+      break;
+    case Control::图片框选择目录:
+      h = panel_.Create(parent, instance, L"", kChild | WS_CLIPCHILDREN, place);
+      break;
+    case Control::画板版权图片:
+      canvas_.OnReleased([this](int x, int y, int keys) {
+        if (events_) events_->OnCoverClicked(x, y, keys);
+      });
+      h = canvas_.Create(parent, instance, L"", kChild, place);
+      break;
+    case Control::窗口:
+      return true;
+  }
+  handles_[static_cast<std::size_t>(d.control)] = h;
+  return h != nullptr;
+}
+
+Control Win32InstallerWindow::ControlOf(HWND hwnd) const {
+  for (std::size_t i = 1; i < handles_.size(); ++i) {
+    if (handles_[i] != nullptr && handles_[i] == hwnd) return static_cast<Control>(i);
+  }
+  return Control::窗口;
+}
+
+LRESULT Win32InstallerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED && events_ != nullptr) {
+        switch (ControlOf(reinterpret_cast<HWND>(lParam))) {
+          case Control::按钮接受: events_->OnAcceptClicked(); return 0;
+          case Control::按钮拒绝: events_->OnRejectClicked(); return 0;
+          case Control::按钮浏览: events_->OnBrowseClicked(); return 0;
+          default: break;
+        }
+      }
+      return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC: {
+      // Both boxes are read-only, yet stay black on white.
+      HWND box = reinterpret_cast<HWND>(lParam);
+      if (box == display_.Handle() || box == path_.Handle()) {
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, kBlack);
+        SetBkColor(dc, kWhite);
+        return reinterpret_cast<LRESULT>(whiteBrush_.Get());
+      }
+      break;
+    }
+    case WM_SETCURSOR: {
+      const Control over = ControlOf(reinterpret_cast<HWND>(wParam));
+      const ui::ControlDesign* d = ui::DesignOf(over);
+      if (LOWORD(lParam) == HTCLIENT && d != nullptr && d->handPointer) {
+        SetCursor(hand_);
+        return TRUE;
+      }
+      break;
+    }
+    case WM_SETFONT:
+      windowFont_ = reinterpret_cast<HFONT>(wParam);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(windowFont_);
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(Handle(), focus)) lastFocus_ = focus;
+      }
+      break;  // activation gives the window the focus, which it passes on
+    case WM_SETFOCUS:
+      PassFocusOn();
+      return 0;
+    case WM_DESTROY:
+      destroyed_ = true;
+      PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(Handle(), message, wParam, lParam);
+}
+
+void Win32InstallerWindow::PassFocusOn() {
+  if (lastFocus_ != nullptr && IsWindow(lastFocus_) && IsChild(Handle(), lastFocus_)) {
+    SetFocus(lastFocus_);
+    return;
+  }
+  std::vector<ui::TabCandidate> candidates;
+  for (const auto& d : ui::kControlDesigns) {
+    if (d.tabStop && HandleOf(d.control)) {
+      candidates.push_back({d.control, IsWindowEnabled(HandleOf(d.control)) != FALSE,
+                            IsWindowVisible(HandleOf(d.control)) != FALSE});
+    }
+  }
+  const auto cycle = ui::TabCycle(candidates);
+  if (!cycle.empty()) SetFocus(HandleOf(cycle.front()));
+}
+
+void Win32InstallerWindow::MoveFocusAlongCycle(bool backwards) {
+  std::vector<ui::TabCandidate> candidates;
+  for (const auto& d : ui::kControlDesigns) {
+    if (d.tabStop && HandleOf(d.control)) {
+      candidates.push_back({d.control, IsWindowEnabled(HandleOf(d.control)) != FALSE,
+                            IsWindowVisible(HandleOf(d.control)) != FALSE});
+    }
+  }
+  const auto cycle = ui::TabCycle(candidates);
+  if (cycle.empty()) return;
+  const Control focused = ControlOf(GetFocus());
+  std::size_t at = cycle.size();
+  for (std::size_t i = 0; i < cycle.size(); ++i) {
+    if (cycle[i] == focused) at = i;
+  }
+  std::size_t next;
+  if (at == cycle.size()) {
+    next = backwards ? cycle.size() - 1 : 0;
+  } else {
+    next = backwards ? (at + cycle.size() - 1) % cycle.size() : (at + 1) % cycle.size();
+  }
+  SetFocus(HandleOf(cycle[next]));
+}
+
+bool Win32InstallerWindow::PreTranslateMessage(MSG& message) {
+  if (message.message != WM_KEYDOWN || message.hwnd == nullptr) return false;
+  BoundWindow* root = BoundWindow::FromHandle(GetAncestor(message.hwnd, GA_ROOT));
+  return root != nullptr && root->PreTranslate(message);
+}
+
+bool Win32InstallerWindow::PreTranslate(MSG& message) {
+  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  const bool alt = GetKeyState(VK_MENU) < 0;
+  switch (message.wParam) {
+    case VK_TAB:
+      if (ctrl || alt) return false;
+      MoveFocusAlongCycle(shift);
+      return true;
+    case VK_RETURN:  // the window has no default button
+    case VK_F1:
+      return true;
+    case VK_ESCAPE:
+      SendMessageW(Handle(), WM_CLOSE, 0, 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+ui::ControlRect Win32InstallerWindow::RectOf(Control control) const {
+  if (control == Control::ZIP压缩) return extractorRect_;
+  HWND h = HandleOf(control);
+  RECT r{};
+  if (h == nullptr || !GetWindowRect(h, &r)) return {};
+  if (control != Control::窗口) MapWindowPoints(nullptr, GetParent(h), reinterpret_cast<POINT*>(&r), 2);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void Win32InstallerWindow::Place(Control control, const ui::ControlRect& rect) {
+  if (control == Control::ZIP压缩) {
+    extractorRect_ = rect;
+    return;
+  }
+  if (HWND h = HandleOf(control)) MoveWindow(h, rect.left, rect.top, rect.width, rect.height, TRUE);
+}
+
+ui::PropertyValue Win32InstallerWindow::GetProperty(Control control, Property property) {
+  const auto number = static_cast<int>(property);
+  HWND h = HandleOf(control);
+  if (!Exists()) return AnsiText();
+  switch (number) {
+    case 0: return RectOf(control).left;
+    case 1: return RectOf(control).top;
+    case 2: return RectOf(control).width;
+    case 3: return RectOf(control).height;
+    case 4: return tags_[static_cast<std::size_t>(control)];
+    case 5: return h != nullptr && IsWindowVisible(h) != FALSE;
+    case 6: return h != nullptr && IsWindowEnabled(h) == FALSE;
+    default: break;
+  }
+  const ControlKind kind = KindOf(control);
+  if (control == Control::窗口 && number == 8) return Ansi(WindowText(h));
+  if (kind == ControlKind::kEditBox && number == 8) return Ansi(WindowText(h));
+  if (kind == ControlKind::kButton && number == 10) return Ansi(WindowText(h));
+  if (kind == ControlKind::kHyperlink && number == 11) return webAddress_;
+  if (kind == ControlKind::kProgressBar && number == 13) return progressKept_;
+  return AnsiText();
+}
+
+void Win32InstallerWindow::SetProperty(Control control, Property property, const ui::PropertyValue& value) {
+  if (!Exists()) return;
+  const auto number = static_cast<int>(property);
+  HWND h = HandleOf(control);
+  if (number <= 3) {
+    ui::ControlRect r = RectOf(control);
+    const std::int32_t v = ui::ClampGeometry(property, AsNumber(value));
+    (number == 0 ? r.left : number == 1 ? r.top : number == 2 ? r.width : r.height) = v;
+    Place(control, r);
+    return;
+  }
+  switch (number) {
+    case 4:
+      tags_[static_cast<std::size_t>(control)] = AsText(value);
+      return;
+    case 5:
+      if (h) ShowWindow(h, AsTruth(value) ? SW_SHOW : SW_HIDE);
+      return;
+    case 6:
+      if (h) EnableWindow(h, AsTruth(value) ? FALSE : TRUE);
+      return;
+    default:
+      break;
+  }
+  const ControlKind kind = KindOf(control);
+  if (control == Control::窗口) {
+    if (number == 8) SetWindowTextW(h, Wide(AsText(value)).c_str());
+    if (number == 20) icons_.SetFromBytes(h, AsBytes(value));
+    return;
+  }
+  if (kind == ControlKind::kEditBox && number == 8) {
+    (control == Control::编辑框路径 ? path_ : display_).SetText(Wide(AsText(value)));
+  } else if (kind == ControlKind::kButton && number == 10) {
+    SetWindowTextW(h, Wide(AsText(value)).c_str());
+  } else if (kind == ControlKind::kCanvas && number == 10) {
+    canvas_.SetPicture(AsBytes(value));
+  } else if (kind == ControlKind::kHyperlink && number == 11) {
+    webAddress_ = AsText(value);
+  } else if (kind == ControlKind::kProgressBar && number == 13) {
+    progressKept_ = ui::KeptProgress(AsNumber(value));
+    progress_.SetPosition(ui::ShownProgress(progressKept_));
+  }
+}
+
+void Win32InstallerWindow::MoveControl(Control control, std::optional<std::int32_t> left,
+                                       std::optional<std::int32_t> top, std::optional<std::int32_t> width,
+                                       std::optional<std::int32_t> height) {
+  if (!Exists()) return;
+  const ui::ControlRect current = RectOf(control);
+  const ui::ControlRect moved = ui::MovedRect(current, left, top, width, height);
+  if (moved != current) Place(control, moved);
+}
+
+bool Win32InstallerWindow::Exists() { return !destroyed_ && Handle() != nullptr && IsWindow(Handle()); }
+
+std::uint32_t Win32InstallerWindow::OwnerProcessId() {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(Handle(), &pid);
+  return pid;
+}
+
+void Win32InstallerWindow::HandlePendingPaints() {
+  // Only paints: a click or a key waits for the next wait of the run.
+  // Messages sent by other threads or processes are answered by the peek
+  // itself, so the window keeps responding.
+  MSG message;
+  while (PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+}  // namespace sfx::win32

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The whole installer under Wine, driven through its window: the cover
+# opens the fixed web address on both pages, and Accept twice installs the
+# package into a fresh folder under the default one (files, no archive left
+# behind, the desktop shortcut) and ends the installer with 0.
+#   install_test.sh STUB_X64 DRIVER PACKER WORK_DIR COVER_ADDRESS
+set -euo pipefail
+stub=$1 driver=$2 packer=$3 work=$4 address=$5
+root=$(cd "$(dirname "$0")/../.." && pwd)
+run=$root/scripts/wine-run
+if [ -z "${DISPLAY:-}" ]; then exec "$root/scripts/wine-display" "$0" "$@"; fi
+if [ ! -x "$packer" ]; then echo "no packer at $packer: nothing to test"; exit 0; fi
+export WINEPREFIX=${WINEPREFIX:-$root/build/wineprefix}
+rm -rf "$work" && mkdir -p "$work"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+drive() { "$run" "$driver" "$@" | tr -d '\r'; }
+
+# A name of its own each run, so the target folder is always fresh.
+name="E2EApp$$"
+mkdir -p "$work/payload/$name/docs"
+printf 'hello\r\n' > "$work/payload/$name/readme.txt"
+printf '说明\r\n' > "$work/payload/$name/docs/说明.txt"
+licence_title="安装测试 许可协议"
+install_title="安装测试 安装"
+"$packer" build -o "$work/setup.exe" --stub "$stub" --dir "$work/payload" --name "$name" \
+  --licence-title "$licence_title" --install-title "$install_title" \
+  --shortcut "$name\\readme.txt|$name|$name 说明" >/dev/null
+
+target="$WINEPREFIX/drive_c/Program Files (x86)"
+desktop=$(ls -d "$WINEPREFIX"/drive_c/users/*/Desktop 2>/dev/null | grep -v Public | head -n 1)
+rm -f "$desktop/$name.lnk"
+"$root/scripts/wine-web-log" --clear
+
+"$run" "$work/setup.exe" & pid=$!
+drive wait "$licence_title" 30000 >/dev/null || fail "no licence page"
+drive click "$licence_title" 画板版权图片
+drive click "$licence_title" 按钮接受
+drive wait "$install_title" 10000 >/dev/null || fail "no install page"
+drive click "$install_title" 画板版权图片
+# Both clicks reach the recorder before the run starts.
+for _ in $(seq 100); do [ "$("$root/scripts/wine-web-log" | grep -c .)" -ge 2 ] && break; sleep 0.1; done
+opened=$("$root/scripts/wine-web-log")
+[ "$opened" = "$address"$'\n'"$address" ] || fail "cover clicks opened: $(tr '\n' ' ' <<<"$opened")"
+
+drive click "$install_title" 按钮接受
+code=0
+for _ in $(seq 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && { fail "the installer is still running after 60 s"; kill "$pid" || true; }
+wait "$pid" || code=$?
+[ "$code" = 0 ] || fail "exit code $code after installing"
+
+[ "$(cat "$target/$name/readme.txt" 2>/dev/null)" = $'hello\r' ] || fail "readme.txt not installed"
+[ -f "$target/$name/docs/说明.txt" ] || fail "docs/说明.txt not installed"
+[ ! -e "$target/${name}安装包文件.zip" ] || fail "the temporary archive was left behind"
+if [ -f "$desktop/$name.lnk" ]; then
+  holds() {  # FILE TEXT: the link stores TEXT as UTF-16 or as plain bytes
+    python3 -c 'import sys; d = open(sys.argv[1], "rb").read(); t = sys.argv[2]
+sys.exit(0 if t.encode("utf-16-le") in d or t.encode("utf-8") in d else 1)' "$@"
+  }
+  holds "$desktop/$name.lnk" "$name 说明" || fail "the shortcut has no description '$name 说明'"
+  holds "$desktop/$name.lnk" "C:\\Program Files (x86)\\$name\\readme.txt" || fail "the shortcut points elsewhere"
+else
+  fail "no desktop shortcut $name.lnk"
+fi
+rm -rf "${target:?}/$name" "$desktop/$name.lnk"
+
+[ "$failures" = 0 ] && echo "install: all passed"
+exit "$failures"

@@ -1,0 +1,70 @@
+#include "install/installer_fixture.h"
+
+#include "app/package_writer.h"
+
+namespace sfx::testing {
+
+std::string SampleArchive() {
+  ZipEntrySpec readme;
+  readme.name = "App/readme.txt";
+  readme.data = "hello";
+  ZipEntrySpec program;
+  program.name = "App/App.exe";
+  program.data = std::string(100000, 'x');
+  return BuildZip({FolderEntry("App/"), readme, program});
+}
+
+PackageSettings SampleSettings(const std::string& archive) {
+  PackageSettings s;
+  s.archive = archive;
+  s.licenceTitle = "Licence";
+  s.licenceText = "Licence text";
+  s.installTitle = "Install";
+  s.installText = "Install notice";
+  s.icon = "ICON";
+  s.cover = "COVER";
+  s.runAfterInstall = "App\\App.exe";
+  s.softwareName = "App";
+  s.errorPage = "https://example.com/help";
+  return s;
+}
+
+std::string PackageBlock(const PackageSettings& settings) { return WrapBlock(BuildPackage(settings)); }
+
+app::Installer& InstallerTest::Start(const PackageSettings& settings) { return StartWithBlock(PackageBlock(settings)); }
+
+app::Installer& InstallerTest::StartWithBlock(std::string block) {
+  block_ = std::move(block);
+  installer_ = std::make_unique<app::Installer>(install::Services{shell_, *files_, registry_, processes_, window_},
+                                                ByteView(block_));
+  installer_->OnInstallerWindowCreated();
+  return *installer_;
+}
+
+void InstallerTest::AcceptTwice() {
+  installer_->OnAcceptClicked();
+  window_.SetProperty(ui::Control::编辑框路径, ui::Property::kText, dir_.ansi());
+  installer_->OnAcceptClicked();
+}
+
+std::vector<std::string> InstallerTest::StatusLines() {
+  const std::string log = window_.GetText(ui::Control::编辑框显示内容, ui::Property::kText);
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t at = log.find("\r\n\r\n"); at != std::string::npos; at = log.find("\r\n\r\n", from)) {
+    lines.push_back(log.substr(from, at - from));
+    from = at + 4;
+  }
+  if (from != log.size()) lines.push_back("unterminated: " + log.substr(from));
+  return lines;
+}
+
+std::vector<std::string> InstallerTest::ShellCalls(const std::string& prefix) const {
+  std::vector<std::string> found;
+  for (const std::string& call : shell_.calls) {
+    if (call.rfind(prefix, 0) == 0) found.push_back(call);
+  }
+  return found;
+}
+
+}  // namespace sfx::testing

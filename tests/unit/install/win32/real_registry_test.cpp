@@ -1,0 +1,143 @@
+// The real registry seam and the default folder under Windows (Wine in the
+// test bench): uninstall entries written with the Win32 API into the 64-bit
+// or the 32-bit view of HKLM, earlier installations as real folders.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/file_system.h"
+#include "host/registry.h"
+#include "install/default_install_folder.h"
+#include "text/win32/wide_text.h"
+
+namespace sfx::install {
+namespace {
+
+const std::wstring kUninstall = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+constexpr const char* kProgramFilesX86 = "C:\\Program Files (x86)";
+
+// An uninstall entry for the life of the test, in one registry view.
+class UninstallEntry {
+ public:
+  UninstallEntry(const std::wstring& name, REGSAM view) : key_(kUninstall + name), view_(view) {}
+  ~UninstallEntry() { RegDeleteKeyExW(HKEY_LOCAL_MACHINE, key_.c_str(), view_, 0); }
+  UninstallEntry(const UninstallEntry&) = delete;
+  UninstallEntry& operator=(const UninstallEntry&) = delete;
+
+  // Creates the key, and sets UninstallString unless `value` is null.
+  bool Set(const wchar_t* value) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key_.c_str(), 0, nullptr, 0, KEY_SET_VALUE | view_, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS) {
+      return false;
+    }
+    LONG rc = ERROR_SUCCESS;
+    if (value) {
+      rc = RegSetValueExW(key, L"UninstallString", 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                          static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t)));
+    }
+    RegCloseKey(key);
+    return rc == ERROR_SUCCESS;
+  }
+
+ private:
+  std::wstring key_;
+  REGSAM view_;
+};
+
+class RealRegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // "测试" and the process id: Chinese, and unique per run.
+    name_ = L"\u6D4B\u8BD5" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount());
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    apps_ = std::wstring(temp) + L"sfx apps " + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(apps_.c_str(), nullptr);
+  }
+  void TearDown() override {
+    RemoveDirectoryW((apps_ + L"\\" + name_).c_str());
+    RemoveDirectoryW(apps_.c_str());
+  }
+  AnsiText Default() {
+    return DefaultInstallFolder(host::RealRegistry(), host::RealFileSystem(), text::WideToCp936(name_));
+  }
+  void MakeEarlierFolder() { ASSERT_TRUE(CreateDirectoryW((apps_ + L"\\" + name_).c_str(), nullptr)); }
+  std::wstring Uninstaller() const { return apps_ + L"\\" + name_ + L"\\uninst.exe"; }
+
+  std::wstring name_;
+  std::wstring apps_;
+};
+
+TEST_F(RealRegistryTest, ThisWindowsIs64BitAndHasBothProgramFolders) {
+  EXPECT_TRUE(host::RealRegistry().IsNative64Bit());
+  EXPECT_EQ(Default(), kProgramFilesX86);
+}
+
+TEST_F(RealRegistryTest, EarlierInstallationIsFoundThroughItsUninstallEntry) {
+  UninstallEntry entry(name_, KEY_WOW64_64KEY);
+  ASSERT_TRUE(entry.Set(Uninstaller().c_str()));
+  MakeEarlierFolder();
+  EXPECT_EQ(Default(), text::WideToCp936(apps_ + L"\\"));
+}
+
+TEST_F(RealRegistryTest, EntryWhoseFolderIsGoneGivesProgramFiles) {
+  UninstallEntry entry(name_, KEY_WOW64_64KEY);
+  ASSERT_TRUE(entry.Set(Uninstaller().c_str()));
+  EXPECT_EQ(Default(), kProgramFilesX86);
+}
+
+TEST_F(RealRegistryTest, EntryInOtherLetterCaseGivesProgramFiles) {
+  // An ASCII name, so that letter case can differ; the file system does
+  // not care about it, the search in the entry does.
+  name_ = L"SfxCase" + std::to_wstring(GetCurrentProcessId());
+  UninstallEntry entry(name_, KEY_WOW64_64KEY);
+  std::wstring lower = name_;
+  CharLowerW(lower.data());
+  ASSERT_TRUE(entry.Set((apps_ + L"\\" + lower + L"\\uninst.exe").c_str()));
+  MakeEarlierFolder();
+  EXPECT_EQ(Default(), kProgramFilesX86);
+}
+
+TEST_F(RealRegistryTest, QuotedEntryGivesProgramFiles) {
+  UninstallEntry entry(name_, KEY_WOW64_64KEY);
+  ASSERT_TRUE(entry.Set((L"\"" + Uninstaller() + L"\"").c_str()));
+  MakeEarlierFolder();
+  // The folder part starts with the quote, so nothing exists there.
+  EXPECT_EQ(Default(), kProgramFilesX86);
+}
+
+TEST_F(RealRegistryTest, EmptyNameGivesProgramFiles) {
+  EXPECT_EQ(DefaultInstallFolder(host::RealRegistry(), host::RealFileSystem(), ""), kProgramFilesX86);
+}
+
+TEST_F(RealRegistryTest, EntryOnlyInThe32BitViewIsNotFound) {
+  UninstallEntry entry(name_, KEY_WOW64_32KEY);
+  ASSERT_TRUE(entry.Set(Uninstaller().c_str()));
+  MakeEarlierFolder();
+  EXPECT_EQ(Default(), kProgramFilesX86);
+}
+
+TEST_F(RealRegistryTest, SeamTellsKeyValueAndMissingApartAndReadsChineseAsCodePage936) {
+  UninstallEntry entry(name_, KEY_WOW64_64KEY);
+  ASSERT_TRUE(entry.Set(L"C:\\\u5B89\u88C5\\u.exe"));  // C:\安装\u.exe
+  host::Registry& registry = host::RealRegistry();
+  const AnsiText key = text::WideToCp936(kUninstall + name_);
+  EXPECT_TRUE(registry.EntryExists(host::RegistryRoot::kLocalMachine, {key + "\\", ""}));
+  EXPECT_TRUE(registry.EntryExists(host::RegistryRoot::kLocalMachine, {key, "UninstallString"}));
+  const host::RegistryStatus missing = registry.EntryExists(host::RegistryRoot::kLocalMachine, {key, "Missing"});
+  EXPECT_EQ(missing.failed, host::RegistryStep::kQueryValue);
+  EXPECT_EQ(missing.path, key + "|Missing");
+  EXPECT_EQ(missing.osError, static_cast<std::uint32_t>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(registry.EntryExists(host::RegistryRoot::kLocalMachine, {key + "-none\\", ""}).failed,
+            host::RegistryStep::kOpenKey);
+  const host::RegistryValue value = registry.ReadValue(host::RegistryRoot::kLocalMachine, {key, "UninstallString"});
+  ASSERT_TRUE(value.status);
+  // With the terminating zero, as the ANSI function gives it.
+  EXPECT_EQ(value.data, AnsiText("C:\\\xB0\xB2\xD7\xB0\\u.exe", 14));
+}
+
+}  // namespace
+}  // namespace sfx::install
