@@ -20,22 +20,13 @@ inline constexpr std::int32_t kExtractDone = 1;
 inline constexpr std::int32_t kExtractFailed = 0;
 inline constexpr std::int32_t kExtractNoArchive = -1;
 
-// Why a run ended with 0: the entry it stopped at (-1 before any) and the
-// reason in words, for the packer to name what would not install.
-struct ExtractFailure {
-  std::int32_t entry = -1;
-  AnsiText name;
-  std::string reason;
-};
-
 // Recreates every folder and file of the archive under `targetFolder`
 // (with or without a trailing backslash). 1: the run is complete, or the
 // handler stopped it; 0: it failed after the archive was found; -1: an
 // argument is absent or nothing is at `archivePath`. The archive file is
 // closed whenever this returns.
 std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& archivePath,
-                        const std::optional<AnsiText>& targetFolder, const ExtractProgress& onProgress,
-                        ExtractFailure* failure = nullptr);
+                        const std::optional<AnsiText>& targetFolder, const ExtractProgress& onProgress);
 
 // Why a run ended with 0: the entry it stopped at (-1 before any) and the
 // reason in words, for the packer to name what would not install.
@@ -47,7 +38,8 @@ struct ExtractFailure {
 
 // What a caller may add to a run: a tick after every entry and every
 // `tickEveryBytes` written inside one (a window lets its repaints through
-// there), and where to put the file operation that failed, if one did.
+// there), where to put the file operation that failed, if one did, and
+// where to say which entry ended the run and why.
 struct ExtractExtras {
   std::function<void()> tick;
   std::uint64_t tickEveryBytes = 4 * 1024 * 1024;
