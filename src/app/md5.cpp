@@ -118,6 +118,8 @@ void Md5::Block(const unsigned char* p) {
 #undef SFX_I
 
 void Md5::Update(ByteView bytes) {
+  // An empty view's data may be null, which memcpy must never see.
+  if (bytes.empty()) return;
   auto p = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t n = bytes.size();
   length_ += n;

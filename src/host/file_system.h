@@ -72,9 +72,20 @@ class FileSystem {
   // Opens an existing file for reading, shared with other readers.
   virtual OpenedFile OpenRead(const AnsiText& path) = 0;
   // Creates or replaces a file for writing, shared with no other opener.
+  // Never writes through a link: a symbolic link at `path` makes it fail,
+  // and a file that shares its data with other names (a hard link) is
+  // replaced by a new file rather than overwritten.
   virtual OpenedFile Create(const AnsiText& path, std::uint32_t attributes) = 0;
   virtual FileStatus RemoveFile(const AnsiText& path) = 0;
   virtual AnsiText CurrentFolder() = 0;
+  // Whether `path` itself is a symbolic link, a junction or another
+  // reparse point (never following it). Extraction refuses to write
+  // through one, since it may lead anywhere. A file system that has no
+  // links keeps this default.
+  virtual bool IsLink(const AnsiText& path) {
+    (void)path;
+    return false;
+  }
 };
 
 // The real file system of the platform the program runs on.

@@ -24,14 +24,25 @@ struct ErrorManager {
   std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
 }
 
+// A progressive file may hold any number of scans, each a pass over every
+// coefficient of the picture: thousands of empty scans in a small file would
+// keep the window busy for many seconds. Real encoders write about ten.
+constexpr int kMaxScans = 100;
+
+void OnProgress(j_common_ptr cinfo) {
+  auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (d->is_decompressor && d->input_scan_number > kMaxScans) OnError(cinfo);
+}
+
 void OnMessage(j_common_ptr cinfo, int level) {
   if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) OnError(cinfo);
 }
 
-bool ReadHeader(jpeg_decompress_struct* cinfo, ErrorManager* err, const unsigned char* data,
-                unsigned long size) {
+bool ReadHeader(jpeg_decompress_struct* cinfo, ErrorManager* err, jpeg_progress_mgr* progress,
+                const unsigned char* data, unsigned long size) {
   if (setjmp(err->jump)) return false;
   jpeg_create_decompress(cinfo);
+  cinfo->progress = progress;  // creating the decompressor clears it
   jpeg_mem_src(cinfo, data, size);
   if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) return false;
   switch (cinfo->jpeg_color_space) {
@@ -79,10 +90,12 @@ std::optional<Picture> DecodeJpeg(ByteView file) {
   cinfo.err = jpeg_std_error(&err.base);
   err.base.error_exit = OnError;
   err.base.emit_message = OnMessage;
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = OnProgress;
 
   std::optional<Picture> result;
   const auto* data = reinterpret_cast<const unsigned char*>(file.data());
-  if (ReadHeader(&cinfo, &err, data, static_cast<unsigned long>(file.size())) &&
+  if (ReadHeader(&cinfo, &err, &progress, data, static_cast<unsigned long>(file.size())) &&
       AcceptableSize(cinfo.image_width, cinfo.image_height)) {
     Picture picture = MakePicture(PictureKind::kBitmap, static_cast<int>(cinfo.image_width),
                                   static_cast<int>(cinfo.image_height));

@@ -36,9 +36,13 @@ std::optional<Picture> DecodePcx(ByteView file) {
   if (file.size() < kHeaderSize || U8(file, 0) != 0x0A || U8(file, 2) != 1) return std::nullopt;
   const int bits = U8(file, 3);
   const int planes = U8(file, 65);
-  const bool colour256 = bits == 8 && U8(file, 1) <= 5;
+  const bool eightBit = bits == 8 && U8(file, 1) <= 5;
   const bool mono = bits == 1 && U8(file, 1) == 3;
-  if (!(colour256 || mono) || planes != 1) return std::nullopt;
+  // Eight bits in three planes is a true-colour picture: each scan line is
+  // its red, green and blue lines one after another, and there is no palette.
+  const bool trueColour = eightBit && planes == 3;
+  const bool colour256 = eightBit && planes == 1;
+  if (!(colour256 || trueColour || (mono && planes == 1))) return std::nullopt;
   const int xMin = ReadLe16(file, 4), yMin = ReadLe16(file, 6);
   const int xMax = ReadLe16(file, 8), yMax = ReadLe16(file, 10);
   const std::int64_t width = std::int64_t{xMax} - xMin + 1, height = std::int64_t{yMax} - yMin + 1;
@@ -58,23 +62,28 @@ std::optional<Picture> DecodePcx(ByteView file) {
       palette[i] = Argb(0xFF, U8(file, at + i * 3), U8(file, at + i * 3 + 1), U8(file, at + i * 3 + 2));
     }
     data = data.substr(0, data.size() - kPaletteSize);
-  } else {
+  } else if (mono) {
     palette[0] = Argb(0xFF, 0, 0, 0);
     palette[1] = Argb(0xFF, 255, 255, 255);
   }
 
   // A pair of bytes expands to at most 63: data too short for the claimed
   // lines is refused before anything is allocated for them.
-  const std::size_t rawSize = bytesPerLine * static_cast<std::size_t>(height);
+  const std::size_t lineSize = bytesPerLine * static_cast<std::size_t>(planes);
+  const std::size_t rawSize = lineSize * static_cast<std::size_t>(height);
   if (rawSize / 32 > data.size()) return std::nullopt;
   std::vector<unsigned char> raw(rawSize);
   if (!Expand(data, raw)) return std::nullopt;
   Picture out = MakePicture(PictureKind::kBitmap, static_cast<int>(width), static_cast<int>(height));
   for (std::int64_t y = 0; y < height; ++y) {
-    const unsigned char* line = &raw[static_cast<std::size_t>(y) * bytesPerLine];
+    const unsigned char* line = &raw[static_cast<std::size_t>(y) * lineSize];
     std::uint32_t* dst = &out.pixels[static_cast<std::size_t>(y) * out.width];
     for (std::int64_t x = 0; x < width; ++x) {
-      dst[x] = colour256 ? palette[line[x]] : palette[(line[x / 8] >> (7 - x % 8)) & 1];
+      if (trueColour) {
+        dst[x] = Argb(0xFF, line[x], line[bytesPerLine + x], line[2 * bytesPerLine + x]);
+      } else {
+        dst[x] = colour256 ? palette[line[x]] : palette[(line[x / 8] >> (7 - x % 8)) & 1];
+      }
     }
   }
   return out;

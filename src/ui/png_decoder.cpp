@@ -13,15 +13,30 @@ namespace sfx {
 
 namespace {
 
+// After its last row libpng inflates whatever compressed data is left, to
+// check that the stream ends there; a small file can hold gigabytes of such
+// data. So the bytes libpng may still take once the last row is under way
+// are bounded: enough for one row's data, a pair of its 8 KiB reads and the
+// chunk headers between them; more is refused as damage.
 struct MemoryReader {
   const unsigned char* data;
   std::size_t size;
   std::size_t at;
+  bool readingRows = false;
+  png_uint_32 rowsDone = 0;
+  png_uint_32 rowsBeforeLast = 0;
+  std::size_t lastRowBudget = 0;
 };
+
+void OnRowDone(png_structp png, png_uint_32, int) { ++static_cast<MemoryReader*>(png_get_io_ptr(png))->rowsDone; }
 
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
   auto* r = static_cast<MemoryReader*>(png_get_io_ptr(png));
   if (length > r->size - r->at) png_error(png, "truncated");
+  if (r->readingRows && r->rowsDone >= r->rowsBeforeLast) {
+    if (length > r->lastRowBudget) png_error(png, "more image data than the image needs");
+    r->lastRowBudget -= length;
+  }
   std::memcpy(out, r->data + r->at, length);
   r->at += length;
 }
@@ -60,10 +75,13 @@ bool ReadHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32
   return png_get_rowbytes(png, info) == static_cast<std::size_t>(*width) * 4;
 }
 
-bool ReadPixels(png_structp png, png_infop info, png_bytepp rows) {
+// Nothing after the image is read: the chunks that follow hold nothing the
+// cover shows, and reading to the end would inflate whatever compressed data
+// follows the last row, however much it is (a small file can hold
+// gigabytes of it). Inflating stops with the image's own bytes.
+bool ReadPixels(png_structp png, png_bytepp rows) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_image(png, rows);
-  png_read_end(png, info);
   return true;
 }
 
@@ -88,11 +106,23 @@ std::optional<Picture> DecodePng(ByteView file) {
   png_uint_32 width = 0, height = 0;
   if (ReadHeader(png, info, &width, &height) && AcceptableSize(width, height)) {
     Picture picture = MakePicture(PictureKind::kAlpha, static_cast<int>(width), static_cast<int>(height));
+    // Rows libpng hands over, over all passes of an interlaced picture.
+    png_uint_32 handed = height;
+    if (png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7) {
+      handed = 0;
+      for (int pass = 0; pass < 7; ++pass) {
+        if (PNG_PASS_COLS(width, pass) > 0) handed += PNG_PASS_ROWS(height, pass);
+      }
+    }
+    reader.rowsBeforeLast = handed > 0 ? handed - 1 : 0;
+    reader.lastRowBudget = 32 * 1024 + 2 * (static_cast<std::size_t>(width) * 8 + 1);
+    reader.readingRows = true;
+    png_set_read_status_fn(png, OnRowDone);
     std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; ++y) {
       rows[y] = reinterpret_cast<png_bytep>(&picture.pixels[static_cast<std::size_t>(y) * width]);
     }
-    if (ReadPixels(png, info, rows.data())) result = std::move(picture);
+    if (ReadPixels(png, rows.data())) result = std::move(picture);
   }
   png_destroy_read_struct(&png, &info, nullptr);
   return result;

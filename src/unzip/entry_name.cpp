@@ -1,6 +1,7 @@
 #include "unzip/entry_name.h"
 
 #include <algorithm>
+#include <array>
 
 #include "text/ansi_text.h"
 
@@ -15,6 +16,37 @@ bool IsParentReference(std::string_view component) {
     if (c != '.' && c != ' ') return false;
   }
   return true;
+}
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Windows opens these as devices in every folder, whatever the extension.
+bool IsDeviceName(std::string_view component) {
+  std::string_view base = component.substr(0, component.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  std::string upper;
+  for (const char c : base) upper += Upper(c);
+  static constexpr std::array<std::string_view, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
+  if (std::find(kPlain.begin(), kPlain.end(), upper) != kPlain.end()) return true;
+  return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) && upper[3] >= '1' &&
+         upper[3] <= '9';
+}
+
+// A two-byte character of code page 936: lead 0x81-0xFE, trail 0x40-0xFE
+// without 0x7F. Anything else above 0x7F is not text Windows can convert.
+bool IsCharacter(std::string_view name, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(name[at]);
+  if (lead < 0x80) return true;
+  if (lead == 0x80 || lead == 0xFF || at + 1 >= name.size()) return false;
+  const auto trail = static_cast<unsigned char>(name[at + 1]);
+  return trail >= 0x40 && trail != 0x7F && trail != 0xFF;
+}
+
+std::string_view ComponentProblem(std::string_view component) {
+  if (component.back() == '.' || component.back() == ' ')
+    return "a part of it ends in a dot or a space, which Windows drops";
+  if (IsDeviceName(component)) return "a part of it is a device name on Windows";
+  return {};
 }
 
 }  // namespace
@@ -33,6 +65,41 @@ bool EscapesTarget(std::string_view name) {
     }
   }
   return false;
+}
+
+std::string_view WindowsNameProblem(std::string_view name) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= name.size();) {
+    if (i == name.size() || IsSeparator(name[i])) {
+      const std::string_view component = name.substr(start, i - start);
+      // "." is the folder itself; climbing out is EscapesTarget's question.
+      if (!component.empty() && component != "." && !IsParentReference(component)) {
+        if (auto problem = ComponentProblem(component); !problem.empty()) return problem;
+      }
+      start = ++i;
+      continue;
+    }
+    if (!IsCharacter(name, i)) return "it is not a code page 936 text";
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c < 0x20 || std::string_view("<>:\"|?*").find(static_cast<char>(c)) != std::string_view::npos)
+      return "it has a character Windows does not allow in names";
+    i += c >= 0x80 ? 2 : 1;
+  }
+  return {};
+}
+
+std::string FoldedName(std::string_view name) {
+  std::string folded;
+  folded.reserve(name.size());
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (text::IsLeadByte(name[i]) && i + 1 < name.size()) {
+      folded += name[i];
+      folded += name[++i];
+    } else {
+      folded += name[i] == '/' ? '\\' : Upper(name[i]);
+    }
+  }
+  return folded;
 }
 
 bool NamesFolder(std::string_view name) {

@@ -1,5 +1,7 @@
 #include "unzip/extract_all.h"
 
+#include <set>
+
 #include "unzip/entry_name.h"
 #include "unzip/zip_entry_reader.h"
 
@@ -88,6 +90,31 @@ host::FileStatus CreateFolderPath(host::FileSystem& fs, const AnsiText& path) {
   return host::FileStatus::Ok();
 }
 
+namespace {
+
+// Whether a level of `entryPath` below the target folder (the part from
+// `nameStart` on) is a link: writing through it could land anywhere.
+// Levels seen free of links once, or made by this run, are not asked again.
+bool PassesThroughLink(host::FileSystem& fs, const AnsiText& entryPath, std::size_t nameStart,
+                       std::set<AnsiText>& linkFree) {
+  for (std::size_t i = nameStart; i <= entryPath.size();) {
+    if (i == entryPath.size() || entryPath[i] == '\\') {
+      const AnsiText level = entryPath.substr(0, i);
+      if (i > nameStart && !linkFree.count(level)) {
+        if (fs.IsLink(level)) return true;
+        if (i < entryPath.size()) linkFree.insert(level);
+      }
+      if (i == entryPath.size()) break;
+      ++i;
+    } else {
+      i += text::IsLeadByte(entryPath[i]) ? 2 : 1;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& archivePath,
                         const std::optional<AnsiText>& targetFolder, const ExtractProgress& onProgress) {
   return ExtractAll(fs, archivePath, targetFolder, onProgress, ExtractExtras{});
@@ -101,6 +128,12 @@ std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& arc
   auto because = [&](host::FileStatus status) {
     if (extras.cause) *extras.cause = std::move(status);
   };
+  ExtractFailure why;
+  const auto fail = [&](std::string reason) {
+    why.reason = std::move(reason);
+    if (extras.failure) *extras.failure = why;
+    return run.End(kExtractFailed);
+  };
   if (!fs.Accessible(*archivePath)) {
     because(host::FileStatus::Failed(host::FileStep::kOpen, 0, *archivePath));
     return run.End(kExtractNoArchive);
@@ -108,12 +141,12 @@ std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& arc
   if (!fs.Accessible(*targetFolder)) {
     if (host::FileStatus made = CreateFolderPath(fs, *targetFolder); !made) {
       because(std::move(made));
-      return run.End(kExtractFailed);
+      return fail("the target folder cannot be created");
     }
   }
   if (!CheckArchiveHeader(fs, *archivePath)) {
     because(host::FileStatus::Failed(host::FileStep::kRead, 0, *archivePath));
-    return run.End(kExtractFailed);
+    return fail("the file does not start as the installer expects a ZIP to");
   }
 
   // Closes the archive on every way out from here on.
@@ -122,7 +155,7 @@ std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& arc
   if (reader.OpenArchive(*archivePath) != kReaderOk) {
     because(reader.LastFileFailure() ? host::FileStatus::Failed(host::FileStep::kRead, 0, *archivePath)
                                      : reader.LastFileFailure());
-    return run.End(kExtractFailed);
+    return fail(reader.Problem().empty() ? std::string("the ZIP directory cannot be read") : reader.Problem());
   }
 
   ZipEntryInfo info;
@@ -130,20 +163,33 @@ std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& arc
   while (reader.GetEntryInfo(counted, info) == kReaderOk) ++counted;
   run.entryCount_ = counted;
 
+  std::set<AnsiText> linkFree;
   for (std::int32_t i = 0;; ++i) {
+    why.entry = i;
+    why.name.clear();
     if (const int code = reader.GetEntryInfo(i, info); code != kReaderOk) {
       // Only running past the last entry is the end of the walk; an entry
       // that is there but cannot be read is a failure, not success.
-      const bool walkedAll = code == kIndexPastEnd && i == reader.EntryCount();
-      return run.End(walkedAll ? kExtractDone : kExtractFailed);
+      if (code == kIndexPastEnd && i == reader.EntryCount()) return run.End(kExtractDone);
+      return fail(reader.Problem());
     }
-    if (EscapesTarget(info.name)) return run.End(kExtractFailed);
+    why.name = info.name;
+    // A name cut to nothing by a zero byte would name the target folder.
+    if (info.name.empty()) return fail("its name is empty");
+    if (EscapesTarget(info.name)) return fail("its name climbs out of the target folder");
+    if (auto problem = WindowsNameProblem(info.name); !problem.empty())
+      return fail("Windows cannot create it under this name: " + std::string(problem));
     const AnsiText entryPath = EntryPath(*targetFolder, info.name);
+    const std::size_t nameStart = entryPath.size() - info.name.size();
+    // A link planted in the target folder (a symbolic link, a junction)
+    // would take the entry wherever it points: refused like a name that
+    // climbs out.
+    if (PassesThroughLink(fs, entryPath, nameStart, linkFree)) return fail("a link stands where it goes");
     if ((info.attributes & host::kAttrDirectory) || NamesFolder(info.name)) {
       if (!fs.Accessible(entryPath)) {
         if (host::FileStatus made = CreateFolderPath(fs, entryPath); !made) {
           because(std::move(made));
-          return run.End(kExtractFailed);
+          return fail("its folder cannot be created");
         }
       }
     } else {
@@ -153,7 +199,7 @@ std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& arc
       if (reader.ExtractEntry(i, entryPath) != kReaderOk) {
         because(reader.LastFileFailure() ? host::FileStatus::Failed(host::FileStep::kRead, 0, *archivePath)
                                          : reader.LastFileFailure());
-        return run.End(kExtractFailed);
+        return fail(reader.Problem());
       }
       // Archives written on Windows would otherwise leave every file read-only.
       fs.SetAttributes(entryPath, host::kAttrNormal);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string>
 
 #include "host/file_system.h"
 #include "text/ansi_text.h"
@@ -26,13 +28,23 @@ inline constexpr std::int32_t kExtractNoArchive = -1;
 std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& archivePath,
                         const std::optional<AnsiText>& targetFolder, const ExtractProgress& onProgress);
 
+// Why a run ended with 0: the entry it stopped at (-1 before any) and the
+// reason in words, for the packer to name what would not install.
+struct ExtractFailure {
+  std::int32_t entry = -1;
+  AnsiText name;
+  std::string reason;
+};
+
 // What a caller may add to a run: a tick after every entry and every
 // `tickEveryBytes` written inside one (a window lets its repaints through
-// there), and where to put the file operation that failed, if one did.
+// there), where to put the file operation that failed, if one did, and
+// where to say which entry ended the run and why.
 struct ExtractExtras {
   std::function<void()> tick;
   std::uint64_t tickEveryBytes = 4 * 1024 * 1024;
   host::FileStatus* cause = nullptr;
+  ExtractFailure* failure = nullptr;
 };
 std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& archivePath,
                         const std::optional<AnsiText>& targetFolder, const ExtractProgress& onProgress,

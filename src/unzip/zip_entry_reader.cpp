@@ -36,6 +36,28 @@ bool IsRelativeWithoutParent(const AnsiText& folder) {
   return text::Find(folder, "..\\") == -1 && text::Find(folder, "../") == -1;
 }
 
+// minizip reads the end record field by field and takes a field past the
+// end of the file as 0 (its "end of file" code is its "ok"), so an archive
+// cut inside that record opens as one without entries. Find the record as
+// minizip does (the last signature in the last 64 KiB and 22 bytes) and
+// require all of it, comment included, to be there.
+bool EndRecordComplete(ArchiveStream& stream) {
+  constexpr std::uint64_t kRecord = 22;
+  constexpr std::uint64_t kMaxComment = 0xFFFF;
+  if (!stream.Seek(0, host::SeekFrom::kEnd)) return false;
+  const std::uint64_t size = stream.Tell();
+  const std::uint64_t tail = std::min<std::uint64_t>(size, kRecord + kMaxComment);
+  std::string bytes(static_cast<std::size_t>(tail), '\0');
+  if (!stream.Seek(static_cast<std::int64_t>(size - tail), host::SeekFrom::kBegin) ||
+      stream.Read(bytes.data(), tail) != tail) {
+    return false;
+  }
+  const std::size_t at = bytes.rfind(std::string_view("PK\x05\x06", 4));
+  if (at == std::string::npos || at + kRecord > bytes.size()) return false;
+  const std::uint32_t commentLength = ReadLe16(bytes, at + 20);
+  return at + kRecord + commentLength <= bytes.size();
+}
+
 }  // namespace
 
 ZipEntryReader::ZipEntryReader(host::FileSystem& fs) : fs_(fs), scratch_(65536) {}
@@ -65,6 +87,10 @@ int ZipEntryReader::OpenArchive(const AnsiText& path) {
     return kCannotOpen;
   }
   stream_ = std::make_unique<ArchiveStream>(std::move(opened.file));
+  if (!EndRecordComplete(*stream_)) {
+    stream_.reset();
+    return Fail(kCannotOpen, "the ZIP end record is cut short or missing");
+  }
   zlib_filefunc64_def hooks = stream_->Hooks();
   zip_ = unzOpen2_64(path.c_str(), &hooks);
   unz_global_info64 global{};
@@ -72,7 +98,7 @@ int ZipEntryReader::OpenArchive(const AnsiText& path) {
   if (!zip_) {
     // minizip has closed the file through the hooks when it failed.
     stream_.reset();
-    return kCannotOpen;
+    return Fail(kCannotOpen, "the ZIP directory cannot be read");
   }
   entryCount_ = static_cast<std::int64_t>(global.number_entry);
   position_ = 0;
@@ -103,14 +129,14 @@ int ZipEntryReader::MoveTo(std::int32_t index) {
   if (position_ < 0 || index < position_) {
     if (unzGoToFirstFile(Zip(zip_)) != UNZ_OK) {
       position_ = -1;
-      return kBadCentralRecord;
+      return Fail(kBadCentralRecord, "its record in the ZIP directory cannot be read");
     }
     position_ = 0;
   }
   while (position_ < index) {
     if (unzGoToNextFile(Zip(zip_)) != UNZ_OK) {
       position_ = -1;
-      return kBadCentralRecord;
+      return Fail(kBadCentralRecord, "its record in the ZIP directory cannot be read");
     }
     ++position_;
   }
@@ -134,7 +160,7 @@ int ZipEntryReader::ReadEntryInfo(std::int32_t index) {
   char* name = scratch_.data();
   if (unzGetCurrentFileInfo64(zip, &central, name, static_cast<uLong>(scratch_.size()), nullptr, 0, nullptr, 0) !=
       UNZ_OK) {
-    return kBadCentralRecord;
+    return Fail(kBadCentralRecord, "its record in the ZIP directory cannot be read");
   }
   ZipEntryInfo info;
   info.index = index;
@@ -144,21 +170,24 @@ int ZipEntryReader::ReadEntryInfo(std::int32_t index) {
 
   // minizip itself lets method 12 through its local-header check and would
   // then copy the compressed bytes as they are; only 0 and 8 are data here.
-  if (central.compression_method != 0 && central.compression_method != 8) return kBadLocalHeader;
+  if (central.compression_method != 0 && central.compression_method != 8)
+    return Fail(kBadLocalHeader, "it uses compression method " + std::to_string(central.compression_method) +
+                                     "; only stored and deflated data install");
   // Opening the data is where minizip compares the local header with the
   // central record; it also finds the local extra field.
-  if (unzOpenCurrentFile(zip) != UNZ_OK) return kBadLocalHeader;
+  if (unzOpenCurrentFile(zip) != UNZ_OK)
+    return Fail(kBadLocalHeader, "its local header is missing or disagrees with its record in the ZIP directory");
   const int extraLength = unzGetLocalExtrafield(zip, nullptr, 0);
   const int got = extraLength > 0 ? unzGetLocalExtrafield(zip, scratch_.data(), static_cast<unsigned>(extraLength)) : 0;
   unzCloseCurrentFile(zip);
-  if (extraLength < 0 || got != extraLength) return kExtraFieldUnreadable;
+  if (extraLength < 0 || got != extraLength) return Fail(kExtraFieldUnreadable, "its local extra field cannot be read");
   const ByteView extra(scratch_.data(), static_cast<std::size_t>(extraLength));
 
   // Bit 11: the archive stores the name as UTF-8. Windows would show those
   // bytes as code page 936 and create files under garbled names.
   if (central.flag & 0x800) {
     auto converted = text::Utf8ToCp936(info.name);
-    if (!converted) return kNameNotConvertible;
+    if (!converted) return Fail(kNameNotConvertible, "its UTF-8 name has a character code page 936 cannot hold");
     info.name = std::move(*converted);
   }
   info.attributes = AttributesFromExternal(static_cast<std::uint32_t>(central.external_fa));
@@ -196,9 +225,13 @@ bool ZipEntryReader::CopyStored(host::File& file, std::uint64_t* written) {
   uLong crc = crc32(0, nullptr, 0);
   for (std::uint64_t left = cachedInfo_.compressedSize; left > 0;) {
     const ByteView bytes = stream_->Borrow(std::min<std::uint64_t>(left, kChunkSize));
-    if (bytes.empty()) return false;
+    if (bytes.empty()) {
+      problem_ = "its data ends early";
+      return false;
+    }
     if (host::FileStatus put = file.Write(bytes.data(), bytes.size()); !put) {
       fileFailure_ = std::move(put);
+      problem_ = "the file cannot be written";
       return false;
     }
     crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
@@ -206,7 +239,8 @@ bool ZipEntryReader::CopyStored(host::File& file, std::uint64_t* written) {
     Tick(bytes.size());
     left -= bytes.size();
   }
-  return static_cast<std::uint32_t>(crc) == cachedCrc_;
+  if (static_cast<std::uint32_t>(crc) != cachedCrc_) problem_ = "its data does not match its CRC-32";
+  return problem_.empty();
 }
 
 bool ZipEntryReader::CopyDeflated(host::File& file, std::uint64_t* written) {
@@ -227,6 +261,7 @@ bool ZipEntryReader::CopyDeflated(host::File& file, std::uint64_t* written) {
       // inside it.
       const ByteView input = stream_->Borrow(std::min<std::uint64_t>(inputLeft, kChunkSize));
       if (input.empty()) {
+        problem_ = "its compressed data ends early";
         ok = false;
         break;
       }
@@ -238,10 +273,14 @@ bool ZipEntryReader::CopyDeflated(host::File& file, std::uint64_t* written) {
     z.avail_out = kChunkSize;
     rc = inflate(&z, Z_NO_FLUSH);
     const std::size_t produced = kChunkSize - z.avail_out;
-    if (rc != Z_OK && rc != Z_STREAM_END) ok = false;
+    if (rc != Z_OK && rc != Z_STREAM_END) {
+      problem_ = "its compressed data is damaged";
+      ok = false;
+    }
     if (ok && produced > 0) {
       if (host::FileStatus put = file.Write(chunk_.data(), produced); !put) {
         fileFailure_ = std::move(put);
+        problem_ = "the file cannot be written";
         ok = false;
       }
     }
@@ -249,10 +288,17 @@ bool ZipEntryReader::CopyDeflated(host::File& file, std::uint64_t* written) {
     *written += produced;
     Tick(produced);
     // More data than the archive announces is damage; stop before it fills the disk.
-    if (*written > cachedInfo_.uncompressedSize) ok = false;
+    if (ok && *written > cachedInfo_.uncompressedSize) {
+      problem_ = "its data is longer than its recorded size";
+      ok = false;
+    }
   }
   inflateEnd(&z);
-  return ok && static_cast<std::uint32_t>(crc) == cachedCrc_;
+  if (ok && static_cast<std::uint32_t>(crc) != cachedCrc_) {
+    problem_ = "its data does not match its CRC-32";
+    ok = false;
+  }
+  return ok;
 }
 
 int ZipEntryReader::ExtractEntry(std::int32_t index, const AnsiText& filePath) {
@@ -269,10 +315,11 @@ int ZipEntryReader::ExtractEntry(std::int32_t index, const AnsiText& filePath) {
   host::OpenedFile file = fs_.Create(filePath, info.attributes);
   if (!file) {
     fileFailure_ = std::move(file.status);
-    return kCannotOpen;
+    return Fail(kCannotOpen, "the file cannot be created");
   }
 
   unzFile zip = Zip(zip_);
+  problem_.clear();
   bool failed = unzOpenCurrentFile(zip) != UNZ_OK;
   if (!failed) openEntry_ = index;
   std::uint64_t written = 0;
@@ -282,7 +329,10 @@ int ZipEntryReader::ExtractEntry(std::int32_t index, const AnsiText& filePath) {
   }
   // A deflate stream that ends early leaves the file short, and one that
   // runs on makes it longer than the archive says; either is damage.
-  if (written != info.uncompressedSize) failed = true;
+  if (!failed && written != info.uncompressedSize) {
+    failed = true;
+    problem_ = "its data is shorter than its recorded size";
+  }
   if (!failed && file->IsDiskFile()) file->SetTimes(info.creationTime, info.accessTime, info.writeTime);
   if (host::FileStatus closed = file->Close(); !closed) {
     if (fileFailure_) fileFailure_ = std::move(closed);
@@ -293,7 +343,9 @@ int ZipEntryReader::ExtractEntry(std::int32_t index, const AnsiText& filePath) {
     if (unzCloseCurrentFile(zip) != UNZ_OK) failed = true;
     openEntry_ = -1;
   }
-  return failed ? kDataError : kReaderOk;
+  if (!failed) return kReaderOk;
+  if (problem_.empty()) problem_ = "its data cannot be read or written";
+  return kDataError;
 }
 
 }  // namespace sfx::unzip

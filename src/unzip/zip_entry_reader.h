@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/file_system.h"
@@ -53,8 +54,14 @@ class ZipEntryReader {
   // The file operation behind the last kCannotOpen or kDataError, when a
   // file operation was the cause (a damaged archive leaves it empty).
   const host::FileStatus& LastFileFailure() const { return fileFailure_; }
+  // What went wrong in the last call that failed, in words.
+  const std::string& Problem() const { return problem_; }
 
  private:
+  int Fail(int code, std::string problem) {
+    problem_ = std::move(problem);
+    return code;
+  }
   int MoveTo(std::int32_t index);
   int ReadEntryInfo(std::int32_t index);
   void CloseOpenEntry();
@@ -82,6 +89,7 @@ class ZipEntryReader {
   AnsiText baseFolder_;
   std::vector<char> scratch_;  // names and local extra fields, up to 64 KiB
   std::vector<char> chunk_;    // entry data on its way to the file
+  std::string problem_;
 };
 
 }  // namespace sfx::unzip

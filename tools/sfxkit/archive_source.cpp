@@ -39,8 +39,8 @@ std::optional<AnsiText> ToInstallerPath(const std::string& utf8Path, std::string
 }
 
 std::unique_ptr<ArchiveSource> ArchiveSource::Open(const std::string& file, std::string* error) {
-  if (access(file.c_str(), R_OK) != 0) {
-    *error = file + ": cannot be read";
+  if (auto problem = RegularFileProblem(file); !problem.empty()) {
+    *error = problem;
     return nullptr;
   }
   std::unique_ptr<ArchiveSource> source(new ArchiveSource);

@@ -1,11 +1,13 @@
 #include "atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace sfx::packer {
 namespace {
@@ -15,18 +17,22 @@ constexpr std::size_t kGather = 256 * 1024;
 }  // namespace
 
 AtomicFile::AtomicFile(const std::string& path, bool executable, std::string* error)
-    : path_(path), temporary_(path + ".tmp-sfxkit") {
-  fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, executable ? 0755 : 0644);
+    : path_(path), temporary_(path + ".tmp-XXXXXX"), executable_(executable) {
+  // Beside the output, so the final rename stays on one file system; a new
+  // file under a unique name, created exclusively, so nothing planted there
+  // (a link above all) receives the installer.
+  fd_ = mkstemp(temporary_.data());
   if (fd_ < 0) {
     error_ = "cannot write '" + path_ + "': " + std::strerror(errno);
     *error = error_;
+    return;
   }
+  guard_ = std::make_unique<TempFileGuard>(temporary_);
   pending_.reserve(kGather);
 }
 
 AtomicFile::~AtomicFile() {
   if (fd_ >= 0) close(fd_);
-  if (!committed_) unlink(temporary_.c_str());
 }
 
 bool AtomicFile::Fail() {
@@ -65,6 +71,8 @@ bool AtomicFile::Write(ByteView bytes) {
 
 bool AtomicFile::Finish() {
   if (!ok() || !Flush()) return false;
+  // mkstemp makes the file 0600; an installer is for others to run too.
+  if (fchmod(fd_, executable_ ? 0755 : 0644) != 0) return Fail();
   const int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) return Fail();
@@ -74,7 +82,7 @@ bool AtomicFile::Finish() {
 bool AtomicFile::Commit() {
   if (!error_.empty() || fd_ >= 0) return false;
   if (std::rename(temporary_.c_str(), path_.c_str()) != 0) return Fail();
-  committed_ = true;
+  guard_->Keep();
   return true;
 }
 

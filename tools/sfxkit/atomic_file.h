@@ -2,9 +2,11 @@
 // A file written front to back under a temporary name and put in place only
 // when the writer says it is complete, so a failed build never leaves half
 // an installer where the finished one belongs.
+#include <memory>
 #include <string>
 
 #include "app/package_writer.h"
+#include "temp_file.h"
 
 namespace sfx::packer {
 
@@ -35,8 +37,10 @@ class AtomicFile final : public ByteSink {
 
   std::string path_;
   std::string temporary_;
+  bool executable_;
   int fd_ = -1;
-  bool committed_ = false;
+  // Removes the temporary file unless committed, also on a signal.
+  std::unique_ptr<TempFileGuard> guard_;
   ByteBuffer pending_;
   std::string error_;
 };

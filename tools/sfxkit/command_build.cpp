@@ -29,6 +29,7 @@
 #include "stub_locator.h"
 #include "temp_file.h"
 #include "text_input.h"
+#include "ui/decode_picture.h"
 
 namespace sfx::packer {
 namespace {

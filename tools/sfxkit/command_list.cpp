@@ -44,6 +44,25 @@ std::string FormatTime(const host::FileTime& t, bool iso) {
   return buf;
 }
 
+// A name as text a terminal shows and never obeys: control characters
+// (escape sequences among them) and DEL written as \xNN, a backslash doubled.
+std::string Printable(const std::string& utf8) {
+  std::string out;
+  for (const char c : utf8) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) {
+      char esc[8];
+      std::snprintf(esc, sizeof esc, "\\x%02X", b);
+      out += esc;
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 int List(const ListRequest& r) {
   std::string error;
   auto source = ArchiveSource::Open(r.file, &error);
@@ -78,7 +97,7 @@ int List(const ListRequest& r) {
                          {"compressedSize", info.compressedSize}});
     } else {
       std::printf("%-5s  %s  %12" PRIu64 "  %12" PRIu64 "  %s\n", AttributeLetters(info.attributes).c_str(),
-                  FormatTime(info.writeTime, false).c_str(), info.uncompressedSize, info.compressedSize, name.c_str());
+                  FormatTime(info.writeTime, false).c_str(), info.uncompressedSize, info.compressedSize, Printable(name).c_str());
     }
   }
   if (r.json) {

@@ -28,7 +28,9 @@ struct PreviewRequest {
 
 // Paints and writes the canvas. 0 when the cover showed (or there was none
 // to show), 1 when cover bytes gave no picture and the canvas stays plain.
-int Render(ByteView coverBytes, const std::string& what, Rgb background, const std::string& output) {
+// `given`: the cover was named on the command line, so even an empty file is
+// a cover that cannot be shown (an installer without a cover is not).
+int Render(ByteView coverBytes, const std::string& what, Rgb background, const std::string& output, bool given) {
   CoverPicture cover;
   cover.Set(coverBytes);
   const Picture* picture = cover.Get();
@@ -36,7 +38,7 @@ int Render(ByteView coverBytes, const std::string& what, Rgb background, const s
       ComposeTiled(picture, kCoverWidth, kCoverHeight, background, PixelRect{0, 0, kCoverWidth, kCoverHeight});
   if (!WriteRgbPng(output, pixels, kCoverWidth, kCoverHeight))
     return Refuse("preview: cannot write " + output, kExitIoFailure);
-  if (picture == nullptr && !coverBytes.empty()) {
+  if (picture == nullptr && (given || !coverBytes.empty())) {
     std::fprintf(stderr,
                  "sfxkit: %s is not a picture the installer can show (BMP, JPEG, PNG, GIF, ICO, CUR or PCX, "
                  "undamaged): its cover canvas stays plain\n",
@@ -55,14 +57,14 @@ int Preview(const PreviewRequest& r) {
   if (!r.cover.empty()) {
     const MappedFile cover = MappedFile::Open(r.cover, &error);
     if (!cover.ok()) return Refuse("preview: " + error);
-    return Render(cover.bytes(), r.cover, background, r.output);
+    return Render(cover.bytes(), r.cover, background, r.output, true);
   }
   const auto installer = OpenInstaller(r.installer, &error);
   if (!installer) return Refuse(error);
   // A refused package never gets a canvas.
   const auto settings = LoadOrShowRefusal(*installer);
   if (!settings) return kExitDamaged;
-  return Render(settings->cover, "the installer's cover", background, r.output);
+  return Render(settings->cover, "the installer's cover", background, r.output, false);
 }
 
 }  // namespace

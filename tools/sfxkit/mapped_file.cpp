@@ -1,5 +1,7 @@
 #include "mapped_file.h"
 
+#include "atomic_file.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -9,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+
+#include "temp_file.h"
 
 namespace sfx::packer {
 
@@ -29,19 +33,39 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
   return *this;
 }
 
-MappedFile MappedFile::Open(const std::string& path, std::string* error) {
-  MappedFile f;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+// Opens without waiting (a FIFO's open blocks until a writer comes) and
+// keeps the descriptor only for a regular file.
+int OpenRegular(const std::string& path, struct stat* st, std::string* error) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     *error = "cannot open '" + path + "': " + std::strerror(errno);
-    return f;
+    return -1;
   }
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
     *error = "'" + path + "' is not a regular file";
     close(fd);
-    return f;
+    return -1;
   }
+  return fd;
+}
+
+}  // namespace
+
+std::string RegularFileProblem(const std::string& path) {
+  struct stat st {};
+  std::string error;
+  const int fd = OpenRegular(path, &st, &error);
+  if (fd >= 0) close(fd);
+  return error;
+}
+
+MappedFile MappedFile::Open(const std::string& path, std::string* error) {
+  MappedFile f;
+  struct stat st {};
+  const int fd = OpenRegular(path, &st, error);
+  if (fd < 0) return f;
   f.size_ = static_cast<std::size_t>(st.st_size);
   if (f.size_ > 0) {
     void* p = mmap(nullptr, f.size_, PROT_READ, MAP_PRIVATE, fd, 0);
@@ -62,31 +86,11 @@ MappedFile MappedFile::Open(const std::string& path, std::string* error) {
 
 bool WriteFileAtomically(const std::string& path, std::initializer_list<ByteView> parts, bool executable,
                          std::string* error) {
-  const std::string temp = path + ".tmp-sfxkit";
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, executable ? 0755 : 0644);
-  if (fd < 0) {
-    *error = "cannot write '" + path + "': " + std::strerror(errno);
-    return false;
-  }
-  for (ByteView part : parts) {
-    while (!part.empty()) {
-      const ssize_t n = write(fd, part.data(), part.size());
-      if (n <= 0) {
-        if (n < 0 && errno == EINTR) continue;
-        *error = "cannot write '" + path + "': " + std::strerror(errno);
-        close(fd);
-        unlink(temp.c_str());
-        return false;
-      }
-      part.remove_prefix(static_cast<std::size_t>(n));
-    }
-  }
-  if (close(fd) != 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
-    *error = "cannot write '" + path + "': " + std::strerror(errno);
-    unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  AtomicFile file(path, executable, error);
+  for (ByteView part : parts) file.Write(part);
+  if (file.Finish() && file.Commit()) return true;
+  *error = file.error();
+  return false;
 }
 
 }  // namespace sfx::packer

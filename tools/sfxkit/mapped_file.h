@@ -28,8 +28,16 @@ class MappedFile {
   bool ok_ = false;
 };
 
+// Empty when `path` is a regular file that can be opened for reading;
+// otherwise why not, with the path. Never waits: a FIFO or a device is
+// refused rather than opened for a read that might never return.
+std::string RegularFileProblem(const std::string& path);
+
 // Writes `parts` one after another to `path` through a temporary file that
 // replaces it at the end, so a failed build never leaves half an installer.
+// The temporary file is new (created exclusively under a unique name in the
+// output folder, never through a link) and removed on every way out,
+// including an interrupt or a termination signal.
 bool WriteFileAtomically(const std::string& path, std::initializer_list<ByteView> parts, bool executable,
                          std::string* error);
 

@@ -7,23 +7,30 @@
 #include "app/package_loader.h"
 #include "app/package_writer.h"
 #include "app/package_tag_list.h"
+#include "app/package_texts.h"
+#include "unzip/entry_name.h"
+#include <vector>
 #include "text/codepage.h"
 
 namespace sfx::packer {
 
 std::string CheckSoftwareName(const AnsiText& name) {
   if (name.empty()) return "the software name is empty";
-  // The name becomes a folder, a file and a shortcut name on Windows.
+  // The name becomes a folder, a file and a shortcut name on Windows: the
+  // extractor's own rule for names decides, one component, no separators.
   for (std::size_t i = 0; i < name.size(); ++i) {
     if (text::IsLeadByte(name[i])) {
       ++i;
       continue;
     }
     const char c = name[i];
-    if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos || static_cast<unsigned char>(c) < 0x20)
-      return c < 0x20 ? std::string("the software name contains a control character")
-                      : std::string("the software name contains '") + c + "', which Windows does not allow in file names";
+    if (c == '\\' || c == '/') return std::string("the software name contains '") + c + "', which Windows does not allow in file names";
   }
+  if (name == "." || name == ".." || unzip::EscapesTarget(name))
+    return "the software name '" + text::Cp936ToUtf8Lossy(name) + "' names no folder of its own";
+  if (auto problem = unzip::WindowsNameProblem(name); !problem.empty())
+    return "the software name '" + text::Cp936ToUtf8Lossy(name) + "' cannot be a Windows folder name: " +
+           std::string(problem);
   return {};
 }
 
@@ -52,20 +59,41 @@ namespace {
 
 bool Holds(ImageSource& image, ByteView pattern) { return FindInImage(image, pattern, 0, image.Size()).has_value(); }
 
-std::string Why(const char* field, ImageSource& content) {
-  for (ByteView tag : tags::kAll) {
-    if (Holds(content, tag))
-      return std::string(field) + " contains the bytes of the package tag " + text::Cp936ToUtf8Lossy(tag) +
-             ", so the installer would read it wrongly";
+// The field that really causes a misreading: the first, in package order,
+// whose content holds a tag's bytes, else a text with a zero byte.
+std::string Culprit(const PackageSettings& wanted, ImageSource& archive, const char* differing) {
+  const std::string misread = differing ? differing : "the package";
+  const auto holdsTag = [&](const char* field, auto&& holds) -> std::string {
+    for (ByteView tag : tags::kAll) {
+      if (holds(tag))
+        return std::string(field) + " contains the bytes of the package tag " + text::Cp936ToUtf8Lossy(tag) +
+               ", so the installer would read " + misread + " wrongly";
+    }
+    return {};
+  };
+  if (auto why = holdsTag("the archive", [&](ByteView tag) { return Holds(archive, tag); }); !why.empty()) return why;
+  struct Content {
+    const char* name;
+    const std::string& bytes;
+    bool text;
+  };
+  const Content fields[] = {
+      {"the licence title", wanted.licenceTitle, true},   {"the licence text", wanted.licenceText, true},
+      {"the install title", wanted.installTitle, true},   {"the install notice", wanted.installText, true},
+      {"the icon", wanted.icon, false},                    {"the cover", wanted.cover, false},
+      {"the program to run", wanted.runAfterInstall, true}, {"the process list", wanted.processesToEnd, true},
+      {"the shortcut", wanted.shortcutSpec, true},         {"the software name", wanted.softwareName, true},
+      {"the error page", wanted.errorPage, true},
+  };
+  for (const auto& f : fields) {
+    const auto why = holdsTag(f.name, [&](ByteView tag) { return f.bytes.find(tag) != std::string::npos; });
+    if (!why.empty()) return why;
   }
-  if (Holds(content, ByteView("\0", 1)))
-    return std::string(field) + " contains a zero byte, where the installer would cut it";
-  return std::string(field) + " would not read back as written";
-}
-
-std::string Why(const char* field, ByteView content) {
-  MemoryImageSource image(content);
-  return Why(field, image);
+  for (const auto& f : fields) {
+    if (f.text && f.bytes.find('\0') != std::string::npos)
+      return std::string(f.name) + " contains a zero byte, where the installer would cut it";
+  }
+  return misread + " would not read back as written";
 }
 
 }  // namespace
@@ -75,30 +103,46 @@ std::string CheckReadsBack(const PackageSettings& wanted, ImageSource& archive, 
   if (!package) return "the written file carries no package the installer can find";
   const auto loaded = LoadPackage(written, *package, "check");
   if (!std::holds_alternative<PackageSettings>(loaded)) {
-    // The integrity or archive section itself was misread: blame whichever
-    // content holds a tag.
-    for (ByteView tag : tags::kAll) {
-      if (Holds(archive, tag)) return Why("the archive", archive);
-      if (wanted.icon.find(tag) != ByteView::npos) return Why("the icon", wanted.icon);
-      if (wanted.cover.find(tag) != ByteView::npos) return Why("the cover", wanted.cover);
-    }
+    // The integrity or archive section itself was misread: blame the
+    // content that holds a tag, if one does.
+    const std::string why = Culprit(wanted, archive, nullptr);
+    if (why.find(" contains ") != std::string::npos) return why;
     return "the package does not load back: " + text::Cp936ToUtf8Lossy(std::get<LoadError>(loaded).message);
   }
   const auto& got = std::get<PackageSettings>(loaded);
-  const auto sameText = [](const AnsiText& want, const AnsiText& have) { return want.empty() || want == have; };
   if (got.archive != ImageRange{package->offset + ArchiveOffsetInPackage(), archive.Size()})
-    return Why("the archive", archive);
-  if (!sameText(wanted.licenceTitle, got.licenceTitle)) return Why("the licence title", wanted.licenceTitle);
-  if (!sameText(wanted.licenceText, got.licenceText)) return Why("the licence text", wanted.licenceText);
-  if (!sameText(wanted.installTitle, got.installTitle)) return Why("the install title", wanted.installTitle);
-  if (!sameText(wanted.installText, got.installText)) return Why("the install notice", wanted.installText);
-  if (got.icon != wanted.icon) return Why("the icon", wanted.icon);
-  if (got.cover != wanted.cover) return Why("the cover", wanted.cover);
-  if (got.runAfterInstall != wanted.runAfterInstall) return Why("the program to run", wanted.runAfterInstall);
-  if (got.processesToEnd != wanted.processesToEnd) return Why("the process list", wanted.processesToEnd);
-  if (got.shortcutSpec != wanted.shortcutSpec) return Why("the shortcut", wanted.shortcutSpec);
-  if (got.softwareName != wanted.softwareName) return Why("the software name", wanted.softwareName);
-  if (got.errorPage != wanted.errorPage) return Why("the error page", wanted.errorPage);
+    return Culprit(wanted, archive, "the archive");
+  // Every field as the installer will show it, defaults included: tag bytes
+  // elsewhere could replace a default text with archive bytes.
+  PackageSettings shown = wanted;
+  const auto orDefault = [](AnsiText& v, std::string_view fallback) {
+    if (v.empty()) v = AnsiText(fallback);
+  };
+  orDefault(shown.licenceTitle, package_texts::kLicenceTitle);
+  orDefault(shown.licenceText, package_texts::kLicenceText);
+  orDefault(shown.installTitle, package_texts::kInstallTitle);
+  orDefault(shown.installText, package_texts::kInstallText);
+  struct Field {
+    const char* name;
+    const std::string& want;
+    const std::string& have;
+  };
+  const Field fields[] = {
+      {"the licence title", shown.licenceTitle, got.licenceTitle},
+      {"the licence text", shown.licenceText, got.licenceText},
+      {"the install title", shown.installTitle, got.installTitle},
+      {"the install notice", shown.installText, got.installText},
+      {"the icon", shown.icon, got.icon},
+      {"the cover", shown.cover, got.cover},
+      {"the program to run", shown.runAfterInstall, got.runAfterInstall},
+      {"the process list", shown.processesToEnd, got.processesToEnd},
+      {"the shortcut", shown.shortcutSpec, got.shortcutSpec},
+      {"the software name", shown.softwareName, got.softwareName},
+      {"the error page", shown.errorPage, got.errorPage},
+  };
+  for (const auto& f : fields) {
+    if (f.want != f.have) return Culprit(wanted, archive, f.name);
+  }
   return {};
 }
 

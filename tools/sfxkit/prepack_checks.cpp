@@ -1,5 +1,7 @@
 #include "prepack_checks.h"
 
+#include "mapped_file.h"
+
 #include <minizip/unzip.h>
 
 #include <algorithm>
@@ -75,6 +77,7 @@ void CheckCover(const std::string& path, ByteView bytes, Findings& findings) {
 
 std::vector<AnsiText> ArchiveNames(const std::string& zipPath, Findings& findings) {
   std::vector<AnsiText> names;
+  if (!RegularFileProblem(zipPath).empty()) return names;  // the archive check says why
   unzFile zip = unzOpen64(zipPath.c_str());
   if (!zip) return names;  // the archive check says why
   for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {

@@ -1,5 +1,7 @@
 #pragma once
-// A temporary file that is removed when its owner goes away.
+// Temporary files that go away with their owner, and also when the packer
+// is interrupted or told to terminate: a signal handler removes every
+// temporary file still registered before the process ends.
 #include <string>
 
 namespace sfx::packer {
@@ -19,7 +21,25 @@ class TempFile {
   const std::string& path() const { return path_; }
 
  private:
+  void Release();
   std::string path_;
+  int slot_ = -1;
+};
+
+// Removes the file at `path` when it goes out of scope, unless kept.
+class TempFileGuard {
+ public:
+  explicit TempFileGuard(std::string path);
+  ~TempFileGuard();
+  TempFileGuard(const TempFileGuard&) = delete;
+  TempFileGuard& operator=(const TempFileGuard&) = delete;
+  // The file has become the real output (renamed): leave it.
+  void Keep();
+
+ private:
+  std::string path_;
+  int slot_;
+  bool kept_ = false;
 };
 
 }  // namespace sfx::packer

@@ -11,7 +11,8 @@
 namespace sfx::posix {
 
 std::unique_ptr<MappedImage> MappedImage::Open(const std::string& path, std::size_t window, std::string* error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Never waits on a FIFO or a device: what is not a regular file is refused.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     *error = "cannot open '" + path + "': " + std::strerror(errno);
     return nullptr;

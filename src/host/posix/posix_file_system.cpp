@@ -119,7 +119,11 @@ class PosixFileSystem final : public FileSystem {
     const std::string p = ToPosixPath(path);
     struct stat st{};
     if (path.empty()) return FileStatus::Failed(FileStep::kSetAttributes, ENOENT, path);
-    if (::stat(p.c_str(), &st) != 0) return Failure(FileStep::kSetAttributes, path);
+    // chmod follows a symbolic link, and a hard link's mode is the other
+    // name's mode too: neither is this file's to change.
+    if (::lstat(p.c_str(), &st) != 0) return Failure(FileStep::kSetAttributes, path);
+    if (S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink > 1))
+      return FileStatus::Failed(FileStep::kSetAttributes, EPERM, path);
     const mode_t old = st.st_mode & 07777;
     const mode_t mode = (attributes & kAttrReadOnly) ? old & ~mode_t{0222} : old | S_IWUSR;
     return OkOr(mode == old || ::chmod(p.c_str(), mode) == 0, FileStep::kSetAttributes, path);
@@ -127,37 +131,50 @@ class PosixFileSystem final : public FileSystem {
 
   OpenedFile OpenRead(const AnsiText& path) override {
     if (path.empty()) return {nullptr, FileStatus::Failed(FileStep::kOpen, ENOENT, path)};
-    const int fd = ::open(ToPosixPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never
+    // come; only regular files are read, so nothing else is waited for.
+    const int fd = ::open(ToPosixPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return {nullptr, Failure(FileStep::kOpen, path)};
     struct stat st{};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(fd);
-      return {nullptr, FileStatus::Failed(FileStep::kOpen, EISDIR, path)};
+      return {nullptr, FileStatus::Failed(FileStep::kOpen, S_ISDIR(st.st_mode) ? EISDIR : EINVAL, path)};
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return {std::make_unique<PosixFile>(fd, path), FileStatus::Ok()};
   }
 
   OpenedFile Create(const AnsiText& path, std::uint32_t attributes) override {
     if (path.empty()) return {nullptr, FileStatus::Failed(FileStep::kCreate, ENOENT, path)};
     const std::string p = ToPosixPath(path);
-    // Windows refuses to replace a read-only file, even for an administrator;
-    // root on Linux would not be stopped by the mode, so check it here.
     struct stat old{};
-    if (::stat(p.c_str(), &old) == 0 && S_ISREG(old.st_mode) && !(old.st_mode & 0222)) {
-      return {nullptr, FileStatus::Failed(FileStep::kCreate, EACCES, path)};
+    if (::lstat(p.c_str(), &old) == 0) {
+      if (S_ISLNK(old.st_mode)) return {nullptr, FileStatus::Failed(FileStep::kCreate, ELOOP, path)};
+      if (S_ISREG(old.st_mode)) {
+        // Windows refuses to replace a read-only file, even for an
+        // administrator; root on Linux would not be stopped by the mode.
+        if (!(old.st_mode & 0222)) return {nullptr, FileStatus::Failed(FileStep::kCreate, EACCES, path)};
+        // A new file in place of the old name: writing into the old one
+        // would also change every other name (hard link) it has.
+        if (::unlink(p.c_str()) != 0) return {nullptr, Failure(FileStep::kCreate, path)};
+      }
     }
     const mode_t mode = (attributes & kAttrReadOnly) ? 0444 : 0666;
-    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) return {nullptr, Failure(FileStep::kCreate, path)};
-    // A replaced file keeps its old mode; Windows gives it the new attributes.
-    struct stat st{};
-    if ((attributes & kAttrReadOnly) && ::fstat(fd, &st) == 0) ::fchmod(fd, st.st_mode & 07555);
     return {std::make_unique<PosixFile>(fd, path), FileStatus::Ok()};
   }
 
   FileStatus RemoveFile(const AnsiText& path) override {
     if (path.empty()) return FileStatus::Failed(FileStep::kRemove, ENOENT, path);
     return OkOr(::unlink(ToPosixPath(path).c_str()) == 0, FileStep::kRemove, path);
+  }
+
+  bool IsLink(const AnsiText& path) override {
+    struct stat st{};
+    std::string p = ToPosixPath(path);
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return !p.empty() && ::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
   }
 
   AnsiText CurrentFolder() override {

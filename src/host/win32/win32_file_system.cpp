@@ -82,6 +82,14 @@ class Win32File final : public File {
   AnsiText path_;
 };
 
+DWORD LinkCount(const std::wstring& path) {
+  const FileHandle h(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!h || !GetFileInformationByHandle(h.Get(), &info)) return 1;
+  return info.nNumberOfLinks;
+}
+
 class Win32FileSystem final : public FileSystem {
  public:
   bool Exists(const AnsiText& path) override {
@@ -114,8 +122,17 @@ class Win32FileSystem final : public FileSystem {
 
   OpenedFile Create(const AnsiText& path, std::uint32_t attributes) override {
     if (path.empty()) return {nullptr, FileStatus::Failed(FileStep::kCreate, ERROR_PATH_NOT_FOUND, path)};
-    FileHandle h(
-        CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
+    const std::wstring wide = Wide(path);
+    const DWORD existing = GetFileAttributesW(wide.c_str());
+    if (existing != INVALID_FILE_ATTRIBUTES && !(existing & FILE_ATTRIBUTE_DIRECTORY)) {
+      // CREATE_ALWAYS would follow a symbolic link to wherever it points.
+      if (existing & FILE_ATTRIBUTE_REPARSE_POINT)
+        return {nullptr, FileStatus::Failed(FileStep::kCreate, ERROR_CANT_ACCESS_FILE, path)};
+      // A file with other names (hard links) would be overwritten under
+      // all of them: give this name a new file instead.
+      if (LinkCount(wide) > 1 && !DeleteFileW(wide.c_str())) return {nullptr, Failure(FileStep::kCreate, path)};
+    }
+    FileHandle h(CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
     if (!h) return {nullptr, Failure(FileStep::kCreate, path)};
     return {std::make_unique<Win32File>(std::move(h), path), FileStatus::Ok()};
   }
@@ -123,6 +140,14 @@ class Win32FileSystem final : public FileSystem {
   FileStatus RemoveFile(const AnsiText& path) override {
     if (path.empty()) return FileStatus::Failed(FileStep::kRemove, ERROR_FILE_NOT_FOUND, path);
     return OkOr(DeleteFileW(Wide(path).c_str()) != FALSE, FileStep::kRemove, path);
+  }
+
+  bool IsLink(const AnsiText& path) override {
+    if (path.empty()) return false;
+    std::wstring wide = Wide(path);
+    while (wide.size() > 3 && (wide.back() == L'\\' || wide.back() == L'/')) wide.pop_back();
+    const DWORD a = GetFileAttributesW(wide.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT);
   }
 
   AnsiText CurrentFolder() override {

@@ -1,6 +1,8 @@
 #include <errno.h>
 #include <iconv.h>
 
+#include <algorithm>
+
 #include "text/codepage.h"
 
 namespace sfx::text {
@@ -15,8 +17,9 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  // Converts everything or stops at the first bad sequence.
-  std::optional<std::string> Run(std::string_view in, std::size_t* badOffset) {
+  // Converts everything or stops at the first bad sequence; with
+  // `replacement`, puts it in place of each bad character and goes on.
+  std::optional<std::string> Run(std::string_view in, std::size_t* badOffset, std::string_view replacement = {}) {
     if (cd_ == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
     std::string out;
     char* src = const_cast<char*>(in.data());
@@ -28,8 +31,20 @@ class Converter {
       const std::size_t rc = iconv(cd_, &src, &left, &dst, &room);
       out.append(buf, static_cast<std::size_t>(dst - buf));
       if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
-        if (badOffset) *badOffset = static_cast<std::size_t>(src - in.data());
-        return std::nullopt;
+        if (replacement.empty()) {
+          if (badOffset) *badOffset = static_cast<std::size_t>(src - in.data());
+          return std::nullopt;
+        }
+        // One bad character: a pair shaped like a two-byte character that
+        // the code page leaves unassigned, or else the one byte.
+        const auto lead = static_cast<unsigned char>(src[0]);
+        const auto trail = left > 1 ? static_cast<unsigned char>(src[1]) : 0;
+        const bool pair = lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+        const std::size_t skip = pair ? 2 : 1;
+        out.append(replacement);
+        src += std::min(skip, left);
+        left -= std::min(skip, left);
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
       }
     }
     return out;
@@ -47,6 +62,12 @@ std::optional<std::string> Utf8ToCp936(std::string_view utf8, std::size_t* badOf
 
 std::optional<std::string> Cp936ToUtf8(std::string_view cp936) {
   return Converter("UTF-8", "CP936").Run(cp936, nullptr);
+}
+
+// One converter for the whole text: opening one per character made a large
+// text of bad bytes take many seconds.
+std::string Cp936ToUtf8Lossy(std::string_view cp936) {
+  return Converter("UTF-8", "CP936").Run(cp936, nullptr, "\xEF\xBF\xBD").value_or(std::string());
 }
 
 }  // namespace sfx::text

@@ -61,4 +61,45 @@ std::optional<std::string> Cp936ToUtf8(std::string_view cp936) {
   return FromWide(CP_UTF8, wide, nullptr);
 }
 
+// Every byte that starts no code page 936 character becomes U+FFFD, as on
+// the other platforms (the system's own replacement differs between
+// versions). Runs of good characters are converted whole, so a text costs one
+// call per stretch between bad bytes, not one per character.
+std::string Cp936ToUtf8Lossy(std::string_view cp936) {
+  if (auto whole = Cp936ToUtf8(cp936)) return *whole;
+  std::string out;
+  const auto flush = [&](std::size_t from, std::size_t to) {
+    if (from == to) return;
+    if (auto run = Cp936ToUtf8(cp936.substr(from, to - from))) {
+      out += *run;
+      return;
+    }
+    // A pair shaped like a character but unassigned: character by character.
+    for (std::size_t i = from; i < to;) {
+      const std::size_t len = static_cast<unsigned char>(cp936[i]) >= 0x80 ? 2 : 1;
+      auto one = Cp936ToUtf8(cp936.substr(i, len));
+      out += one ? *one : "\xEF\xBF\xBD";
+      i += len;
+    }
+  };
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < cp936.size();) {
+    const auto lead = static_cast<unsigned char>(cp936[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    const auto trail = i + 1 < cp936.size() ? static_cast<unsigned char>(cp936[i + 1]) : 0;
+    if (lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F) {
+      i += 2;
+      continue;
+    }
+    flush(run, i);
+    out += "\xEF\xBF\xBD";
+    run = ++i;
+  }
+  flush(run, cp936.size());
+  return out;
+}
+
 }  // namespace sfx::text

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 #include "app/md5.h"
 #include "sfxkit/integrity_salt.h"
 
@@ -9,25 +11,27 @@ namespace sfx {
 namespace {
 
 struct Md5Case {
+  const char* what;
   std::string input;
   const char* hex;
 };
 
-class Md5Rfc1321Test : public testing::TestWithParam<Md5Case> {};
+class Md5Rfc1321Test : public ::testing::TestWithParam<Md5Case> {};
 
 TEST_P(Md5Rfc1321Test, MatchesTheReferenceSuite) { EXPECT_EQ(Md5Hex(GetParam().input), GetParam().hex); }
 
 INSTANTIATE_TEST_SUITE_P(
     Suite, Md5Rfc1321Test,
-    testing::Values(Md5Case{"", "d41d8cd98f00b204e9800998ecf8427e"}, Md5Case{"a", "0cc175b9c0f1b6a831c399e269772661"},
-                    Md5Case{"abc", "900150983cd24fb0d6963f7d28e17f72"},
-                    Md5Case{"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
-                    Md5Case{"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-                    Md5Case{"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+    ::testing::Values(Md5Case{"the empty message", "", "d41d8cd98f00b204e9800998ecf8427e"}, Md5Case{"one letter", "a", "0cc175b9c0f1b6a831c399e269772661"},
+                    Md5Case{"three letters", "abc", "900150983cd24fb0d6963f7d28e17f72"},
+                    Md5Case{"two words", "message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+                    Md5Case{"the alphabet", "abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+                    Md5Case{"letters and digits", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
                             "d174ab98d277d9f5a5611c2c9f419d9f"},
-                    Md5Case{"1234567890123456789012345678901234567890123456789012345678901234567890123456"
+                    Md5Case{"eighty digits", "1234567890123456789012345678901234567890123456789012345678901234567890123456"
                             "7890",
-                            "57edf4a22be3c955ac49da2e2107b67a"}));
+                            "57edf4a22be3c955ac49da2e2107b67a"}),
+    sfx::testing::CaseWhat());
 
 TEST(Md5Test, PiecesGiveTheSameDigestAsOneRun) {
   std::string data(1000, '\0');

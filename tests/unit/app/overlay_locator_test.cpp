@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 #include "app/package_writer.h"
 
 namespace sfx {
@@ -55,7 +57,7 @@ struct HostileCase {
   ByteBuffer file;
 };
 
-class HostileFileTest : public testing::TestWithParam<HostileCase> {};
+class HostileFileTest : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileFileTest, GivesNoPackageAndNeverReadsOutside) {
   EXPECT_FALSE(FindPackage(GetParam().file)) << GetParam().what;
@@ -74,7 +76,7 @@ ByteBuffer Patched(ByteBuffer b, std::size_t at, char value) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileFileTest,
-    testing::Values(
+    ::testing::Values(
         HostileCase{"empty file", ""}, HostileCase{"only MZ", "MZ"},
         HostileCase{"new header offset past the end", Patched(MakeImage({{0x10, 0x200}}, 0x210), 0x3C, '\x7F')},
         HostileCase{"no PE signature", Patched(MakeImage({{0x10, 0x200}}, 0x210), 0x40, 'X')},
@@ -88,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"block length past the end", WithBlockHeader(MakeImage({{0x10, 0x200}}, 0x210), 1, 5)},
         HostileCase{"block length near 4 GiB", WithBlockHeader(MakeImage({{0x10, 0x200}}, 0x210), 1, 0xFFFFFFFF)},
         HostileCase{"bare block length past the end", WithBlockHeader("", 1, 1)}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    sfx::testing::CaseWhat());
 
 }  // namespace
 }  // namespace sfx

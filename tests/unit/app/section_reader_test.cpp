@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 #include "app/package_tags.h"
 #include "app/package_texts.h"
 #include "app/package_writer.h"
@@ -16,7 +18,7 @@ struct SectionCase {
   std::string expected;
 };
 
-class SectionBetweenTest : public testing::TestWithParam<SectionCase> {};
+class SectionBetweenTest : public ::testing::TestWithParam<SectionCase> {};
 
 TEST_P(SectionBetweenTest, ReadsFirstStartToNextEnd) {
   EXPECT_EQ(SectionBetween(GetParam().buffer, "<a>", "</a>"), GetParam().expected) << GetParam().what;
@@ -24,14 +26,14 @@ TEST_P(SectionBetweenTest, ReadsFirstStartToNextEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SectionBetweenTest,
-    testing::Values(SectionCase{"plain section", "x<a>hello</a>y", "hello"},
+    ::testing::Values(SectionCase{"plain section", "x<a>hello</a>y", "hello"},
                     SectionCase{"end tag missing reads empty", "<a>hello", ""},
                     SectionCase{"start tag missing reads empty", "hello</a>", ""},
                     SectionCase{"end right after start reads empty", "<a></a>", ""},
                     SectionCase{"first start tag wins, ends at first end after it", "<a>1</a><a>2</a>", "1"},
                     SectionCase{"end tag before the start tag is not used", "</a><a>z</a>", "z"},
                     SectionCase{"zero bytes are content", std::string("<a>\0\1</a>", 9), std::string("\0\1", 2)}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    sfx::testing::CaseWhat());
 
 TEST(ReadPackageTest, EmptyTextsTakeDefaultsAndNothingElseDoes) {
   const ByteBuffer data = BuildInstallData({}, "PK");

@@ -3,6 +3,8 @@
 
 #include <minizip/unzip.h>
 
+#include "support/case_name.h"
+
 #include <variant>
 
 #include "app/overlay_locator.h"
@@ -108,7 +110,7 @@ struct RefusalCase {
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.what; }
 
-class PackerRefusalTest : public PackerTest, public testing::WithParamInterface<RefusalCase> {};
+class PackerRefusalTest : public PackerTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(PackerRefusalTest, RefusesWithExitCode2ItsMessageAndWritesNothing) {
   Write("empty.zip", "");
@@ -141,11 +143,11 @@ TEST_P(PackerRefusalTest, RefusesWithExitCode2ItsMessageAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PackerRefusalTest,
-    testing::Values(
+    ::testing::Values(
         RefusalCase{"no name", {"--zip", "@app.zip", "--block-out", "@out.bin"}, "--name NAME is required"},
         RefusalCase{"name with a path character",
                     {"--zip", "@app.zip", "--name", "a:b", "--block-out", "@out.bin"},
-                    "the software name contains ':'"},
+                    "the software name 'a:b'"},
         RefusalCase{"empty archive", {"--zip", "@empty.zip", "--name", "A", "--block-out", "@out.bin"}, "empty.zip: "},
         RefusalCase{"not a ZIP",
                     {"--zip", "@notzip.zip", "--name", "A", "--block-out", "@out.bin"},
@@ -195,12 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"a shortcut target missing from the archive",
                     {"--zip", "@app.zip", "--name", "A", "--shortcut", "App\\b.exe|B", "--block-out", "@out.bin"},
                     "the shortcut target (--shortcut) 'App\\b.exe' is not a file of the archive"}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name;
-    });
+    sfx::testing::CaseWhat());
 
 TEST_F(PackerTest, FolderBecomesAnArchiveWithFoldersFirstAndCodePage936Names) {
   Write("in/App/\xE6\x95\xB0\xE6\x8D\xAE/b.txt", "bee");  // App/数据/b.txt

@@ -2,6 +2,8 @@
 // exit codes, JSON output, the project file and `sfxkit init`.
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 #include <nlohmann/json.hpp>
 
 #include "packer_test_support.h"
@@ -17,7 +19,7 @@ struct UsageCase {
 
 void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.what; }
 
-class UsageRefusal : public testing::TestWithParam<UsageCase> {};
+class UsageRefusal : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(UsageRefusal, ExitsWith2AndSaysWhatIsWrong) {
   const auto o = Sfxkit(GetParam().args);
@@ -27,7 +29,7 @@ TEST_P(UsageRefusal, ExitsWith2AndSaysWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UsageRefusal,
-    testing::Values(
+    ::testing::Values(
         UsageCase{"no command", {}, "give a command"},
         UsageCase{"a mistyped command", {"bulid"}, "unknown command 'bulid'; did you mean 'build'?"},
         UsageCase{"a mistyped option", {"build", "--licnce", "x"}, "unknown option '--licnce'; did you mean '--licence'?"},
@@ -38,12 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "not in range 0 to 255"},
         UsageCase{"a background with two numbers", {"preview", "--cover", "c.bmp", "-o", "x.png", "--background", "1,2"},
                   "--background"}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name;
-    });
+    sfx::testing::CaseWhat());
 
 TEST(PackerHelp, ListsTheExitCodesAndEveryCommand) {
   const auto top = Sfxkit({"--help"});

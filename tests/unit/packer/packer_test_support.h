@@ -26,19 +26,19 @@ struct Outcome {
 // `sfxkit ARGS...`: the exit code and what went to stdout and stderr.
 inline Outcome Sfxkit(const Args& args) {
   Outcome o;
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
   o.code = RunCommandLine(args);
-  o.out = testing::internal::GetCapturedStdout();
-  o.err = testing::internal::GetCapturedStderr();
+  o.out = ::testing::internal::GetCapturedStdout();
+  o.err = ::testing::internal::GetCapturedStderr();
   return o;
 }
 
-class PackerTest : public testing::Test {
+class PackerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("sfxkit-packer-" + std::to_string(::getpid()) + "-" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     WriteZip("app.zip", {{"App/", ""}, {"App/a.txt", "hello"}});

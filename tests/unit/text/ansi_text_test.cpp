@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 namespace sfx::text {
 namespace {
 
@@ -15,7 +17,7 @@ struct FindCase {
   int expected;
 };
 
-class FindTest : public testing::TestWithParam<FindCase> {};
+class FindTest : public ::testing::TestWithParam<FindCase> {};
 
 TEST_P(FindTest, MatchesOnlyAtCharacterStarts) {
   const auto& c = GetParam();
@@ -24,7 +26,7 @@ TEST_P(FindTest, MatchesOnlyAtCharacterStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FindTest,
-    testing::Values(FindCase{"plain first match", "a\\b\\c", "\\", 1, 2},
+    ::testing::Values(FindCase{"plain first match", "a\\b\\c", "\\", 1, 2},
                     FindCase{"search from a later start", "a\\b\\c", "\\", 3, 4},
                     FindCase{"second byte of a character is not a backslash", "\xC4\x5C" "a\\", "\\", 1, 4},
                     FindCase{"whole two-byte character is found", "ab\xB0\xB2", "\xB0\xB2", 1, 3},
@@ -33,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"nothing found", "abc", "x", 1, -1},
                     FindCase{"start past the end", "abc", "c", 4, -1},
                     FindCase{"case-sensitive", "Name", "name", 1, -1}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    sfx::testing::CaseWhat());
 
 TEST(FindLastTest, StepsOverTwoByteCharacters) {
   EXPECT_EQ(FindLast("C:\\dir\\file", "\\"), 7);
@@ -55,7 +57,7 @@ struct SplitCase {
   std::vector<std::string> pieces;
 };
 
-class SplitTest : public testing::TestWithParam<SplitCase> {};
+class SplitTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitTest, KeepsInnerEmptyPiecesOnly) {
   EXPECT_EQ(Split(GetParam().text, ","), GetParam().pieces) << GetParam().what;
@@ -63,14 +65,14 @@ TEST_P(SplitTest, KeepsInnerEmptyPiecesOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitTest,
-    testing::Values(SplitCase{"empty text gives nothing", "", {}},
+    ::testing::Values(SplitCase{"empty text gives nothing", "", {}},
                     SplitCase{"one piece", "a.exe", {"a.exe"}},
                     SplitCase{"adjacent separators keep an empty piece", "a,,b", {"a", "", "b"}},
                     SplitCase{"leading separator keeps an empty piece", ",a", {"", "a"}},
                     SplitCase{"trailing separator adds nothing", "a,b,", {"a", "b"}},
                     SplitCase{"separator inside a character is not one", "\xB0,a", {"\xB0,a"}},
                     SplitCase{"only a separator", ",", {""}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    sfx::testing::CaseWhat());
 
 TEST(PartsTest, LeftRightMidCountBytes) {
   const std::string t = "ab\xB0\xB2";

@@ -108,6 +108,18 @@ TEST(Pcx, TwoHundredFiftySixColoursWithPaletteAtTheEnd) {
   EXPECT_FALSE(DecodePicture(ByteView(file).substr(0, 140)));
 }
 
+TEST(Pcx, ThreePlanesOfEightBitsAreATrueColourPicture) {
+  const ByteBuffer file = test::Pcx24(3, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xC0C1C2, 0x000000});
+  const auto picture = DecodePicture(file);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width, 3);
+  EXPECT_EQ(picture->height, 2);
+  EXPECT_EQ(picture->pixels, (std::vector<std::uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF123456,
+                                                         0xFFC0C1C2, 0xFF000000}));
+  // The planes must all be there: one plane's worth of data is damage.
+  EXPECT_FALSE(DecodePicture(ByteView(file).substr(0, file.size() - 8)));
+}
+
 TEST(Pcx, LinesClaimedBeyondWhatTheDataCanHoldGiveNothing) {
   ByteBuffer file = test::Pcx256(3, 2, {0, 1, 2, 3, 200, 0}, {});
   file[66] = '\xFF';  // 65535 bytes per line

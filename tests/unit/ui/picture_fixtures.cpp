@@ -119,6 +119,22 @@ ByteBuffer Pcx256(int width, int height, const std::vector<std::uint8_t>& indexe
   return out;
 }
 
+ByteBuffer Pcx24(int width, int height, const std::vector<std::uint32_t>& colours) {
+  const int bytesPerLine = (width + 1) & ~1;
+  ByteBuffer out = PcxHeader(5, 8, width, height, bytesPerLine);
+  out[65] = 3;
+  ByteBuffer raw;
+  for (int y = 0; y < height; ++y) {
+    for (int shift : {16, 8, 0}) {
+      for (int x = 0; x < bytesPerLine; ++x) {
+        raw.push_back(x < width ? static_cast<char>(colours[static_cast<std::size_t>(y) * width + x] >> shift) : '\0');
+      }
+    }
+  }
+  AppendRuns(out, raw);
+  return out;
+}
+
 ByteBuffer PcxMono(int width, int height, const std::vector<bool>& white) {
   const int bytesPerLine = ((width + 15) / 16) * 2;
   ByteBuffer out = PcxHeader(3, 1, width, height, bytesPerLine);

@@ -47,6 +47,9 @@ ByteBuffer IconDib32(int width, int height, const std::vector<std::uint32_t>& co
 ByteBuffer Pcx256(int width, int height, const std::vector<std::uint8_t>& indexes,
                   const std::vector<std::uint32_t>& palette);
 ByteBuffer PcxMono(int width, int height, const std::vector<bool>& white);
+// Run-length PCX, 8 bits in three planes (red, green and blue lines of each
+// row in turn): true colour, no palette. `colours` as 0x00RRGGBB.
+ByteBuffer Pcx24(int width, int height, const std::vector<std::uint32_t>& colours);
 
 // A 76-byte RGB PNG, 3 x 2: 010203 040506 070809 / 0A0B0C 0D0E0F 101112.
 ByteBuffer SmallPng();

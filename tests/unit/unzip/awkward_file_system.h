@@ -25,6 +25,7 @@ class AwkwardFileSystem : public host::FileSystem {
   host::OpenedFile Create(const AnsiText& p, std::uint32_t a) override { return real_.Create(p, a); }
   host::FileStatus RemoveFile(const AnsiText& p) override { return real_.RemoveFile(p); }
   AnsiText CurrentFolder() override { return real_.CurrentFolder(); }
+  bool IsLink(const AnsiText& p) override { return real_.IsLink(p); }
 
   int reads = 0;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 namespace sfx::unzip {
 namespace {
 
@@ -34,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"a drive path", "c:\\windows\\evil.dll", true},
                       // \xB5\x5C is one character whose second byte is a backslash: no separator there.
                       NameCase{"a trail byte 0x5C between dots", "..\xB5\x5C..", false},
-                      NameCase{"a Chinese folder", "\xD6\xD0\xCE\xC4/a.txt", false}));
+                      NameCase{"a Chinese folder", "\xD6\xD0\xCE\xC4/a.txt", false}),
+    sfx::testing::CaseWhat());
 
 TEST(EntryName, NamesFolderByItsLastCharacter) {
   EXPECT_TRUE(NamesFolder("a/"));

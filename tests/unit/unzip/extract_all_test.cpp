@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 #include <filesystem>
 
 #include "support/zip_builder.h"
@@ -160,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HeaderCase{"an empty archive (no local header)", BuildZip({}), false},
                       HeaderCase{"shorter than 32 bytes", std::string("PK\x03\x04", 4) + std::string(27, '\x01'),
                                  false},
-                      HeaderCase{"a wrong signature", "MZ" + WithFirstEntry("a", 1).substr(2), false}));
+                      HeaderCase{"a wrong signature", "MZ" + WithFirstEntry("a", 1).substr(2), false}),
+    sfx::testing::CaseWhat());
 
 TEST_F(ExtractAllTest, ARejectedHeaderEndsWithZeroAndOneEvent) {
   ASSERT_EQ(RunInto({File("", "x")}), 0);

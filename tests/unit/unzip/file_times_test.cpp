@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 namespace sfx::unzip {
 namespace {
 
@@ -44,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DosCase{"31 April", DosDate(2010, 4, 31), 0, std::nullopt},
                       DosCase{"hour 24", DosDate(2010, 5, 1), DosTime(24, 0, 0), std::nullopt},
                       DosCase{"minute 60", DosDate(2010, 5, 1), DosTime(1, 60, 0), std::nullopt},
-                      DosCase{"second 60", DosDate(2010, 5, 1), DosTime(1, 0, 30), std::nullopt}));
+                      DosCase{"second 60", DosDate(2010, 5, 1), DosTime(1, 0, 30), std::nullopt}),
+    sfx::testing::CaseWhat());
 
 TEST(CalendarTime, RoundTripsUnixTimesIncludingBefore1970) {
   for (const std::int64_t s : {0LL, 1272715200LL, 951868798LL, -1LL, -2147483648LL, 2147483647LL}) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 #include "support/zip_builder.h"
 #include "unzip/file_times.h"
 
@@ -33,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AttributeCase{"a Unix file 0444 is read-only", 0x81240000, 0x81},
                       AttributeCase{"a Unix folder 0755 with the DOS folder bit", 0x41ED0010, 0x90},
                       AttributeCase{"a Unix folder 0755 without it", 0x41ED0000, 0x90},
-                      AttributeCase{"a Unix file with the DOS read-only bit", 0x81A40001, 0x81}));
+                      AttributeCase{"a Unix file with the DOS read-only bit", 0x81A40001, 0x81}),
+    sfx::testing::CaseWhat());
 
 host::FileTime Unix(std::int64_t s) { return *CalendarToFileTime(UnixTimeToCalendar(s)); }
 
@@ -80,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         TimestampCase{"flags only", UtBlock(1, {}), kDos, kDos, kDos},
         TimestampCase{"a 4-byte field is not searched", std::string("UT\x00\x00", 4), kDos, kDos, kDos},
         TimestampCase{"a block after a huge one is never reached", ExtraBlock('z', 'z', "") + "UT", kDos, kDos,
-                      kDos}));
+                      kDos}),
+    sfx::testing::CaseWhat());
 
 TEST(ExtendedTimestamp, FieldCutInsideATimeReadsNothingPastIt) {
   const std::string block = UtBlock(1, {1000});

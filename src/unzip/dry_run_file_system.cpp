@@ -1,0 +1,131 @@
+#include "unzip/dry_run_file_system.h"
+
+#include "text/codepage.h"
+#include "unzip/entry_name.h"
+
+namespace sfx::unzip {
+namespace {
+
+// Whether the path ends in a separator (at a character start).
+bool EndsInSeparator(const AnsiText& path) { return NamesFolder(path); }
+
+std::string Shown(const AnsiText& path) { return text::Cp936ToUtf8Lossy(path); }
+
+// Writes nothing anywhere; counts what it is given.
+class NullFile final : public host::File {
+ public:
+  explicit NullFile(std::uint64_t* total) : total_(total) {}
+  std::int64_t Read(void*, std::size_t) override { return -1; }
+  host::FileStatus Write(const void*, std::size_t size) override {
+    *total_ += size;
+    position_ += size;
+    return host::FileStatus::Ok();
+  }
+  bool Seek(std::int64_t offset, host::SeekFrom from) override {
+    if (from != host::SeekFrom::kBegin || offset < 0) return false;
+    position_ = static_cast<std::uint64_t>(offset);
+    return true;
+  }
+  std::int64_t Tell() override { return static_cast<std::int64_t>(position_); }
+  bool IsDiskFile() override { return true; }
+  bool SetTimes(const host::FileTime&, const host::FileTime&, const host::FileTime&) override { return true; }
+  host::FileStatus Close() override { return host::FileStatus::Ok(); }
+
+ private:
+  std::uint64_t* total_;
+  std::uint64_t position_ = 0;
+};
+
+}  // namespace
+
+DryRunFileSystem::DryRunFileSystem(host::FileSystem& real, AnsiText archivePath)
+    : real_(real), archivePath_(std::move(archivePath)) {}
+
+const DryRunFileSystem::Entry* DryRunFileSystem::Find(const AnsiText& path, std::string* key) const {
+  std::string folded = FoldedName(path);
+  while (NamesFolder(folded)) folded.pop_back();
+  const auto it = entries_.find(folded);
+  if (key) *key = std::move(folded);
+  return it == entries_.end() ? nullptr : &it->second;
+}
+
+bool DryRunFileSystem::ParentIsFolder(const std::string& key) {
+  const std::size_t cut = key.rfind('\\');
+  if (cut == std::string::npos) return true;  // a drive ("C:") or a bare name
+  const auto it = entries_.find(key.substr(0, cut));
+  if (it == entries_.end()) {
+    problem_ = "its folder does not exist";
+    return false;
+  }
+  if (it->second.kind != Kind::kFolder) {
+    // Appended piece by piece: gcc 12 warns falsely about "'" + text + "...".
+    problem_ = "its folder '";
+    problem_ += Shown(it->second.path);
+    problem_ += "' is a file";
+    return false;
+  }
+  return true;
+}
+
+bool DryRunFileSystem::Exists(const AnsiText& path) {
+  if (path == archivePath_) return real_.Exists(path);
+  return !EndsInSeparator(path) && Find(path, nullptr) != nullptr;
+}
+
+bool DryRunFileSystem::Accessible(const AnsiText& path) {
+  if (path == archivePath_) return real_.Accessible(path);
+  const Entry* e = Find(path, nullptr);
+  // A trailing separator asks for a folder, as on Windows.
+  return e && (e->kind == Kind::kFolder || !EndsInSeparator(path));
+}
+
+namespace {
+
+host::FileStatus Refused(host::FileStep step, const AnsiText& path) { return host::FileStatus::Failed(step, 0, path); }
+
+}  // namespace
+
+host::FileStatus DryRunFileSystem::CreateFolder(const AnsiText& path) {
+  std::string key;
+  if (const Entry* e = Find(path, &key)) {
+    if (e->kind == Kind::kFile) problem_ = "a file '" + Shown(e->path) + "' comes earlier under the same name";
+    return Refused(host::FileStep::kCreateFolder, path);
+  }
+  if (key.empty() || !ParentIsFolder(key)) return Refused(host::FileStep::kCreateFolder, path);
+  entries_.emplace(key, Entry{Kind::kFolder, path});
+  return host::FileStatus::Ok();
+}
+
+host::FileStatus DryRunFileSystem::SetAttributes(const AnsiText& path, std::uint32_t) {
+  return Find(path, nullptr) ? host::FileStatus::Ok() : Refused(host::FileStep::kSetAttributes, path);
+}
+
+host::OpenedFile DryRunFileSystem::OpenRead(const AnsiText& path) {
+  if (path == archivePath_) return real_.OpenRead(path);
+  return {nullptr, Refused(host::FileStep::kOpen, path)};
+}
+
+host::OpenedFile DryRunFileSystem::Create(const AnsiText& path, std::uint32_t) {
+  if (EndsInSeparator(path)) return {nullptr, Refused(host::FileStep::kCreate, path)};
+  std::string key;
+  if (const Entry* e = Find(path, &key)) {
+    problem_ = e->kind == Kind::kFolder
+                   ? "a folder '" + Shown(e->path) + "' comes earlier under the same name"
+                   : "it lands on the same file as '" + Shown(e->path) +
+                         "' (Windows does not tell letter case apart), which it would overwrite";
+    return {nullptr, Refused(host::FileStep::kCreate, path)};
+  }
+  if (!ParentIsFolder(key)) return {nullptr, Refused(host::FileStep::kCreate, path)};
+  entries_.emplace(key, Entry{Kind::kFile, path});
+  return {std::make_unique<NullFile>(&bytesWritten_), host::FileStatus::Ok()};
+}
+
+host::FileStatus DryRunFileSystem::RemoveFile(const AnsiText& path) {
+  std::string key;
+  const Entry* e = Find(path, &key);
+  if (!e || e->kind != Kind::kFile) return Refused(host::FileStep::kRemove, path);
+  entries_.erase(key);
+  return host::FileStatus::Ok();
+}
+
+}  // namespace sfx::unzip

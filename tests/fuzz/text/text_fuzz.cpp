@@ -1,0 +1,32 @@
+// Arbitrary bytes as the texts the packer converts (publishers' UTF-8 files,
+// names from archives in code page 936) and as entry names for the rules
+// that decide which names install: no crash, and the conversions agree.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "host/posix/posix_path.h"
+#include "text/codepage.h"
+#include "text_input.h"
+#include "unzip/entry_name.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const auto strict = sfx::text::Cp936ToUtf8(bytes);
+  const std::string lossy = sfx::text::Cp936ToUtf8Lossy(bytes);
+  // Where the strict conversion succeeds, the lossy one gives the same text.
+  if (strict && *strict != lossy) __builtin_trap();
+  std::string error;
+  for (const bool multiline : {false, true}) {
+    const auto converted = sfx::packer::TextFromUtf8("fuzz", bytes, multiline, &error);
+    if (!converted && error.empty()) __builtin_trap();
+  }
+  // A name that passes both rules is one Windows creates under the target.
+  if (!sfx::unzip::EscapesTarget(bytes) && sfx::unzip::WindowsNameProblem(bytes).empty()) {
+    if (bytes.find(':') != std::string_view::npos) __builtin_trap();
+  }
+  const std::string folded = sfx::unzip::FoldedName(bytes);
+  if (folded.size() != bytes.size() || sfx::unzip::FoldedName(folded) != folded) __builtin_trap();
+  (void)sfx::host::ToPosixPath(std::string(bytes));
+  return 0;
+}

@@ -1,0 +1,594 @@
+// Hostile input, one table: each case is a crafted file or a planted link
+// that once made the installer or the packer crash, hang, write outside the
+// target folder or report success for damage. What is checked is the rule
+// they broke: a clear refusal or the documented result code, nothing written
+// outside the target, never success.
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/md5.h"
+#include "app/overlay_locator.h"
+#include "app/package_loader.h"
+#include "app/package_tags.h"
+#include "app/package_texts.h"
+#include "app/image_source.h"
+#include "app/package_writer.h"
+#include "hostile/planted_links.h"
+#include "host/file_system.h"
+#include "seeds/seed_files.h"
+#include "support/case_name.h"
+#include "support/zip_builder.h"
+#include "text/codepage.h"
+#include "ui/decode_picture.h"
+#include "unit/ui/picture_fixtures.h"
+#include "unzip/extract_all.h"
+#include "unzip/scratch_folder.h"
+
+#ifdef SFX_HOSTILE_WITH_PACKER
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <unistd.h>
+
+#include "archive_check.h"
+#include "commands.h"
+#include "folder_zip.h"
+#include "mapped_file.h"
+#include "package_check.h"
+#include "temp_file.h"
+#endif
+
+namespace sfx {
+namespace {
+
+namespace fs = std::filesystem;
+using sfx::testing::BuildZip;
+using sfx::testing::FolderEntry;
+using sfx::testing::ReadBytes;
+using sfx::testing::ScratchFolder;
+using sfx::testing::WriteBytes;
+using sfx::testing::ZipEntrySpec;
+
+ZipEntrySpec File(const std::string& name, const std::string& data, std::uint16_t method = 8) {
+  ZipEntrySpec e;
+  e.name = name;
+  e.data = data;
+  e.method = method;
+  return e;
+}
+
+// Each case gets a fresh folder: "out" is the target, anything else in it is
+// outside the target.
+struct Scene {
+  ScratchFolder dir;
+
+  AnsiText Archive(const std::string& bytes, const std::string& name = "archive.zip") {
+    WriteBytes(dir.Native(name), bytes);
+    return dir.Ansi(name);
+  }
+  std::int32_t Extract(const std::string& zip, const std::string& target = "out") {
+    const AnsiText archive = Archive(zip);
+    return unzip::ExtractAll(host::RealFileSystem(), archive, dir.Ansi(target), [](std::int32_t) { return true; });
+  }
+  fs::path Out(const std::string& relative) const { return dir.Native("out/" + relative); }
+};
+
+// What the packer says about the archive; empty where the packer is not
+// built (the cross-built run), so only the installer's side is checked.
+std::string PackerVerdict(Scene& scene, const std::string& zip) {
+#ifdef SFX_HOSTILE_WITH_PACKER
+  WriteBytes(scene.dir.Native("checked.zip"), zip);
+  return packer::CheckArchiveEntries(scene.dir.Native("checked.zip").string());
+#else
+  (void)scene;
+  (void)zip;
+  return "not checked here";
+#endif
+}
+
+// The installer gives 0 for the archive, and the packer refuses it with a
+// message holding `reason`.
+void RefusedEverywhere(Scene& scene, const std::string& zip, const std::string& reason) {
+  EXPECT_EQ(scene.Extract(zip), unzip::kExtractFailed);
+  const std::string verdict = PackerVerdict(scene, zip);
+  EXPECT_FALSE(verdict.empty());
+#ifdef SFX_HOSTILE_WITH_PACKER
+  EXPECT_NE(verdict.find(reason), std::string::npos) << verdict;
+#else
+  (void)reason;
+#endif
+}
+
+std::string RawDeflateWithoutEnd(const std::string& data) {
+  z_stream z{};
+  deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&z, static_cast<uLong>(data.size())) + 64, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = static_cast<uInt>(data.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, Z_SYNC_FLUSH);  // every byte out, but no final block
+  out.resize(out.size() - z.avail_out);
+  deflateEnd(&z);
+  return out;
+}
+
+// One stored entry, then `copies` more central records that all point at its
+// local header, under names of the same length.
+std::string OverlappingEntries(int copies) {
+  const std::string zip = BuildZip({File("a000.txt", std::string(5000, 'x'), 0)});
+  const std::size_t central = zip.find("PK\x01\x02");
+  const std::size_t end = zip.find("PK\x05\x06");
+  const std::string record = zip.substr(central, end - central);
+  std::string out = zip.substr(0, end);
+  for (int i = 1; i <= copies; ++i) {
+    std::string copy = record;
+    char digits[4];
+    std::snprintf(digits, sizeof digits, "%03d", i);
+    copy.replace(46 + 1, 3, digits);
+    out += copy;
+  }
+  std::string eocd = zip.substr(end);
+  const auto entries = static_cast<std::uint16_t>(1 + copies);
+  const auto size = static_cast<std::uint32_t>(record.size() * entries);
+  for (int at : {8, 10}) {
+    eocd[at] = static_cast<char>(entries & 0xFF);
+    eocd[at + 1] = static_cast<char>(entries >> 8);
+  }
+  for (int i = 0; i < 4; ++i) eocd[12 + i] = static_cast<char>(size >> (8 * i));
+  return out + eocd;
+}
+
+// A progressive JPEG whose last scan is repeated many times: each repeat is
+// one more pass over every coefficient.
+std::string JpegWithManyScans(int repeats) {
+  const std::string jpeg = seeds::SmallJpeg(true);
+  const std::size_t lastScan = jpeg.rfind("\xFF\xDA");
+  const std::size_t eoi = jpeg.rfind("\xFF\xD9");
+  const std::string scan = jpeg.substr(lastScan, eoi - lastScan);
+  std::string out = jpeg.substr(0, eoi);
+  for (int i = 0; i < repeats; ++i) out += scan;
+  return out + "\xFF\xD9";
+}
+
+std::string PngChunk(const std::string& type, const std::string& data) {
+  std::string out;
+  for (int shift : {24, 16, 8, 0}) out += static_cast<char>(data.size() >> shift);
+  out += type + data;
+  const uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(out.data() + 4),
+                          static_cast<uInt>(out.size() - 4));
+  for (int shift : {24, 16, 8, 0}) out += static_cast<char>(crc >> shift);
+  return out;
+}
+
+// A 94 x 300 PNG whose image data goes on inflating far past its rows.
+std::string PngWithEndlessData(std::size_t extraMegabytes) {
+  std::string raw;
+  for (int y = 0; y < 300; ++y) raw += '\0' + std::string(94 * 3, static_cast<char>(y));
+  z_stream z{};
+  deflateInit(&z, 9);
+  std::string compressed;
+  const auto feed = [&](const std::string& in, int flush) {
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z.avail_in = static_cast<uInt>(in.size());
+    do {
+      char buf[65536];
+      z.next_out = reinterpret_cast<Bytef*>(buf);
+      z.avail_out = sizeof buf;
+      deflate(&z, flush);
+      compressed.append(buf, sizeof buf - z.avail_out);
+    } while (z.avail_out == 0 || (flush == Z_FINISH && z.avail_in > 0));
+  };
+  feed(raw, Z_NO_FLUSH);
+  const std::string zeros(1 << 20, '\0');
+  for (std::size_t i = 0; i < extraMegabytes; ++i) feed(zeros, Z_NO_FLUSH);
+  feed({}, Z_FINISH);
+  deflateEnd(&z);
+  std::string ihdr("\0\0\0\x5E\0\0\x01\x2C\x08\x02\0\0\0", 13);
+  std::string png = "\x89PNG\r\n\x1A\n" + PngChunk("IHDR", ihdr);
+  for (std::size_t at = 0; at < compressed.size(); at += 65536) png += PngChunk("IDAT", compressed.substr(at, 65536));
+  return png + PngChunk("IEND", "");
+}
+
+#ifdef SFX_HOSTILE_WITH_PACKER
+// Runs the packer program; its exit code and what it printed.
+std::pair<int, std::string> RunPacker(const std::string& arguments) {
+  const std::string command = std::string("\"") + SFX_PACKER_PATH + "\" " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buf[4096];
+  std::size_t n;
+  while (pipe && (n = std::fread(buf, 1, sizeof buf, pipe)) > 0) output.append(buf, n);
+  const int status = pipe ? pclose(pipe) : -1;
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+#endif
+
+struct HostileCase {
+  const char* what;
+  std::function<void(Scene&)> check;
+};
+
+std::vector<HostileCase> Cases() {
+  std::vector<HostileCase> cases = {
+      // 1
+      {"a package with only an integrity text and an empty archive section is refused, never a crash",
+       [](Scene&) {
+         const std::string block = std::string(WrapBlock(seeds::MinimalPackage()));
+         ASSERT_EQ(block.size(), 116u);
+         const auto package = FindPackage(block);
+         ASSERT_TRUE(package);
+         const auto loaded = LoadPackage(*package, "setup.exe");
+         ASSERT_TRUE(std::holds_alternative<LoadError>(loaded));
+         EXPECT_EQ(std::get<LoadError>(loaded).message, "setup.exe" + std::string(package_texts::kArchiveRefusal));
+       }},
+      // 2
+      {"hashing an empty view that points nowhere gives the digest of no bytes",
+       [](Scene&) {
+         Md5 md5;
+         md5.Update(ByteView{});
+         md5.Update(ByteView(nullptr, 0));
+         EXPECT_EQ(md5.FinishHex(), "d41d8cd98f00b204e9800998ecf8427e");
+       }},
+      // 3
+      {"a symbolic link to an outside folder where a folder goes ends the run with 0 and writes nothing there",
+       [](Scene& s) {
+         fs::create_directories(s.dir.Native("outside"));
+         fs::create_directories(s.dir.Native("out"));
+         if (!sfx::testing::PlantSymbolicLink(s.Out("app"), s.dir.Native("outside"), true))
+           GTEST_SKIP() << "no symbolic links can be made here";
+         EXPECT_EQ(s.Extract(BuildZip({FolderEntry("app/"), File("app/evil.txt", "x")})), 0);
+         EXPECT_FALSE(fs::exists(s.dir.Native("outside/evil.txt")));
+       }},
+      {"a symbolic link to an outside file where a file goes leaves that file, its content and its mode alone",
+       [](Scene& s) {
+         WriteBytes(s.dir.Native("victim.txt"), "precious");
+         fs::permissions(s.dir.Native("victim.txt"), fs::perms::owner_read);
+         const std::uint32_t before = sfx::testing::ProbeAttributes(s.dir.Native("victim.txt"));
+         fs::create_directories(s.dir.Native("out"));
+         if (!sfx::testing::PlantSymbolicLink(s.Out("a.txt"), s.dir.Native("victim.txt"), false))
+           GTEST_SKIP() << "no symbolic links can be made here";
+         EXPECT_EQ(s.Extract(BuildZip({File("a.txt", "overwritten")})), 0);
+         EXPECT_EQ(ReadBytes(s.dir.Native("victim.txt")), "precious");
+         EXPECT_EQ(sfx::testing::ProbeAttributes(s.dir.Native("victim.txt")), before);
+         fs::permissions(s.dir.Native("victim.txt"), fs::perms::owner_all);
+       }},
+      {"a dangling symbolic link where a file goes creates nothing where it points",
+       [](Scene& s) {
+         fs::create_directories(s.dir.Native("out"));
+         if (!sfx::testing::PlantSymbolicLink(s.Out("a.txt"), s.dir.Native("created.txt"), false))
+           GTEST_SKIP() << "no symbolic links can be made here";
+         EXPECT_EQ(s.Extract(BuildZip({File("a.txt", "x")})), 0);
+         EXPECT_FALSE(fs::exists(s.dir.Native("created.txt")));
+       }},
+      {"a hard link where a file goes is replaced by a new file, never written through",
+       [](Scene& s) {
+         WriteBytes(s.dir.Native("victim.txt"), "precious");
+         fs::create_directories(s.dir.Native("out"));
+         if (!sfx::testing::PlantHardLink(s.Out("a.txt"), s.dir.Native("victim.txt")))
+           GTEST_SKIP() << "no hard links can be made here";
+         EXPECT_EQ(s.Extract(BuildZip({File("a.txt", "installed")})), 1);
+         EXPECT_EQ(ReadBytes(s.dir.Native("victim.txt")), "precious");
+         EXPECT_EQ(ReadBytes(s.Out("a.txt")), "installed");
+       }},
+      // 5
+      {"an archive cut anywhere inside its end record gives 0, never an empty success",
+       [](Scene& s) {
+         const std::string zip = BuildZip({FolderEntry("app/"), File("app/a.txt", "hello")});
+         const std::size_t end = zip.rfind("PK\x05\x06");
+         for (std::size_t cut = end; cut < zip.size(); ++cut) {
+           SCOPED_TRACE("cut at " + std::to_string(cut));
+           fs::remove_all(s.dir.Native("out"));
+           EXPECT_EQ(s.Extract(zip.substr(0, cut)), 0);
+           EXPECT_FALSE(PackerVerdict(s, zip.substr(0, cut)).empty());
+         }
+       }},
+      // 6
+      {"a stored entry whose CRC-32 does not match is refused",
+       [](Scene& s) {
+         ZipEntrySpec e = File("a.txt", "data", 0);
+         e.corruptCrc = true;
+         RefusedEverywhere(s, BuildZip({e}), "CRC-32");
+       }},
+      {"a deflated entry whose CRC-32 does not match is refused",
+       [](Scene& s) {
+         ZipEntrySpec e = File("a.txt", std::string(1000, 'd'));
+         e.corruptCrc = true;
+         RefusedEverywhere(s, BuildZip({e}), "CRC-32");
+       }},
+      {"an entry claiming more bytes than its data holds is refused",
+       [](Scene& s) {
+         ZipEntrySpec e = File("a.txt", "short");
+         e.claimedSize = 5000;
+         RefusedEverywhere(s, BuildZip({e}), "a.txt");
+       }},
+      {"a bomb declared smaller than the data it inflates to is refused",
+       [](Scene& s) {
+         ZipEntrySpec e = File("a.txt", std::string(1 << 20, 'b'));
+         e.claimedSize = 100;
+         RefusedEverywhere(s, BuildZip({e}), "longer than its recorded size");
+       }},
+      {"a deflate stream cut before its last block is refused",
+       [](Scene& s) {
+         std::string zip = BuildZip({File("a.txt", RawDeflateWithoutEnd(std::string(4000, 'c')), 99)});
+         zip[8] = 8;  // the method of the local header and of the central record
+         zip[zip.find("PK\x01\x02") + 10] = 8;
+         RefusedEverywhere(s, zip, "a.txt");
+       }},
+      {"a local header whose name disagrees with its central record is refused",
+       [](Scene& s) {
+         ZipEntrySpec e = File("a.txt", "x");
+         e.localNameLengthOff = true;
+         RefusedEverywhere(s, BuildZip({e}), "local header");
+       }},
+      {"a central directory offset that lies is refused",
+       [](Scene& s) {
+         std::string zip = BuildZip({FolderEntry("app/"), File("app/a.txt", "hello")});
+         zip[zip.rfind("PK\x05\x06") + 16] -= 4;
+         EXPECT_EQ(s.Extract(zip), 0);
+         EXPECT_FALSE(PackerVerdict(s, zip).empty());
+       }},
+      {"a file and a folder of the same name are refused",
+       [](Scene& s) { RefusedEverywhere(s, BuildZip({File("a", "x"), FolderEntry("a/")}), "same name"); }},
+      {"a name starting with a zero byte is refused",
+       [](Scene& s) {
+         RefusedEverywhere(s, BuildZip({FolderEntry("app/"), File(std::string("\0evil", 5), "x")}), "empty");
+       }},
+      {"an entry with ZIP64 fields is refused by the packer",
+       [](Scene& s) {
+         ZipEntrySpec e = File("a.txt", "x");
+         e.centralExtra = sfx::testing::ExtraBlock('\x01', '\0', std::string(8, '\x01'));
+         const std::string verdict = PackerVerdict(s, BuildZip({e}));
+         EXPECT_FALSE(verdict.empty());
+#ifdef SFX_HOSTILE_WITH_PACKER
+         EXPECT_NE(verdict.find("ZIP64"), std::string::npos) << verdict;
+#endif
+       }},
+      {"central records that share one entry's bytes are refused by the packer",
+       [](Scene& s) {
+         const std::string verdict = PackerVerdict(s, OverlappingEntries(200));
+         EXPECT_FALSE(verdict.empty());
+#ifdef SFX_HOSTILE_WITH_PACKER
+         EXPECT_NE(verdict.find("overlaps"), std::string::npos) << verdict;
+#endif
+       }},
+      // 8
+      {"names Windows cannot create are refused",
+       [](Scene& s) {
+         for (const char* name : {"a:b.txt", "q?.txt", "star*.txt", "lt<gt>.txt", "pipe|.txt", "CON", "aux.txt",
+                                  "app/nul", "COM1", "lpt9.log", "trail.", "trail ", "app./x.txt", "tab\t.txt"}) {
+           SCOPED_TRACE(name);
+           fs::remove_all(s.dir.Native("out"));
+           RefusedEverywhere(s, BuildZip({FolderEntry("app/"), File(name, "x")}), name);
+         }
+       }},
+      {"two names that differ only in letter case are refused by the packer",
+       [](Scene& s) {
+         const std::string verdict = PackerVerdict(s, BuildZip({File("A.txt", "x"), File("a.TXT", "y")}));
+         EXPECT_FALSE(verdict.empty());
+#ifdef SFX_HOSTILE_WITH_PACKER
+         EXPECT_NE(verdict.find("a.TXT"), std::string::npos) << verdict;
+#endif
+       }},
+      // 11
+      {"a name with bytes that are no code page 936 text fails whatever the target folder is called",
+       [](Scene& s) {
+         const std::string zip = BuildZip({File("\x80\xFF.txt", "x")});
+         EXPECT_EQ(s.Extract(zip, "out"), 0);
+         EXPECT_EQ(s.Extract(zip, "\xD6\xD0\xCE\xC4"), 0);  // 中文
+       }},
+      // 10
+      {"a progressive JPEG with thousands of scans gives no picture",
+       [](Scene&) {
+         ASSERT_TRUE(DecodePicture(seeds::SmallJpeg(true)));
+         EXPECT_FALSE(DecodePicture(JpegWithManyScans(2000)));
+       }},
+      {"a PNG whose image data inflates far past its rows gives no picture",
+       [](Scene&) {
+         ASSERT_TRUE(DecodePicture(PngWithEndlessData(0)));
+         EXPECT_FALSE(DecodePicture(PngWithEndlessData(64)));
+       }},
+      {"a text of bytes that are no code page 936 converts in one pass with a mark per bad character",
+       [](Scene&) {
+         std::string bad;
+         for (int i = 0; i < 100000; ++i) bad += "\xFF\xD6\xD0";  // a bad byte, then 中
+         const std::string utf8 = text::Cp936ToUtf8Lossy(bad);
+         std::string expected;
+         for (int i = 0; i < 100000; ++i) expected += "\xEF\xBF\xBD\xE4\xB8\xAD";
+         EXPECT_TRUE(utf8 == expected) << "the conversion differs from one mark and one character per triple";
+       }},
+  };
+
+#ifdef SFX_HOSTILE_WITH_PACKER
+  const std::vector<HostileCase> packer = {
+      // 4
+      {"the packer writes its output through a new temporary file, never through a link planted beside it",
+       [](Scene& s) {
+         WriteBytes(s.dir.Native("victim.bin"), "precious");
+         fs::create_symlink(s.dir.Native("victim.bin"), s.dir.Native("setup.exe.tmp-sfxkit"));
+         WriteBytes(s.dir.Native("app.zip"), BuildZip({FolderEntry("App/"), File("App/a.txt", "hello")}));
+         EXPECT_EQ(RunPacker("build --zip " + Quoted(s.dir.Native("app.zip")) + " --name App --block-out " +
+                             Quoted(s.dir.Native("setup.bin")))
+                       .first,
+                   0);
+         EXPECT_EQ(ReadBytes(s.dir.Native("victim.bin")), "precious");
+         std::string error;
+         EXPECT_TRUE(packer::WriteFileAtomically(s.dir.Native("setup.exe").string(), {"MZ"}, true, &error)) << error;
+         EXPECT_EQ(ReadBytes(s.dir.Native("victim.bin")), "precious");
+         for (const auto& e : fs::directory_iterator(s.dir.Native(""))) {
+           const std::string name = e.path().filename().string();
+           if (name != "setup.exe.tmp-sfxkit") {
+             EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+           }
+         }
+       }},
+      {"a packer ended by a termination signal leaves no temporary file behind",
+       [](Scene&) {
+         int pipeEnds[2];
+         ASSERT_EQ(pipe(pipeEnds), 0);
+         const pid_t child = fork();
+         ASSERT_GE(child, 0);
+         if (child == 0) {
+           std::string error;
+           const packer::TempFile payload = packer::TempFile::Make("sfxkit-payload", &error);
+           const std::string path = payload.path() + "\n";
+           if (write(pipeEnds[1], path.data(), path.size()) < 0) _exit(3);
+           raise(SIGTERM);
+           _exit(4);  // never reached: the signal ends the process
+         }
+         close(pipeEnds[1]);
+         std::string path;
+         char c;
+         while (read(pipeEnds[0], &c, 1) == 1 && c != '\n') path += c;
+         close(pipeEnds[0]);
+         int status = 0;
+         waitpid(child, &status, 0);
+         ASSERT_FALSE(path.empty());
+         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+         EXPECT_FALSE(fs::exists(path)) << path;
+       }},
+      // 7
+      {"a payload file named like a text section's start tag is blamed on the archive, defaults compared too",
+       [](Scene&) {
+         const std::string archive = "PK\x03\x04" + std::string(tags::kLicenceTitleStart) + "rest of the archive";
+         PackageSettings wanted;
+         wanted.softwareName = "App";
+         const ByteBuffer block = WrapBlock(BuildPackage(wanted, archive));
+         MemoryImageSource archiveImage(archive);
+         MemoryImageSource written(block);
+         const std::string why = packer::CheckReadsBack(wanted, archiveImage, written);
+         EXPECT_NE(why.find("the archive contains"), std::string::npos) << why;
+       }},
+      // 8
+      {"payload files with names Windows cannot create are refused, naming the path",
+       [](Scene& s) {
+         for (const char* name : {"a:b.txt", "q?.txt", "star*.txt", "lt<gt>.txt", "CON", "aux.txt", "trail.",
+                                  "trail "}) {
+           SCOPED_TRACE(name);
+           fs::remove_all(s.dir.Native("payload"));
+           fs::create_directories(s.dir.Native("payload/App"));
+           WriteBytes(s.dir.Native("payload/App") / name, "x");
+           const auto [code, output] =
+               RunPacker("build --dir " + Quoted(s.dir.Native("payload")) + " --name App --block-out " +
+                         Quoted(s.dir.Native("out.bin")));
+           EXPECT_EQ(code, 2) << output;
+           EXPECT_NE(output.find(std::string("App/") + name), std::string::npos) << output;
+           EXPECT_FALSE(fs::exists(s.dir.Native("out.bin")));
+         }
+         fs::remove_all(s.dir.Native("payload"));
+         fs::create_directories(s.dir.Native("payload"));
+         WriteBytes(s.dir.Native("payload/A.txt"), "x");
+         WriteBytes(s.dir.Native("payload/a.TXT"), "y");
+         EXPECT_EQ(RunPacker("build --dir " + Quoted(s.dir.Native("payload")) + " --name App --block-out " +
+                             Quoted(s.dir.Native("out.bin")))
+                       .first,
+                   2);
+       }},
+      {"software names that are no folder of their own are refused",
+       [](Scene&) {
+         for (const char* name : {".", "..", "CON", "App.", "App ", "a:b", "nul.txt"}) {
+           SCOPED_TRACE(name);
+           EXPECT_FALSE(packer::CheckSoftwareName(name).empty());
+         }
+         EXPECT_TRUE(packer::CheckSoftwareName("\xD1\xDD\xCA\xBE App 2").empty());
+       }},
+      // 9
+      {"a FIFO given as any input file is refused at once, never waited on",
+       [](Scene& s) {
+         const fs::path fifo = s.dir.Native("fifo");
+         ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+         const std::string f = Quoted(fifo), out = Quoted(s.dir.Native("out.bin"));
+         WriteBytes(s.dir.Native("app.zip"), BuildZip({FolderEntry("App/"), File("App/a.txt", "hello")}));
+         const std::string zip = Quoted(s.dir.Native("app.zip"));
+         for (const std::string& command :
+              {"verify " + f, "info " + f, "list " + f, "extract " + f + " -d " + Quoted(s.dir.Native("x")),
+               "preview --cover " + f + " -o " + out, "build --zip " + zip + " --name A --licence " + f +
+               " --block-out " + out, "build --zip " + f + " --name A --block-out " + out}) {
+           SCOPED_TRACE(command);
+           const auto [code, output] = RunPacker(command);
+           EXPECT_NE(code, 0) << output;
+           EXPECT_NE(output.find("not a regular file"), std::string::npos) << output;
+         }
+       }},
+      // 10
+      {"covers that would cost the installer out of proportion are refused by the packer",
+       [](Scene& s) {
+         WriteBytes(s.dir.Native("app.zip"), BuildZip({FolderEntry("App/"), File("App/a.txt", "hello")}));
+         WriteBytes(s.dir.Native("scans.jpg"), JpegWithManyScans(2000));
+         WriteBytes(s.dir.Native("endless.png"), PngWithEndlessData(64));
+         for (const char* cover : {"scans.jpg", "endless.png"}) {
+           SCOPED_TRACE(cover);
+           EXPECT_EQ(RunPacker("build --zip " + Quoted(s.dir.Native("app.zip")) + " --name App --cover " +
+                               Quoted(s.dir.Native(cover)) + " --block-out " + Quoted(s.dir.Native("out.bin")))
+                         .first,
+                     2);
+           EXPECT_FALSE(fs::exists(s.dir.Native("out.bin")));
+         }
+       }},
+      // 11
+      {"preview of an empty cover file fails with 1",
+       [](Scene& s) {
+         WriteBytes(s.dir.Native("empty.png"), "");
+         EXPECT_EQ(RunPacker("preview --cover " + Quoted(s.dir.Native("empty.png")) + " -o " +
+                             Quoted(s.dir.Native("c.png")))
+                       .first,
+                   1);
+       }},
+      {"list escapes the control characters of names instead of sending them to the terminal",
+       [](Scene& s) {
+         WriteBytes(s.dir.Native("esc.zip"), BuildZip({File("a\x1B[2Jb\x07.txt", "x", 0)}));
+         const auto [code, output] = RunPacker("list " + Quoted(s.dir.Native("esc.zip")));
+         EXPECT_EQ(output.find('\x1B'), std::string::npos);
+         EXPECT_EQ(output.find('\x07'), std::string::npos);
+         EXPECT_NE(output.find("a\\x1B[2Jb\\x07.txt"), std::string::npos) << output;
+         (void)code;
+       }},
+      {"info --json stays valid UTF-8 for a file name that is not",
+       [](Scene& s) {
+         PackageSettings settings;
+         const std::string zip = BuildZip({FolderEntry("App/"), File("App/a.txt", "hello")});
+         const fs::path odd = s.dir.Native("") / "bad\xFF\xFEname.bin";
+         WriteBytes(odd, std::string(WrapBlock(BuildPackage(settings, zip))));
+         const auto [code, output] = RunPacker("info --json " + Quoted(odd));
+         EXPECT_EQ(code, 0) << output;
+         EXPECT_EQ(output.find('\xFF'), std::string::npos);
+         EXPECT_NE(output.find("bad\xEF\xBF\xBD\xEF\xBF\xBDname.bin"), std::string::npos) << output;
+       }},
+      {"list and extract of an archive cut inside its end record fail",
+       [](Scene& s) {
+         const std::string zip = BuildZip({FolderEntry("app/"), File("app/a.txt", "hello")});
+         WriteBytes(s.dir.Native("cut.zip"), zip.substr(0, zip.rfind("PK\x05\x06") + 6));
+         EXPECT_NE(RunPacker("list " + Quoted(s.dir.Native("cut.zip"))).first, 0);
+         const auto [code, output] =
+             RunPacker("extract " + Quoted(s.dir.Native("cut.zip")) + " -d " + Quoted(s.dir.Native("x")));
+         EXPECT_NE(code, 0);
+         EXPECT_EQ(output.find("result: 1"), std::string::npos) << output;
+       }},
+  };
+  cases.insert(cases.end(), packer.begin(), packer.end());
+#endif
+  return cases;
+}
+
+class HostileInput : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileInput, IsRefusedNeverCrashesWritesOutsideOrSucceeds) {
+  Scene scene;
+  GetParam().check(scene);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileInput, ::testing::ValuesIn(Cases()), sfx::testing::CaseWhat());
+
+}  // namespace
+}  // namespace sfx
