@@ -34,7 +34,7 @@ pack() {  # OUT [extra packer options]
     --licence-title "$licence_title" --licence "$work/licence.txt" --install-title "$install_title" "$@" >/dev/null
 }
 pack "$work/setup.exe" --icon "$work/icon.ico" --cover "$work/cover.png"
-pack "$work/bad-icon.exe" --icon "$work/bad.ico"
+pack "$work/bad-icon.exe" --icon "$work/bad.ico" --unshowable-pictures
 pack "$work/no-icon.exe"
 
 pid=

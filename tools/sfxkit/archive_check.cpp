@@ -2,6 +2,7 @@
 
 #include <minizip/unzip.h>
 
+#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -29,11 +30,23 @@ class Archive {
   unzFile file_;
 };
 
+// A ZIP of nothing is its end record alone, which minizip cannot open (it
+// never finds a record at offset 0), so it is recognised here to say so.
+bool IsEndRecordOnly(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  unsigned char record[22 + 65535];
+  const std::size_t n = std::fread(record, 1, sizeof record, f);
+  std::fclose(f);
+  return n >= 22 && record[0] == 'P' && record[1] == 'K' && record[2] == 5 && record[3] == 6 && record[8] == 0 &&
+         record[9] == 0 && record[10] == 0 && record[11] == 0 && n == 22u + (record[20] | record[21] << 8);
+}
+
 }  // namespace
 
 std::string CheckArchiveEntries(const std::string& path) {
   Archive archive(path);
-  if (!archive.get()) return "not a readable ZIP archive";
+  if (!archive.get()) return IsEndRecordOnly(path) ? "the archive has no entries" : "not a readable ZIP archive";
   std::set<std::string> folders;
   int rc = unzGoToFirstFile(archive.get());
   if (rc == UNZ_END_OF_LIST_OF_FILE) return "the archive has no entries";

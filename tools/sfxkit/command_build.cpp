@@ -1,162 +1,296 @@
-#include <cstdio>
+// sfxkit build: checks everything it was given, reports every problem at
+// once, and only then zips and packs.
+#include <CLI/CLI.hpp>
 
-#include "app/package_tags.h"
-#include "app/section_reader.h"
-#include "sfxkit/integrity_salt.h"
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "app/image_reader.h"
 #include "app/overlay_locator.h"
 #include "app/package_writer.h"
-#include <cstdlib>
-
+#include "app/posix/mapped_image.h"
 #include "archive_check.h"
+#include "atomic_file.h"
+#include "build_request.h"
 #include "commands.h"
+#include "console.h"
+#include "embedded_stubs.h"
 #include "folder_zip.h"
 #include "mapped_file.h"
-#include "temp_file.h"
-#include "options.h"
 #include "package_check.h"
+#include "prepack_checks.h"
+#include "progress.h"
+#include "project_file.h"
+#include "sfxkit/integrity_salt.h"
 #include "stub_locator.h"
+#include "temp_file.h"
 #include "text_input.h"
 
 namespace sfx::packer {
 namespace {
 
-const std::vector<OptionSpec> kBuildOptions = {
-    {"o", "OUT", "the installer to write (needs a stub)"},
-    {"output", "OUT", "same as -o"},
-    {"dir", "FOLDER", "the software, as a folder: its contents are zipped (names as on disk)"},
-    {"zip", "FILE.zip", "the software, as a ZIP archive (instead of --dir)"},
-    {"level", "0-9", "deflate level for --dir (default 6)"},
-    {"name", "NAME", "the software's name: its folder, shortcut and uninstall entry (required)"},
-    {"licence-title", "TEXT", "title of the licence page (default 许可协议)"},
-    {"licence", "FILE", "licence text, a UTF-8 file (default 软件使用许可协议：无)"},
-    {"install-title", "TEXT", "title of the install page (default 安装)"},
-    {"install-notice", "FILE", "install notice, a UTF-8 file (default 欢迎软件安装使用本软件)"},
-    {"icon", "FILE", "window icon, an .ico file"},
-    {"cover", "FILE", "cover picture (BMP, JPEG, PNG, GIF, ICO, CUR or PCX), shown 94x300, tiled"},
-    {"run", "PATH", "program to start after installing, relative to the target folder"},
-    {"kill", "LIST", "executable names to end before installing, separated by ','"},
-    {"shortcut", "LINK", "desktop shortcut: TARGET|NAME|DESCRIPTION, each part optional"},
-    {"error-page", "URL", "web page opened when the installation fails"},
-    {"arch", "x86|x64", "which stub to use when --stub is not given (default x86)"},
-    {"stub", "FILE", "the stub executable to put the package into"},
-    {"block-out", "FILE", "also write the bare package block to FILE"},
-};
-
-struct Inputs {
-  std::vector<MappedFile> files;  // keeps every byte field's bytes alive
-  PackageSettings settings;
-};
-
-bool ReadPath(const std::string& path, Inputs& in, ByteView* into, std::string* error) {
-  MappedFile f = MappedFile::Open(path, error);
-  if (!f.ok()) return false;
-  *into = f.bytes();
-  in.files.push_back(std::move(f));
-  return true;
-}
-
-bool ReadBytes(const ParsedOptions& o, const char* option, Inputs& in, ByteView* into, std::string* error) {
-  const auto path = o.Get(option);
-  return !path || ReadPath(*path, in, into, error);
-}
-
-bool ReadText(const ParsedOptions& o, const char* option, bool fromFile, AnsiText* into, std::string* error) {
-  const auto value = o.Get(option);
-  if (!value) return true;
-  if (!fromFile) {
-    auto t = TextFromUtf8(std::string("--") + option, *value, false, error);
-    if (t) *into = std::move(*t);
-    return t.has_value();
+// Every file being written gets the same bytes.
+class TeeSink final : public ByteSink {
+ public:
+  explicit TeeSink(const std::vector<std::unique_ptr<AtomicFile>>& files) : files_(files) {}
+  bool Write(ByteView bytes) override {
+    for (const auto& f : files_)
+      if (!f->Write(bytes)) return false;
+    return true;
   }
-  MappedFile f = MappedFile::Open(*value, error);
-  if (!f.ok()) return false;
-  auto t = TextFromUtf8(*value, f.bytes(), true, error);
-  if (t) *into = std::move(*t);
-  return t.has_value();
+
+ private:
+  const std::vector<std::unique_ptr<AtomicFile>>& files_;
+};
+
+// SOURCE_DATE_EPOCH, the reproducible-builds convention: no file time in
+// the archive is later than it.
+std::optional<std::time_t> SourceDateEpoch(std::vector<std::string>* errors) {
+  const char* value = std::getenv("SOURCE_DATE_EPOCH");
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  char* end = nullptr;
+  const long long seconds = std::strtoll(value, &end, 10);
+  if (*end != '\0' || seconds < 0) {
+    errors->push_back(std::string("SOURCE_DATE_EPOCH must be a number of seconds since 1970, not '") + value + "'");
+    return std::nullopt;
+  }
+  return static_cast<std::time_t>(seconds);
+}
+
+bool MakeParentFolder(const std::string& file, std::string* error) {
+  const auto parent = std::filesystem::path(file).parent_path();
+  std::error_code ec;
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  if (ec) *error = parent.string() + ": cannot be created: " + ec.message();
+  return !ec;
+}
+
+int RefuseAll(const Findings& f) {
+  for (const auto& w : f.warnings) Warn(w);
+  for (const auto& e : f.errors) Refuse(e);
+  if (f.errors.size() > 1) std::fprintf(stderr, "sfxkit: %zu problems; nothing was built\n", f.errors.size());
+  return kExitBadInput;
+}
+
+int Build(BuildRequest r) {
+  Findings found;
+  if (!r.project.empty()) {
+    const auto problems = MergeProjectFile(r.project, r);
+    if (!problems.empty()) {
+      for (const auto& p : problems) Refuse(p);
+      return kExitBadInput;
+    }
+  }
+  const std::string output = r.Get("output");
+  if (output.empty() && !r.Has("block-out")) found.errors.push_back("say where to write the installer with -o OUT");
+  if (r.Has("zip") == r.Has("dir")) found.errors.push_back("give the software with either --dir FOLDER or --zip FILE.zip");
+  if (!r.Has("name")) found.errors.push_back("--name NAME is required");
+  const std::string arch = r.Get("arch", "x86");
+  const auto epoch = SourceDateEpoch(&found.errors);
+  if (!found.errors.empty()) return RefuseAll(found);
+
+  // Texts, pictures, names: everything that needs no zipping first.
+  PackageSettings s;
+  std::string error;
+  const TextEncoding encoding = r.Get("text-encoding") == "gbk" ? TextEncoding::kGbk : TextEncoding::kUtf8;
+  const auto optionText = [&](const char* name, AnsiText* into) {
+    if (!r.Has(name)) return;
+    if (auto t = TextFromOption(std::string("--") + name, r.Get(name), &found.errors)) *into = std::move(*t);
+  };
+  const auto fileText = [&](const char* name, AnsiText* into) {
+    if (!r.Has(name)) return;
+    const std::string path = r.Get(name);
+    MappedFile f = MappedFile::Open(path, &error);
+    if (!f.ok()) return found.errors.push_back(error);
+    if (auto t = TextFromFile(path, f.bytes(), encoding, &found.errors)) *into = std::move(*t);
+  };
+  // Pictures are small: they are copied, as the installer copies them.
+  const auto bytes = [&](const char* name, ByteBuffer* into) {
+    if (!r.Has(name)) return;
+    MappedFile f = MappedFile::Open(r.Get(name), &error);
+    if (!f.ok()) return found.errors.push_back(error);
+    *into = ByteBuffer(f.bytes());
+  };
+  optionText("name", &s.softwareName);
+  optionText("licence-title", &s.licenceTitle);
+  fileText("licence", &s.licenceText);
+  optionText("install-title", &s.installTitle);
+  fileText("install-notice", &s.installText);
+  optionText("run", &s.runAfterInstall);
+  optionText("kill", &s.processesToEnd);
+  optionText("shortcut", &s.shortcutSpec);
+  optionText("error-page", &s.errorPage);
+  bytes("icon", &s.icon);
+  bytes("cover", &s.cover);
+  if (!s.softwareName.empty())
+    if (auto why = CheckSoftwareName(s.softwareName); !why.empty()) found.errors.push_back(why);
+  {
+    Findings pictures;
+    if (r.Has("icon") && !s.icon.empty()) CheckIcon(r.Get("icon"), s.icon, pictures);
+    if (r.Has("icon") && s.icon.empty()) pictures.errors.push_back(r.Get("icon") + ": the file is empty");
+    if (r.Has("cover")) CheckCover(r.Get("cover"), s.cover, pictures);
+    // Asked for, a picture the installer cannot show is packed all the same.
+    auto& into = r.Flag("unshowable-pictures") ? found.warnings : found.errors;
+    into.insert(into.end(), pictures.errors.begin(), pictures.errors.end());
+    found.warnings.insert(found.warnings.end(), pictures.warnings.begin(), pictures.warnings.end());
+  }
+
+  std::vector<FolderEntry> entries;
+  std::vector<AnsiText> names;
+  if (r.Has("dir")) {
+    entries = CollectFolder(r.Get("dir"), r.All("exclude"), &found.errors);
+    for (const auto& e : entries) names.push_back(e.name);
+  } else {
+    if (auto why = CheckArchiveEntries(r.Get("zip")); !why.empty()) found.errors.push_back(r.Get("zip") + ": " + why);
+    names = ArchiveNames(r.Get("zip"), found);
+  }
+  if (!names.empty())
+    CheckProgramTargets(names, s.runAfterInstall, s.shortcutSpec, s.softwareName, r.Flag("program-elsewhere"), found);
+  if (!found.errors.empty()) return RefuseAll(found);
+  for (const auto& w : found.warnings) Warn(w);
+
+  std::string zipPath = r.Get("zip");
+  TempFile madeZip;
+  if (r.Has("dir")) {
+    madeZip = TempFile::Make("sfxkit-payload", &error);
+    if (madeZip.path().empty()) return Refuse(error, kExitIoFailure);
+    std::uint64_t total = 0;
+    for (const auto& e : entries) total += e.size;
+    Progress progress("zipping", total);
+    if (auto why = ZipEntries(entries, madeZip.path(), std::stoi(r.Get("level", "6")), epoch, &progress);
+        !why.empty())
+      return Refuse(why, kExitIoFailure);
+    progress.Finish();
+    zipPath = madeZip.path();
+    if (auto why = CheckArchiveEntries(zipPath); !why.empty()) return Refuse(why);
+  }
+  std::unique_ptr<ImageSource> archive = posix::MappedImage::Open(zipPath, DefaultImageWindow(), &error);
+  if (!archive) return Refuse(error);
+  const auto headSize = static_cast<std::size_t>(std::min<std::uint64_t>(archive->Size(), 32));
+  if (auto why = CheckArchiveStart(archive->View(0, headSize)); !why.empty())
+    return Refuse(r.Get("zip", r.Get("dir")) + ": " + why);
+  const std::uint64_t packageSize = PackageSize(s, archive->Size());
+  if (auto why = CheckPackageSize(packageSize); !why.empty()) return Refuse(why);
+
+  // The stub first, so that nothing is written for a stub that cannot be used.
+  MappedFile stubFile;
+  ByteView stub;
+  if (!output.empty()) {
+    std::string stubName;
+    if (r.Has("stub") || EmbeddedStub(arch).empty()) {
+      stubName = r.Has("stub") ? r.Get("stub") : FindStub(arch);
+      if (stubName.empty())
+        return Refuse("this sfxkit carries no " + arch + " stub and no sfxkit-stub-" + arch +
+                      ".exe was found; pass --stub FILE");
+      stubFile = MappedFile::Open(stubName, &error);
+      if (!stubFile.ok()) return Refuse(error);
+      stub = stubFile.bytes();
+    } else {
+      stubName = "the embedded " + arch + " stub";
+      stub = EmbeddedStub(arch);
+    }
+    const auto overlay = OverlayOffset(stub);
+    if (!overlay) return Refuse(stubName + ": not a Windows executable");
+    // The installer reads its package right after its last section; bytes
+    // already there (a package, symbols, a signature) would hide it.
+    if (*overlay != stub.size())
+      return Refuse(stubName + ": the stub already carries " + std::to_string(stub.size() - *overlay) +
+                    " bytes after its sections; use a plain (stripped, unsigned) stub");
+    // A stub hashes with the salt it was built with; one built with another
+    // salt would refuse every package this packer makes.
+    if (stub.find(kIntegritySalt) == ByteView::npos)
+      return Refuse(stubName + ": this stub was built with another SFXKIT_INTEGRITY_SALT than this packer");
+  }
+
+  // One pass over the archive writes every file asked for; each is read
+  // back as the installer reads it before it replaces anything.
+  std::vector<std::unique_ptr<AtomicFile>> files;
+  for (const std::string& path : {r.Has("block-out") ? r.Get("block-out") : std::string(), output}) {
+    if (path.empty()) continue;
+    if (!MakeParentFolder(path, &error)) return Refuse(error, kExitIoFailure);
+    files.push_back(std::make_unique<AtomicFile>(path, path == output, &error));
+    if (!files.back()->ok()) return Refuse(files.back()->error(), kExitIoFailure);
+  }
+  if (!output.empty() && !files.back()->Write(stub)) return Refuse(files.back()->error(), kExitIoFailure);
+  TeeSink sink(files);
+  const auto integrity = WritePackageBlock(s, *archive, sink);
+  for (const auto& f : files)
+    if (!f->ok() || !f->Finish()) return Refuse(f->error(), kExitIoFailure);
+  if (!integrity) return Refuse(zipPath + ": cannot be read", kExitIoFailure);
+  for (const auto& f : files) {
+    auto written = posix::MappedImage::Open(f->temporaryPath(), DefaultImageWindow(), &error);
+    if (!written) return Refuse(error, kExitIoFailure);
+    if (auto why = CheckReadsBack(s, *archive, *written); !why.empty()) return Refuse(why);
+  }
+  for (const auto& f : files)
+    if (!f->Commit()) return Refuse(f->error(), kExitIoFailure);
+
+  if (output.empty()) {
+    Note("wrote the package block: " + std::to_string(packageSize + 8) + " bytes");
+    return kExitOk;
+  }
+  Note("built " + output + ": " + std::to_string(stub.size() + 8 + packageSize) + " bytes (stub " +
+       std::to_string(stub.size()) + ", package " + std::to_string(packageSize) + "), integrity " + *integrity);
+  return kExitOk;
 }
 
 }  // namespace
 
-int CommandBuild(const Args& args) {
-  const auto parsed = ParseOptions("build", args, kBuildOptions);
-  if (!parsed) return 2;
-  const ParsedOptions& o = *parsed;
-  if (o.help) {
-    PrintHelp("usage: sfxkit build -o OUT (--dir FOLDER | --zip FILE.zip) --name NAME [options]\n\n"
-              "Texts are read as UTF-8 and stored in code page 936; a character that code page\n"
-              "cannot hold is refused with its file, line and column.",
-              kBuildOptions);
-    return 0;
+Runner AddBuildCommand(CLI::App& app) {
+  auto r = std::make_shared<BuildRequest>();
+  CLI::App* sub = app.add_subcommand("build", "make an installer (or a bare package block)");
+  sub->description(
+      "Makes an installer from a folder or a ZIP, texts, pictures and options, given on the command line or in\n"
+      "a project file (sfxkit.toml: the same names as keys; the command line wins). Texts are stored in code\n"
+      "page 936; every problem found is reported at once and nothing is written then. With SOURCE_DATE_EPOCH\n"
+      "set, no file time in the archive is later than it, so the same sources give the same installer.");
+  sub->add_option("PROJECT", r->project, "a project file (sfxkit.toml) holding any of the options below")
+      ->type_name("FILE.toml");
+  // Single values parse into their own strings (the last use wins) and
+  // join the request only when given, so the project file can tell what the
+  // command line left unset.
+  auto singles = std::make_shared<std::map<std::string, std::pair<std::string, CLI::Option*>>>();
+  for (const auto& f : BuildFields()) {
+    const std::string names = std::string(f.alias ? std::string(f.alias) + "," : "") + "--" + f.name;
+    CLI::Option* o = nullptr;
+    if (f.kind == FieldKind::kFlag) {
+      sub->add_flag(names, r->flags[f.name], f.help);
+      continue;
+    }
+    if (f.kind == FieldKind::kGlobs) {
+      o = sub->add_option(names, r->given[f.name], f.help);
+    } else {
+      auto& [value, option] = (*singles)[f.name];
+      o = option = sub->add_option(names, value, f.help)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    }
+    o->type_name(f.placeholder);
+    if (f.kind == FieldKind::kLevel) o->check(CLI::Range(0, 9).description(""));
+    if (f.kind == FieldKind::kChoice) o->check(CLI::IsMember(f.choices).description(""));
   }
-  if (!o.positional.empty()) return Refuse("build: unexpected argument '" + o.positional[0] + "'");
-  const std::string output = o.Get("o").value_or(o.Get("output").value_or(""));
-  if (output.empty() && !o.Has("block-out")) return Refuse("build: say where to write the installer with -o OUT");
-  if (o.Has("zip") == o.Has("dir")) return Refuse("build: give the software with either --dir FOLDER or --zip FILE.zip");
-  if (!o.Has("name")) return Refuse("build: --name NAME is required");
-  const std::string arch = o.Get("arch").value_or("x86");
-  if (arch != "x86" && arch != "x64") return Refuse("build: --arch must be x86 or x64");
+  return [r, singles] {
+    for (const auto& [name, given] : *singles)
+      if (given.second->count() > 0) r->given[name] = {given.first};
+    return Build(*r);
+  };
+}
 
-  Inputs in;
-  PackageSettings& s = in.settings;
-  std::string error;
-  std::string zipPath = o.Get("zip").value_or("");
-  TempFile madeZip;
-  if (auto folder = o.Get("dir")) {
-    const int level = std::atoi(o.Get("level").value_or("6").c_str());
-    if (level < 0 || level > 9) return Refuse("build: --level must be 0 to 9");
-    madeZip = TempFile::Make("sfxkit-payload", &error);
-    if (madeZip.path().empty()) return Refuse(error);
-    if (auto why = ZipFolder(*folder, madeZip.path(), level); !why.empty()) return Refuse(why);
-    zipPath = madeZip.path();
-  }
-  if (auto why = CheckArchiveEntries(zipPath); !why.empty())
-    return Refuse((o.Get("zip") ? *o.Get("zip") + ": " : std::string()) + why);
-  if (!ReadPath(zipPath, in, &s.archive, &error) || !ReadBytes(o, "icon", in, &s.icon, &error) ||
-      !ReadBytes(o, "cover", in, &s.cover, &error) || !ReadText(o, "name", false, &s.softwareName, &error) ||
-      !ReadText(o, "licence-title", false, &s.licenceTitle, &error) ||
-      !ReadText(o, "licence", true, &s.licenceText, &error) ||
-      !ReadText(o, "install-title", false, &s.installTitle, &error) ||
-      !ReadText(o, "install-notice", true, &s.installText, &error) ||
-      !ReadText(o, "run", false, &s.runAfterInstall, &error) ||
-      !ReadText(o, "kill", false, &s.processesToEnd, &error) ||
-      !ReadText(o, "shortcut", false, &s.shortcutSpec, &error) ||
-      !ReadText(o, "error-page", false, &s.errorPage, &error))
-    return Refuse(error);
-  if (auto why = CheckSoftwareName(s.softwareName); !why.empty()) return Refuse(why);
-  if (auto why = CheckArchiveStart(s.archive); !why.empty()) return Refuse(zipPath + ": " + why);
-
-  const ByteBuffer package = BuildPackage(s);
-  if (auto why = CheckReadsBack(s, package); !why.empty()) return Refuse(why);
-  const ByteBuffer block = WrapBlock(package);
-
-  if (auto blockOut = o.Get("block-out")) {
-    if (!WriteFileAtomically(*blockOut, {block}, false, &error)) return Refuse(error);
-  }
-  if (!output.empty()) {
-    const std::string stubPath = o.Get("stub").value_or(FindStub(arch));
-    if (stubPath.empty())
-      return Refuse("build: no sfxkit-stub-" + arch + ".exe found; build the win-" + arch + " preset or pass --stub FILE");
-    MappedFile stub = MappedFile::Open(stubPath, &error);
-    if (!stub.ok()) return Refuse(error);
-    const auto overlay = OverlayOffset(stub.bytes());
-    if (!overlay) return Refuse(stubPath + ": not a Windows executable");
-    // The installer reads its package right after its last section; bytes
-    // already there (a package, symbols, a signature) would hide it.
-    if (*overlay != stub.bytes().size())
-      return Refuse(stubPath + ": the stub already carries " + std::to_string(stub.bytes().size() - *overlay) +
-                    " bytes after its sections; use a plain (stripped, unsigned) stub");
-    // A stub hashes with the salt it was built with; one built with another
-    // salt would refuse every package this packer makes.
-    if (stub.bytes().find(kIntegritySalt) == ByteView::npos)
-      return Refuse(stubPath + ": this stub was built with another SFXKIT_INTEGRITY_SALT than this packer");
-    if (!WriteFileAtomically(output, {stub.bytes(), block}, true, &error)) return Refuse(error);
-    std::printf("built %s: %zu bytes (stub %zu, package %zu), integrity %s\n", output.c_str(),
-                stub.bytes().size() + block.size(), stub.bytes().size(), package.size(),
-                AnsiText(SectionBetween(package, tags::kIntegrityStart, tags::kIntegrityEnd)).c_str());
-  } else {
-    std::printf("wrote the package block: %zu bytes\n", block.size());
-  }
-  return 0;
+Runner AddInitCommand(CLI::App& app) {
+  auto file = std::make_shared<std::string>("sfxkit.toml");
+  CLI::App* sub = app.add_subcommand("init", "write a commented example project file (sfxkit.toml)");
+  sub->add_option("FILE", *file, "where to write it (default sfxkit.toml); an existing file is kept");
+  return [file] {
+    std::error_code ec;
+    if (std::filesystem::exists(*file, ec)) return Refuse(*file + ": already exists; nothing was written");
+    std::string error;
+    const std::string text = ExampleProjectFile();
+    if (!WriteFileAtomically(*file, {ByteView(text)}, false, &error)) return Refuse(error, kExitIoFailure);
+    Note("wrote " + *file + "; edit it, then run: sfxkit build " + *file);
+    return kExitOk;
+  };
 }
 
 }  // namespace sfx::packer

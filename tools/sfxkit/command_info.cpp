@@ -1,75 +1,59 @@
+// sfxkit info FILE: every setting stored in an installer.
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/integrity_text.h"
+#include "app/image_reader.h"
 #include "app/md5.h"
-#include "app/package_tags.h"
-#include "app/section_reader.h"
+#include "app/package_loader.h"
 #include "commands.h"
+#include "console.h"
 #include "installer_file.h"
-#include "options.h"
+#include "json_output.h"
 #include "text/codepage.h"
 
 namespace sfx::packer {
 namespace {
 
-const std::vector<OptionSpec> kInfoOptions = {{"json", nullptr, "print one JSON object instead of lines"}};
-
-std::string JsonString(const std::string& utf8) {
-  std::string out = "\"";
-  for (const char c : utf8) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char esc[8];
-          std::snprintf(esc, sizeof esc, "\\u%04x", c);
-          out += esc;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
-}
+struct InfoRequest {
+  std::string file;
+  bool json = false;
+};
 
 struct Field {
   const char* name;
   bool bytes;
   std::string value;  // UTF-8 text, or the MD5 of the bytes
-  std::size_t size;
+  std::uint64_t size;
 };
 
-}  // namespace
-
-int CommandInfo(const Args& args) {
-  const auto parsed = ParseOptions("info", args, kInfoOptions);
-  if (!parsed) return 2;
-  if (parsed->help) {
-    PrintHelp("usage: sfxkit info FILE [--json]\n\n"
-              "Shows every setting stored in an installer (texts as UTF-8, pictures and the\n"
-              "archive as size and MD5) and its stored and computed integrity texts.",
-              kInfoOptions);
-    return 0;
-  }
-  if (parsed->positional.size() != 1) return Refuse("info: give one installer file (see sfxkit info --help)");
+int Info(const InfoRequest& r) {
   std::string error;
-  const auto installer = OpenInstaller(parsed->positional[0], &error);
+  const auto installer = OpenInstaller(r.file, &error);
   if (!installer) return Refuse(error);
-  if (!installer->found) return Refuse(parsed->positional[0] + ": no package found in this file");
+  if (!installer->found) return Refuse(r.file + ": no package found in this file", kExitDamaged);
 
-  const ByteView installData = SectionBetween(installer->package, tags::kInstallDataStart, tags::kInstallDataEnd);
-  const AnsiText stored = text::FromBuffer(SectionBetween(installer->package, tags::kIntegrityStart, tags::kIntegrityEnd));
-  const AnsiText computed = ComputeIntegrityText(installData);
-  const PackageSettings s = ReadPackage(installData);
+  ImageSource& image = *installer->image;
+  std::optional<PackageSettings> read;
+  const PackageCheck check = CheckPackage(image, installer->package, &read);
+  if (!read) return Refuse(r.file + ": cannot be read", kExitDamaged);
+  const PackageSettings& s = *read;
+  const AnsiText& stored = check.stored;
+  const AnsiText& computed = check.computed;
+  const auto md5 = [&](ImageRange range) {
+    Md5 digest;
+    ForEachWindow(image, range, [&](ByteView piece) {
+      digest.Update(piece);
+      return true;
+    });
+    return digest.FinishHex();
+  };
   const auto t = [](const AnsiText& v) { return text::Cp936ToUtf8Lossy(v); };
   const std::vector<Field> fields = {
-      {"archive", true, Md5Hex(s.archive), s.archive.size()},
+      {"archive", true, md5(s.archive), s.archive.size},
       {"licenceTitle", false, t(s.licenceTitle), s.licenceTitle.size()},
       {"licenceText", false, t(s.licenceText), s.licenceText.size()},
       {"installTitle", false, t(s.installTitle), s.installTitle.size()},
@@ -82,28 +66,45 @@ int CommandInfo(const Args& args) {
       {"softwareName", false, t(s.softwareName), s.softwareName.size()},
       {"errorPage", false, t(s.errorPage), s.errorPage.size()},
   };
-  if (parsed->Has("json")) {
-    std::printf("{\"file\": %s, \"packageSize\": %zu", JsonString(parsed->positional[0]).c_str(), installer->package.size());
+  if (r.json) {
+    auto doc = JsonDocument();
+    doc["file"] = r.file;
+    doc["packageSize"] = installer->package.size;
     for (const auto& f : fields) {
       if (f.bytes)
-        std::printf(", %s: {\"size\": %zu, \"md5\": \"%s\"}", JsonString(f.name).c_str(), f.size, f.value.c_str());
+        doc[f.name] = {{"size", f.size}, {"md5", f.value}};
       else
-        std::printf(", %s: %s", JsonString(f.name).c_str(), JsonString(f.value).c_str());
+        doc[f.name] = f.value;
     }
-    std::printf(", \"storedIntegrity\": %s, \"computedIntegrity\": %s, \"integrityOk\": %s}\n",
-                JsonString(t(stored)).c_str(), JsonString(computed).c_str(), stored == computed ? "true" : "false");
-    return 0;
+    doc["storedIntegrity"] = t(stored);
+    doc["computedIntegrity"] = computed;
+    doc["integrityOk"] = stored == computed;
+    PrintJson(doc);
+    return kExitOk;
   }
-  std::printf("file: %s\npackage: %zu bytes\n", parsed->positional[0].c_str(), installer->package.size());
+  std::printf("file: %s\npackage: %llu bytes\n", r.file.c_str(), static_cast<unsigned long long>(installer->package.size));
   for (const auto& f : fields) {
     if (f.bytes)
-      std::printf("%s: %zu bytes, md5 %s\n", f.name, f.size, f.value.c_str());
+      std::printf("%s: %llu bytes, md5 %s\n", f.name, static_cast<unsigned long long>(f.size), f.value.c_str());
     else
       std::printf("%s: %s\n", f.name, f.value.c_str());
   }
   std::printf("stored integrity: %s\ncomputed integrity: %s (%s)\n", t(stored).c_str(), computed.c_str(),
               stored == computed ? "matches" : "DIFFERS: the installer would refuse to run");
-  return 0;
+  return kExitOk;
+}
+
+}  // namespace
+
+Runner AddInfoCommand(CLI::App& app) {
+  auto r = std::make_shared<InfoRequest>();
+  CLI::App* sub = app.add_subcommand("info", "show every setting stored in an installer");
+  sub->description(
+      "Shows every setting stored in an installer (texts as UTF-8, pictures and the archive as size and MD5)\n"
+      "and its stored and computed integrity texts.");
+  sub->add_option("FILE", r->file, "the installer")->required();
+  sub->add_flag("--json", r->json, "print one JSON object (with \"schema\") instead of lines");
+  return [r] { return Info(*r); };
 }
 
 }  // namespace sfx::packer

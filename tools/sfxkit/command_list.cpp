@@ -1,12 +1,17 @@
 // sfxkit list FILE: the entries of the ZIP inside an installer (or of a
 // plain ZIP file) as the installer's entry reader describes them.
+#include <CLI/CLI.hpp>
+
 #include <cinttypes>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "archive_source.h"
 #include "commands.h"
+#include "console.h"
 #include "host/file_system.h"
+#include "json_output.h"
 #include "text/codepage.h"
 #include "unzip/file_times.h"
 #include "unzip/zip_entry_reader.h"
@@ -14,10 +19,10 @@
 namespace sfx::packer {
 namespace {
 
-constexpr const char* kUsage = "usage: sfxkit list FILE\n"
-                               "  Lists the entries of the ZIP inside installer FILE (or of the plain ZIP FILE):\n"
-                               "  attributes (D folder, R read-only, H hidden, S system, A archive), last-write\n"
-                               "  time (UTC), sizes and names, as the installer reads them.\n";
+struct ListRequest {
+  std::string file;
+  bool json = false;
+};
 
 std::string AttributeLetters(std::uint32_t a) {
   std::string s;
@@ -29,39 +34,27 @@ std::string AttributeLetters(std::uint32_t a) {
   return s;
 }
 
-std::string FormatTime(const host::FileTime& t) {
-  if (t.ticks == 0) return "-------------------";
+std::string FormatTime(const host::FileTime& t, bool iso) {
+  if (t.ticks == 0) return iso ? "" : "-------------------";
   const auto seconds = static_cast<std::int64_t>(t.ticks / 10'000'000) - 11'644'473'600LL;
   const unzip::CalendarTime c = unzip::UnixTimeToCalendar(seconds);
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute,
-                c.second);
+  std::snprintf(buf, sizeof buf, iso ? "%04d-%02d-%02dT%02d:%02d:%02dZ" : "%04d-%02d-%02d %02d:%02d:%02d", c.year,
+                c.month, c.day, c.hour, c.minute, c.second);
   return buf;
 }
 
-}  // namespace
-
-int CommandList(const Args& args) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (args.size() != 1) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+int List(const ListRequest& r) {
   std::string error;
-  auto source = ArchiveSource::Open(args[0], &error);
-  if (!source) {
-    std::fprintf(stderr, "sfxkit: %s\n", error.c_str());
-    return 2;
-  }
+  auto source = ArchiveSource::Open(r.file, &error);
+  if (!source) return Refuse(error);
   unzip::ZipEntryReader reader(host::RealFileSystem());
-  if (reader.OpenArchive(source->archivePath()) != unzip::kReaderOk) {
-    std::fprintf(stderr, "sfxkit: %s: the ZIP archive cannot be opened\n", args[0].c_str());
-    return 1;
-  }
-  std::printf("%-5s  %-19s  %12s  %12s  %s\n", "attr", "written (UTC)", "size", "compressed", "name");
+  if (reader.OpenArchive(source->archivePath()) != unzip::kReaderOk)
+    return Refuse(r.file + ": the ZIP archive cannot be opened", kExitDamaged);
+  auto doc = JsonDocument();
+  doc["file"] = r.file;
+  auto& entries = doc["entries"] = nlohmann::ordered_json::array();
+  if (!r.json) std::printf("%-5s  %-19s  %12s  %12s  %s\n", "attr", "written (UTC)", "size", "compressed", "name");
   unzip::ZipEntryInfo info;
   std::int32_t index = 0;
   std::uint64_t total = 0;
@@ -69,17 +62,46 @@ int CommandList(const Args& args) {
     const int code = reader.GetEntryInfo(index, info);
     if (code == unzip::kIndexPastEnd) break;
     if (code != unzip::kReaderOk) {
-      std::fprintf(stderr, "sfxkit: entry %d cannot be read (reader code 0x%X); the installer stops there\n",
-                   index, static_cast<unsigned>(code));
-      return 1;
+      char why[160];
+      std::snprintf(why, sizeof why, "entry %d cannot be read (reader code 0x%X); the installer stops there", index,
+                    static_cast<unsigned>(code));
+      return Refuse(why, kExitDamaged);
     }
     total += info.uncompressedSize;
-    std::printf("%-5s  %s  %12" PRIu64 "  %12" PRIu64 "  %s\n", AttributeLetters(info.attributes).c_str(),
-                FormatTime(info.writeTime).c_str(), info.uncompressedSize, info.compressedSize,
-                text::Cp936ToUtf8Lossy(info.name).c_str());
+    const std::string name = text::Cp936ToUtf8Lossy(info.name);
+    if (r.json) {
+      entries.push_back({{"name", name},
+                         {"attributes", AttributeLetters(info.attributes)},
+                         {"folder", (info.attributes & host::kAttrDirectory) != 0},
+                         {"written", FormatTime(info.writeTime, true)},
+                         {"size", info.uncompressedSize},
+                         {"compressedSize", info.compressedSize}});
+    } else {
+      std::printf("%-5s  %s  %12" PRIu64 "  %12" PRIu64 "  %s\n", AttributeLetters(info.attributes).c_str(),
+                  FormatTime(info.writeTime, false).c_str(), info.uncompressedSize, info.compressedSize, name.c_str());
+    }
   }
-  std::printf("%d entries, %" PRIu64 " bytes\n", index, total);
-  return 0;
+  if (r.json) {
+    doc["totalSize"] = total;
+    PrintJson(doc);
+  } else {
+    std::printf("%d entries, %" PRIu64 " bytes\n", index, total);
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+Runner AddListCommand(CLI::App& app) {
+  auto r = std::make_shared<ListRequest>();
+  CLI::App* sub = app.add_subcommand("list", "list the entries of an installer's ZIP (or of a ZIP)");
+  sub->description(
+      "Lists the entries of the ZIP inside installer FILE (or of the plain ZIP FILE): attributes (D folder,\n"
+      "R read-only, H hidden, S system, A archive), last-write time (UTC), sizes and names, as the installer\n"
+      "reads them.");
+  sub->add_option("FILE", r->file, "the installer or ZIP file")->required();
+  sub->add_flag("--json", r->json, "print one JSON object (with \"schema\") instead of lines");
+  return [r] { return List(*r); };
 }
 
 }  // namespace sfx::packer

@@ -1,35 +1,30 @@
 // sfxkit preview: the installer's cover canvas as a PNG, painted by the same
 // code the installer paints with, so publishers see their cover before they
 // ship it.
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "commands.h"
+#include "console.h"
 #include "installer_file.h"
 #include "mapped_file.h"
-#include "options.h"
 #include "ui/cover_picture.h"
 #include "ui/picture_drawing.h"
 #include "ui/png_writer.h"
 
 namespace sfx::packer {
-
 namespace {
 
-const std::vector<OptionSpec> kPreviewOptions = {
-    {"cover", "FILE", "a cover picture file, instead of an installer"},
-    {"o", "OUT.png", "where to write the canvas (required)"},
-    {"background", "R,G,B", "the canvas colour; default 240,240,240, Windows' button face"},
+struct PreviewRequest {
+  std::string installer;
+  std::string cover;
+  std::string output;
+  std::vector<int> background = {kDefaultButtonFace.r, kDefaultButtonFace.g, kDefaultButtonFace.b};
 };
-
-std::optional<Rgb> ParseRgb(const std::string& text) {
-  int r = -1, g = -1, b = -1;
-  char end = 0;
-  if (std::sscanf(text.c_str(), "%d,%d,%d%c", &r, &g, &b, &end) != 3) return std::nullopt;
-  if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255) return std::nullopt;
-  return Rgb{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
-}
 
 // Paints and writes the canvas. 0 when the cover showed (or there was none
 // to show), 1 when cover bytes gave no picture and the canvas stays plain.
@@ -39,58 +34,56 @@ int Render(ByteView coverBytes, const std::string& what, Rgb background, const s
   const Picture* picture = cover.Get();
   const auto pixels =
       ComposeTiled(picture, kCoverWidth, kCoverHeight, background, PixelRect{0, 0, kCoverWidth, kCoverHeight});
-  if (!WriteRgbPng(output, pixels, kCoverWidth, kCoverHeight)) return Refuse("preview: cannot write " + output);
+  if (!WriteRgbPng(output, pixels, kCoverWidth, kCoverHeight))
+    return Refuse("preview: cannot write " + output, kExitIoFailure);
   if (picture == nullptr && !coverBytes.empty()) {
     std::fprintf(stderr,
                  "sfxkit: %s is not a picture the installer can show (BMP, JPEG, PNG, GIF, ICO, CUR or PCX, "
                  "undamaged): its cover canvas stays plain\n",
                  what.c_str());
-    return 1;
+    return kExitDamaged;
   }
-  return 0;
+  return kExitOk;
+}
+
+int Preview(const PreviewRequest& r) {
+  if (r.cover.empty() == r.installer.empty())
+    return Refuse("preview: give one installer, or --cover FILE (see sfxkit preview --help)");
+  const Rgb background{static_cast<std::uint8_t>(r.background[0]), static_cast<std::uint8_t>(r.background[1]),
+                       static_cast<std::uint8_t>(r.background[2])};
+  std::string error;
+  if (!r.cover.empty()) {
+    const MappedFile cover = MappedFile::Open(r.cover, &error);
+    if (!cover.ok()) return Refuse("preview: " + error);
+    return Render(cover.bytes(), r.cover, background, r.output);
+  }
+  const auto installer = OpenInstaller(r.installer, &error);
+  if (!installer) return Refuse(error);
+  // A refused package never gets a canvas.
+  const auto settings = LoadOrShowRefusal(*installer);
+  if (!settings) return kExitDamaged;
+  return Render(settings->cover, "the installer's cover", background, r.output);
 }
 
 }  // namespace
 
-int CommandPreview(const Args& args) {
-  const auto parsed = ParseOptions("preview", args, kPreviewOptions);
-  if (!parsed) return 2;
-  if (parsed->help) {
-    PrintHelp("usage: sfxkit preview INSTALLER -o OUT.png [--background R,G,B]\n"
-              "       sfxkit preview --cover FILE -o OUT.png [--background R,G,B]\n\n"
-              "Paints the installer's 94 x 300 cover canvas as the installer shows it: the\n"
-              "picture tiled from the top-left corner, PNG transparency blended onto the\n"
-              "background, icons drawn with their mask. Exit 1 when the cover is not a\n"
-              "picture the installer can show (the canvas then stays plain) or the\n"
-              "installer would refuse its package.",
-              kPreviewOptions);
-    return 0;
-  }
-  const auto output = parsed->Get("o");
-  if (!output) return Refuse("preview: give -o OUT.png (see sfxkit preview --help)");
-  Rgb background = kDefaultButtonFace;
-  if (const auto text = parsed->Get("background")) {
-    const auto rgb = ParseRgb(*text);
-    if (!rgb) return Refuse("preview: --background wants R,G,B, each 0-255, not '" + *text + "'");
-    background = *rgb;
-  }
-  const auto coverPath = parsed->Get("cover");
-  if (coverPath.has_value() == (parsed->positional.size() == 1) || parsed->positional.size() > 1) {
-    return Refuse("preview: give one installer, or --cover FILE (see sfxkit preview --help)");
-  }
-
-  std::string error;
-  if (coverPath) {
-    const MappedFile cover = MappedFile::Open(*coverPath, &error);
-    if (!cover.ok()) return Refuse("preview: " + error);
-    return Render(cover.bytes(), *coverPath, background, *output);
-  }
-  const auto installer = OpenInstaller(parsed->positional[0], &error);
-  if (!installer) return Refuse(error);
-  // A refused package never gets a canvas.
-  const auto settings = LoadOrShowRefusal(*installer);
-  if (!settings) return 1;
-  return Render(settings->cover, "the installer's cover", background, *output);
+Runner AddPreviewCommand(CLI::App& app) {
+  auto r = std::make_shared<PreviewRequest>();
+  CLI::App* sub = app.add_subcommand("preview", "paint the cover canvas as the installer shows it, as PNG");
+  sub->description(
+      "Paints the installer's 94 x 300 cover canvas as the installer shows it: the picture tiled from the\n"
+      "top-left corner, PNG transparency blended onto the background, icons drawn with their mask. Exit 1\n"
+      "when the cover is not a picture the installer can show (the canvas then stays plain) or the\n"
+      "installer would refuse its package.");
+  sub->add_option("INSTALLER", r->installer, "the installer whose cover to paint");
+  sub->add_option("--cover", r->cover, "a cover picture file, instead of an installer")->type_name("FILE");
+  sub->add_option("-o,--output", r->output, "where to write the canvas")->required()->type_name("OUT.png");
+  sub->add_option("--background", r->background, "the canvas colour; default 240,240,240, Windows' button face")
+      ->type_name("R,G,B")
+      ->delimiter(',')
+      ->expected(3)
+      ->check(CLI::Range(0, 255));
+  return [r] { return Preview(*r); };
 }
 
 }  // namespace sfx::packer

@@ -1,35 +1,70 @@
+// sfxkit verify FILE: the installer's own start-up check.
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
+#include <memory>
 #include <variant>
 
 #include "app/package_loader.h"
 #include "commands.h"
+#include "console.h"
 #include "installer_file.h"
-#include "options.h"
+#include "json_output.h"
 #include "text/codepage.h"
 
 namespace sfx::packer {
+namespace {
 
-int CommandVerify(const Args& args) {
-  const auto parsed = ParseOptions("verify", args, {});
-  if (!parsed) return 2;
-  if (parsed->help) {
-    PrintHelp("usage: sfxkit verify FILE\n\n"
-              "Checks an installer (or a bare package block) exactly as the installer does at\n"
-              "start-up. Exit 0 and one line when it would run; exit 1 and the message box the\n"
-              "installer would show when it would refuse.",
-              {});
-    return 0;
-  }
-  if (parsed->positional.size() != 1) return Refuse("verify: give one installer file (see sfxkit verify --help)");
+struct VerifyRequest {
+  std::string file;
+  bool json = false;
+};
+
+int Verify(const VerifyRequest& r) {
   std::string error;
-  const auto installer = OpenInstaller(parsed->positional[0], &error);
+  const auto installer = OpenInstaller(r.file, &error);
   if (!installer) return Refuse(error);
-  const auto settings = LoadOrShowRefusal(*installer);
-  if (!settings) return 1;
-  const PackageSettings& s = *settings;
-  std::printf("ok: %s installs %s (archive %zu bytes, package %zu bytes)\n", parsed->positional[0].c_str(),
-              text::Cp936ToUtf8Lossy(s.softwareName).c_str(), s.archive.size(), installer->package.size());
-  return 0;
+  const auto loaded = LoadPackage(*installer->image, installer->package, installer->exeName);
+  const auto* refused = std::get_if<LoadError>(&loaded);
+  const auto utf8 = [](const AnsiText& t) { return text::Cp936ToUtf8Lossy(t); };
+  if (r.json) {
+    auto doc = JsonDocument();
+    doc["file"] = r.file;
+    doc["ok"] = refused == nullptr;
+    doc["packageSize"] = installer->package.size;
+    if (refused) {
+      doc["refusal"] = {{"title", utf8(refused->title)}, {"message", utf8(refused->message)}};
+    } else {
+      const auto& s = std::get<PackageSettings>(loaded);
+      doc["softwareName"] = utf8(s.softwareName);
+      doc["archiveSize"] = s.archive.size;
+    }
+    PrintJson(doc);
+    return refused ? kExitDamaged : kExitOk;
+  }
+  if (refused) {
+    std::printf("refused: the installer would show this message box and exit\n[%s]\n%s\n",
+                utf8(refused->title).c_str(), utf8(refused->message).c_str());
+    return kExitDamaged;
+  }
+  const auto& s = std::get<PackageSettings>(loaded);
+  std::printf("ok: %s installs %s (archive %llu bytes, package %llu bytes)\n", r.file.c_str(),
+              utf8(s.softwareName).c_str(), static_cast<unsigned long long>(s.archive.size),
+              static_cast<unsigned long long>(installer->package.size));
+  return kExitOk;
+}
+
+}  // namespace
+
+Runner AddVerifyCommand(CLI::App& app) {
+  auto r = std::make_shared<VerifyRequest>();
+  CLI::App* sub = app.add_subcommand("verify", "check an installer the way the installer itself does");
+  sub->description(
+      "Checks an installer (or a bare package block) exactly as the installer does at start-up: exit 0 and one\n"
+      "line when it would run; exit 1 and the message box the installer would show when it would refuse.");
+  sub->add_option("FILE", r->file, "the installer")->required();
+  sub->add_flag("--json", r->json, "print one JSON object (with \"schema\") instead of lines");
+  return [r] { return Verify(*r); };
 }
 
 }  // namespace sfx::packer

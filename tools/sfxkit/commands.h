@@ -1,19 +1,30 @@
 #pragma once
-// The packer's commands. Each takes the arguments after its name and returns
-// the process exit code: 0 done, 1 the input was checked and found wrong
-// (verify), 2 a refusal or usage error.
+// The packer's commands. Each Add*Command declares its subcommand and its
+// options on the one command-line parser and gives back what runs it once
+// the line has been parsed; the runner returns the exit code (exit_codes.h).
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace CLI {
+class App;
+}
 
 namespace sfx::packer {
 
 using Args = std::vector<std::string>;
+using Runner = std::function<int()>;
 
-int CommandBuild(const Args& args);
-int CommandVerify(const Args& args);
-int CommandInfo(const Args& args);
-int CommandExtract(const Args& args);
-int CommandList(const Args& args);
-int CommandPreview(const Args& args);
+Runner AddBuildCommand(CLI::App& app);
+Runner AddInitCommand(CLI::App& app);
+Runner AddVerifyCommand(CLI::App& app);
+Runner AddInfoCommand(CLI::App& app);
+Runner AddExtractCommand(CLI::App& app);
+Runner AddListCommand(CLI::App& app);
+Runner AddPreviewCommand(CLI::App& app);
+
+// The whole command line after the program's name: parses it, runs the
+// command and gives the exit code.
+int RunCommandLine(const Args& args);
 
 }  // namespace sfx::packer

@@ -1,14 +1,19 @@
 #include "folder_zip.h"
 
+#include <fnmatch.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <minizip/zip.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <vector>
 
+#include "parallel_deflate.h"
+#include "progress.h"
 #include "text/codepage.h"
 
 namespace sfx::packer {
@@ -19,6 +24,9 @@ namespace fs = std::filesystem;
 constexpr std::uint32_t kDosDirectory = 0x10;
 constexpr std::uint32_t kDosArchive = 0x20;
 constexpr std::uint64_t kMaxEntrySize = 0xFFFFFFFFull;  // the installer reads 32-bit sizes
+constexpr std::size_t kMaxNameBytes = 259;              // what a Windows path may hold
+constexpr std::uint64_t kParallelFileBytes = 32u << 20;
+constexpr std::uint64_t kParallelWindowBytes = 64u << 20;
 
 // The installer takes DOS times as UTC, so they are written in UTC.
 std::uint32_t DosTime(std::time_t t) {
@@ -37,80 +45,151 @@ std::string TimestampExtra(std::time_t t) {
   return extra;
 }
 
-class FolderZipper {
- public:
-  FolderZipper(zipFile zip, int level) : zip_(zip), level_(level) {}
+bool Excluded(const std::string& relative, const std::string& name, const std::vector<std::string>& excludes) {
+  if (name == ".git") return true;  // a repository's own data is never software to install
+  for (const auto& glob : excludes) {
+    if (fnmatch(glob.c_str(), relative.c_str(), FNM_PATHNAME) == 0 || fnmatch(glob.c_str(), name.c_str(), 0) == 0)
+      return true;
+  }
+  return false;
+}
 
-  std::string Add(const fs::path& path, const std::string& relativeUtf8) {
+void Walk(const fs::path& dir, const std::string& relative, const std::vector<std::string>& excludes,
+          std::vector<FolderEntry>& out, std::vector<std::string>* errors) {
+  std::vector<std::string> children;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) children.push_back(e.path().filename().string());
+  if (ec) {
+    errors->push_back(dir.string() + ": cannot list the folder");
+    return;
+  }
+  std::sort(children.begin(), children.end());
+  for (const auto& child : children) {
+    const std::string rel = relative.empty() ? child : relative + "/" + child;
+    if (Excluded(rel, child, excludes)) continue;
+    const fs::path path = dir / child;
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0) return path.string() + ": cannot be read";
-    if (S_ISLNK(st.st_mode)) return path.string() + ": symbolic links cannot be installed; copy the file instead";
+    if (lstat(path.c_str(), &st) != 0) {
+      errors->push_back(path.string() + ": cannot be read");
+      continue;
+    }
+    if (S_ISLNK(st.st_mode)) {
+      errors->push_back(path.string() + ": symbolic links cannot be installed; copy the file instead, or --exclude it");
+      continue;
+    }
     const bool folder = S_ISDIR(st.st_mode);
-    if (!folder && !S_ISREG(st.st_mode)) return path.string() + ": not a regular file or folder";
-    if (!relativeUtf8.empty()) {
-      std::size_t bad = 0;
-      const auto name = text::Utf8ToCp936(relativeUtf8 + (folder ? "/" : ""), &bad);
-      if (!name) return path.string() + ": this name has a character that code page 936 cannot hold";
-      if (name->size() > 259) return path.string() + ": the name is longer than Windows paths allow (259 bytes)";
-      if (!folder && static_cast<std::uint64_t>(st.st_size) > kMaxEntrySize)
-        return path.string() + ": files of 4 GiB or more cannot be installed";
-      if (auto error = Write(*name, folder, st, path); !error.empty()) return error;
+    if (!folder && !S_ISREG(st.st_mode)) {
+      errors->push_back(path.string() + ": not a regular file or folder");
+      continue;
     }
-    if (!folder) return {};
-    std::vector<fs::path> children;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(path, ec)) children.push_back(e.path());
-    if (ec) return path.string() + ": cannot list the folder";
-    std::sort(children.begin(), children.end());
-    for (const auto& child : children) {
-      const std::string rel = (relativeUtf8.empty() ? "" : relativeUtf8 + "/") + child.filename().string();
-      if (auto error = Add(child, rel); !error.empty()) return error;
+    const auto name = text::Utf8ToCp936(rel + (folder ? "/" : ""));
+    if (!name) {
+      errors->push_back(path.string() + ": this name has a character that code page 936 cannot hold");
+    } else if (name->size() > kMaxNameBytes) {
+      errors->push_back(path.string() + ": the name is longer than Windows paths allow (259 bytes)");
+    } else if (!folder && static_cast<std::uint64_t>(st.st_size) > kMaxEntrySize) {
+      errors->push_back(path.string() + ": files of 4 GiB or more cannot be installed");
+    } else {
+      out.push_back({path.string(), *name, folder, folder ? 0 : static_cast<std::uint64_t>(st.st_size), st.st_mtime});
     }
-    return {};
+    if (folder) Walk(path, rel, excludes, out, errors);
   }
-
- private:
-  std::string Write(const std::string& name, bool folder, const struct stat& st, const fs::path& path) {
-    zip_fileinfo info{};
-    info.dosDate = DosTime(st.st_mtime);
-    // DOS attributes below, the Unix mode above: owner-write set, so the
-    // installer does not mark the files read-only.
-    info.external_fa = (folder ? kDosDirectory : kDosArchive) |
-                       (static_cast<std::uint32_t>(folder ? 040755 : 0100644) << 16);
-    const std::string extra = TimestampExtra(st.st_mtime);
-    const int method = folder ? 0 : Z_DEFLATED;
-    if (zipOpenNewFileInZip4_64(zip_, name.c_str(), &info, extra.data(), static_cast<uInt>(extra.size()), nullptr, 0,
-                                nullptr, method, folder ? 0 : level_, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0,
-                                (3u << 8) | 20u, 0, 0) != ZIP_OK)
-      return path.string() + ": cannot be added to the archive";
-    if (!folder) {
-      std::FILE* in = std::fopen(path.c_str(), "rb");
-      if (!in) return path.string() + ": cannot be read";
-      std::vector<char> buffer(1 << 16);
-      std::size_t n;
-      bool ok = true;
-      while (ok && (n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0)
-        ok = zipWriteInFileInZip(zip_, buffer.data(), static_cast<unsigned>(n)) == ZIP_OK;
-      ok = ok && !std::ferror(in);
-      std::fclose(in);
-      if (!ok) return path.string() + ": cannot be read or compressed";
-    }
-    if (zipCloseFileInZip(zip_) != ZIP_OK) return path.string() + ": cannot be added to the archive";
-    return {};
-  }
-
-  zipFile zip_;
-  int level_;
-};
+}
 
 }  // namespace
 
-std::string ZipFolder(const std::string& folder, const std::string& zipPath, int level) {
+std::vector<FolderEntry> CollectFolder(const std::string& folder, const std::vector<std::string>& excludes,
+                                       std::vector<std::string>* errors) {
+  std::vector<FolderEntry> entries;
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return folder + ": not a folder";
+  if (!fs::is_directory(folder, ec)) {
+    errors->push_back(folder + ": not a folder");
+    return entries;
+  }
+  Walk(folder, "", excludes, entries, errors);
+  if (entries.empty() && errors->empty()) errors->push_back(folder + ": nothing to install (the folder is empty)");
+  return entries;
+}
+
+std::string ZipEntries(const std::vector<FolderEntry>& entries, const std::string& zipPath, int level,
+                       std::optional<std::time_t> latest, Progress* progress) {
+#if defined(__GLIBC__)
+  // Every entry's deflate state (about 270 KiB) is allocated and freed
+  // again. Left to itself glibc may hand that memory back to the kernel after
+  // each small file and fault it in anew for the next: 20,000 files took
+  // 150,000 brk calls and most of their time in the kernel. Keep it.
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
+#endif
   zipFile zip = zipOpen64(zipPath.c_str(), APPEND_STATUS_CREATE);
   if (!zip) return zipPath + ": cannot be written";
-  std::string error = FolderZipper(zip, level).Add(folder, "");
+  // Files up to kParallelFileBytes are read and deflated on every core
+  // ahead of the writer; larger ones are streamed through minizip here, so
+  // no file is ever held whole when it is large.
+  std::vector<std::string> paths;
+  std::vector<std::uint64_t> sizes;
+  std::vector<bool> parallel;
+  for (const auto& e : entries) {
+    paths.push_back(e.path);
+    sizes.push_back(e.size);
+    parallel.push_back(!e.folder && e.size <= kParallelFileBytes);
+  }
+  ParallelDeflate deflater(paths, sizes, parallel, level, kParallelWindowBytes);
+  // One read buffer for the whole run, for the same reason as above.
+  std::vector<char> buffer(1 << 16);
+  std::uint64_t done = 0;
+  std::string error;
+  for (std::size_t i = 0; i < entries.size() && error.empty(); ++i) {
+    const FolderEntry& e = entries[i];
+    const std::time_t modified = latest ? std::min(e.modified, *latest) : e.modified;
+    zip_fileinfo info{};
+    info.dosDate = DosTime(modified);
+    // DOS attributes below, the Unix mode above: owner-write set, so the
+    // installer does not mark the files read-only; fixed modes keep builds
+    // reproducible.
+    info.external_fa = (e.folder ? kDosDirectory : kDosArchive) |
+                       (static_cast<std::uint32_t>(e.folder ? 040755 : 0100644) << 16);
+    const std::string extra = TimestampExtra(modified);
+    DeflatedFile ready;
+    if (parallel[i]) {
+      ready = deflater.Take(i);
+      if (!ready.error.empty()) {
+        error = ready.error;
+        break;
+      }
+    }
+    if (zipOpenNewFileInZip4_64(zip, e.name.c_str(), &info, extra.data(), static_cast<uInt>(extra.size()), nullptr, 0,
+                                nullptr, e.folder ? 0 : Z_DEFLATED, e.folder ? 0 : level, parallel[i] ? 1 : 0,
+                                -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, (3u << 8) | 20u, 0, 0) != ZIP_OK) {
+      error = e.path + ": cannot be added to the archive";
+      break;
+    }
+    bool ok = true;
+    if (parallel[i]) {
+      ok = zipWriteInFileInZip(zip, ready.data.data(), static_cast<unsigned>(ready.data.size())) == ZIP_OK &&
+           zipCloseFileInZipRaw64(zip, ready.size, ready.crc) == ZIP_OK;
+      done += ready.size;
+    } else if (!e.folder) {
+      std::FILE* in = std::fopen(e.path.c_str(), "rb");
+      if (!in) {
+        error = e.path + ": cannot be read";
+        break;
+      }
+      std::size_t n;
+      while (ok && (n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
+        ok = zipWriteInFileInZip(zip, buffer.data(), static_cast<unsigned>(n)) == ZIP_OK;
+        done += n;
+        if (progress) progress->Update(done);
+      }
+      ok = ok && !std::ferror(in);
+      std::fclose(in);
+      ok = zipCloseFileInZip(zip) == ZIP_OK && ok;
+    } else {
+      ok = zipCloseFileInZip(zip) == ZIP_OK;
+    }
+    if (!ok) error = e.path + ": cannot be read, compressed or added to the archive";
+    if (progress) progress->Update(done);
+  }
   if (zipClose(zip, nullptr) != ZIP_OK && error.empty()) error = zipPath + ": cannot be written";
   return error;
 }

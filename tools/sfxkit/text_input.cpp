@@ -7,51 +7,153 @@
 namespace sfx::packer {
 namespace {
 
-// The UTF-8 sequence starting at `at`, and its code point (or -1 when the
-// bytes are not UTF-8).
-std::pair<std::string, long> CharacterAt(std::string_view s, std::size_t at) {
+// The length of the UTF-8 sequence at `at` and its code point; length 0
+// when the bytes there are not UTF-8.
+std::pair<std::size_t, long> Utf8At(std::string_view s, std::size_t at) {
   const auto lead = static_cast<unsigned char>(s[at]);
   const std::size_t len = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-  if (len == 0 || at + len > s.size()) return {std::string(1, s[at]), -1};
+  if (len == 0 || at + len > s.size()) return {0, -1};
   long cp = len == 1 ? lead : lead & (0x7F >> len);
   for (std::size_t i = 1; i < len; ++i) {
     const auto c = static_cast<unsigned char>(s[at + i]);
-    if ((c & 0xC0) != 0x80) return {std::string(1, s[at]), -1};
+    if ((c & 0xC0) != 0x80) return {0, -1};
     cp = (cp << 6) | (c & 0x3F);
   }
-  return {std::string(s.substr(at, len)), cp};
+  return {len, cp};
+}
+
+std::string Position(const std::string& where, std::size_t line, std::size_t column) {
+  return where + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
+}
+
+// Every character of a UTF-8 text that code page 936 cannot hold (or that
+// is not UTF-8), with its line and character column. Only called once the
+// fast whole-text conversion has failed.
+void ListBadCharacters(const std::string& where, std::string_view s, std::vector<std::string>* errors) {
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto [len, cp] = Utf8At(s, i);
+    char detail[96];
+    if (len == 0) {
+      std::snprintf(detail, sizeof detail, "byte 0x%02X is not UTF-8", static_cast<unsigned char>(s[i]));
+      errors->push_back(Position(where, line, column) + detail);
+      ++i, ++column;
+      continue;
+    }
+    if (cp == '\n') {
+      ++line, column = 1;
+    } else {
+      if (cp >= 0x80 && !text::Utf8ToCp936(s.substr(i, len))) {
+        std::snprintf(detail, sizeof detail, "character '%.*s' (U+%04lX) has no code page 936 form",
+                      static_cast<int>(len), s.data() + i, cp);
+        errors->push_back(Position(where, line, column) + detail);
+      }
+      if (cp != '\r') ++column;
+    }
+    i += len;
+  }
+}
+
+std::optional<AnsiText> FromUtf8(const std::string& where, std::string_view utf8, std::vector<std::string>* errors) {
+  if (auto out = text::Utf8ToCp936(utf8)) return out;
+  const std::size_t before = errors->size();
+  ListBadCharacters(where, utf8, errors);
+  if (errors->size() == before) errors->push_back(where + ": the text cannot be converted to code page 936");
+  return std::nullopt;
+}
+
+// Every byte sequence of a code page 936 text that is not a character.
+bool CheckCp936(const std::string& where, std::string_view s, std::vector<std::string>* errors) {
+  std::size_t line = 1, column = 1;
+  const std::size_t before = errors->size();
+  for (std::size_t i = 0; i < s.size(); ++column) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c == '\n') ++line, column = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    const auto trail = i + 1 < s.size() ? static_cast<unsigned char>(s[i + 1]) : 0;
+    if (c >= 0x81 && c <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F) {
+      i += 2;
+      continue;
+    }
+    char detail[64];
+    std::snprintf(detail, sizeof detail, "byte 0x%02X is not code page 936", c);
+    errors->push_back(Position(where, line, column) + detail);
+    ++i;
+  }
+  return errors->size() == before;
+}
+
+// UTF-16 (after its byte-order mark) as UTF-8; unpaired surrogates become
+// U+FFFD, which code page 936 then refuses with its position.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+  std::string out;
+  const auto unit = [&](std::size_t i) {
+    const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+    return static_cast<std::uint32_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
+  };
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    std::uint32_t cp = unit(i);
+    if (cp >= 0xD800 && cp < 0xDC00 && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) < 0xE000) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+      i += 2;
+    } else if (cp >= 0xD800 && cp < 0xE000) {
+      cp = 0xFFFD;
+    }
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | cp >> 6), out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | cp >> 12), out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | cp >> 18), out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+      out += static_cast<char>(0x80 | (cp >> 6 & 0x3F)), out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
+}
+
+AnsiText WithWindowsLineBreaks(std::string_view s) {
+  // A line feed is never the second byte of a code page 936 character, so
+  // this is safe on its bytes too.
+  AnsiText out;
+  out.reserve(s.size() + s.size() / 32);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\n' && (i == 0 || s[i - 1] != '\r')) out.push_back('\r');
+    out.push_back(s[i]);
+  }
+  return out;
 }
 
 }  // namespace
 
-std::optional<AnsiText> TextFromUtf8(const std::string& where, std::string_view utf8, bool multiline,
-                                     std::string* error) {
-  std::string input;
-  if (multiline) {
-    if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
-    input.reserve(utf8.size() + utf8.size() / 32);
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-      if (utf8[i] == '\n' && (i == 0 || utf8[i - 1] != '\r')) input.push_back('\r');
-      input.push_back(utf8[i]);
-    }
-  } else {
-    input.assign(utf8);
+std::optional<AnsiText> TextFromOption(const std::string& where, std::string_view utf8,
+                                       std::vector<std::string>* errors) {
+  return FromUtf8(where, utf8, errors);
+}
+
+std::optional<AnsiText> TextFromFile(const std::string& path, std::string_view bytes, TextEncoding encoding,
+                                     std::vector<std::string>* errors) {
+  std::string decoded;
+  if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
+    decoded = Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE');
+    bytes = decoded;
+    encoding = TextEncoding::kUtf8;
+  } else if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    bytes.remove_prefix(3);
+    encoding = TextEncoding::kUtf8;
   }
-  std::size_t bad = 0;
-  if (auto out = text::Utf8ToCp936(input, &bad)) return out;
-  bad = std::min(bad, input.size() ? input.size() - 1 : 0);
-  std::size_t line = 1, lineStart = 0;
-  for (std::size_t i = 0; i < bad; ++i)
-    if (input[i] == '\n') ++line, lineStart = i + 1;
-  const auto [character, codePoint] = input.empty() ? std::pair<std::string, long>{"", -1} : CharacterAt(input, bad);
-  char detail[96];
-  if (codePoint < 0)
-    std::snprintf(detail, sizeof detail, "byte 0x%02X is not UTF-8", input.empty() ? 0 : static_cast<unsigned char>(input[bad]));
-  else
-    std::snprintf(detail, sizeof detail, "character '%s' (U+%04lX) has no code page 936 form", character.c_str(), codePoint);
-  const std::size_t column = bad - lineStart + 1;
-  *error = where + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + detail;
-  return std::nullopt;
+  if (encoding == TextEncoding::kGbk) {
+    if (!CheckCp936(path, bytes, errors)) return std::nullopt;
+    return WithWindowsLineBreaks(bytes);
+  }
+  auto converted = FromUtf8(path, bytes, errors);
+  if (!converted) return std::nullopt;
+  return WithWindowsLineBreaks(*converted);
 }
 
 }  // namespace sfx::packer

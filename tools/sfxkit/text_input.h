@@ -1,19 +1,30 @@
 #pragma once
-// Publishers write texts in UTF-8; the installer reads code page 936.
+// Publishers write texts in UTF-8 (or code page 936, or UTF-16 with a
+// byte-order mark); the installer reads code page 936.
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/ansi_text.h"
 
 namespace sfx::packer {
 
-// Converts a UTF-8 text to code page 936. `where` names the source for the
-// error ("--name", or a file path). With `multiline`, a leading byte-order
-// mark is dropped and bare line feeds become "\r\n", which is what a Windows
-// edit box needs to break lines. On failure `error` names the source, the
-// line and the character that code page 936 cannot hold.
-std::optional<AnsiText> TextFromUtf8(const std::string& where, std::string_view utf8, bool multiline,
-                                     std::string* error);
+enum class TextEncoding { kUtf8, kGbk };
+
+// A text given on the command line or in the project file (UTF-8), as code
+// page 936. On failure nullopt, and one line per bad character appended to
+// `errors`, each "WHERE:1:COLUMN: ...".
+std::optional<AnsiText> TextFromOption(const std::string& where, std::string_view utf8,
+                                       std::vector<std::string>* errors);
+
+// A text file's bytes as code page 936, with Windows line breaks ("\r\n",
+// which a Windows edit box needs to break lines) and without a byte-order
+// mark. A file starting with a UTF-16 byte-order mark is read as UTF-16
+// whatever `encoding` says. On failure nullopt, and one line per bad
+// character appended to `errors`: "FILE:LINE:COLUMN: ...", the column
+// counted in characters.
+std::optional<AnsiText> TextFromFile(const std::string& path, std::string_view bytes, TextEncoding encoding,
+                                     std::vector<std::string>* errors);
 
 }  // namespace sfx::packer

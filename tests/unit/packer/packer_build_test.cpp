@@ -1,92 +1,49 @@
 // The packer's build, verify and info commands on real files.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <minizip/unzip.h>
+
 #include <variant>
 
 #include "app/overlay_locator.h"
 #include "app/package_loader.h"
 #include "app/package_tags.h"
-#include <minizip/unzip.h>
-#include <minizip/zip.h>
-
-#include "commands.h"
+#include "package_check.h"
+#include "packer_test_support.h"
 #include "sfxkit/integrity_salt.h"
 
-namespace sfx::packer {
+namespace sfx::packer::test {
 namespace {
 
-namespace fs = std::filesystem;
+PackageSettings LoadBlock(const std::string& file, std::string* keep) {
+  *keep = file;
+  const auto package = FindPackage(*keep);
+  EXPECT_TRUE(package);
+  auto loaded = LoadPackage(package.value_or(ByteView{}), "setup.exe");
+  EXPECT_TRUE(std::holds_alternative<PackageSettings>(loaded));
+  return std::holds_alternative<PackageSettings>(loaded) ? std::get<PackageSettings>(loaded) : PackageSettings{};
+}
 
-class PackerTest : public testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("sfxkit-packer-" + std::to_string(::getpid()) + "-" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    WriteZip("app.zip", {{"App/", ""}, {"App/a.txt", "hello"}});
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  struct Entry {
-    std::string name;
-    std::string data;
-    int method = Z_DEFLATED;
-  };
-  // A real archive with exactly these entries, in this order.
-  void WriteZip(const std::string& name, const std::vector<Entry>& entries) const {
-    zipFile zip = zipOpen64(Path(name).c_str(), APPEND_STATUS_CREATE);
-    ASSERT_NE(zip, nullptr);
-    for (const auto& e : entries) {
-      zip_fileinfo info{};
-      info.external_fa = e.name.back() == '/' ? 0x10 : 0x20;
-      ASSERT_EQ(zipOpenNewFileInZip64(zip, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, e.method,
-                                      e.method ? 6 : 0, 0),
-                ZIP_OK);
-      zipWriteInFileInZip(zip, e.data.data(), static_cast<unsigned>(e.data.size()));
-      zipCloseFileInZip(zip);
-    }
-    zipClose(zip, nullptr);
-  }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  int Build(Args extra) const {
-    Args args = {"--zip", Path("app.zip"), "--block-out", Path("block.bin")};
-    args.insert(args.end(), extra.begin(), extra.end());
-    return CommandBuild(args);
-  }
-
-  fs::path dir_;
-};
+// The archive's bytes in a block file, where its loaded range says.
+std::string ArchiveBytes(const std::string& file) {
+  std::string keep;
+  const ImageRange archive = LoadBlock(file, &keep).archive;
+  return std::string(Slice(FindPackage(keep).value_or(ByteView{}), archive));
+}
 
 TEST_F(PackerTest, UtfTextsArriveAsCodePage936WithWindowsLineBreaks) {
   Write("licence.txt", "\xEF\xBB\xBF\xE7\xAC\xAC\xE4\xB8\x80\n\xE7\xAC\xAC\xE4\xBA\x8C\r\n");  // BOM 第一 LF 第二 CRLF
-  ASSERT_EQ(Build({"--name", "\xE6\xB5\x8B\xE8\xAF\x95", "--licence", Path("licence.txt"), "--kill", "a.exe,b.exe",
-                   "--shortcut", "App\\a.exe||desc", "--run", "App\\a.exe", "--error-page", "https://example.invalid/"}),
-            0);
-  const std::string file = Read("block.bin");
-  const auto package = FindPackage(file);
-  ASSERT_TRUE(package);
-  const auto loaded = LoadPackage(*package, "setup.exe");
-  ASSERT_TRUE(std::holds_alternative<PackageSettings>(loaded));
-  const auto& s = std::get<PackageSettings>(loaded);
+  const auto o = Build({"--name", "\xE6\xB5\x8B\xE8\xAF\x95", "--licence", Path("licence.txt"), "--kill", "a.exe,b.exe",
+                        "--shortcut", "App\\a.txt||desc", "--run", "App\\a.txt", "--error-page", "https://example.invalid/"});
+  ASSERT_EQ(o.code, 0) << o.err;
+  std::string file;
+  const auto s = LoadBlock(Read("block.bin"), &file);
   EXPECT_EQ(s.softwareName, "\xB2\xE2\xCA\xD4");                            // 测试
   EXPECT_EQ(s.licenceText, "\xB5\xDA\xD2\xBB\r\n\xB5\xDA\xB6\xFE\r\n");  // 第一 第二
   EXPECT_EQ(s.processesToEnd, "a.exe,b.exe");
-  EXPECT_EQ(s.shortcutSpec, "App\\a.exe||desc");
-  EXPECT_EQ(s.runAfterInstall, "App\\a.exe");
-  EXPECT_EQ(s.archive, Read("app.zip"));
+  EXPECT_EQ(s.shortcutSpec, "App\\a.txt||desc");
+  EXPECT_EQ(s.runAfterInstall, "App\\a.txt");
+  EXPECT_EQ(ArchiveBytes(file), Read("app.zip"));
 }
 
 TEST_F(PackerTest, InstallerIsTheStubFollowedByTheBlock) {
@@ -101,50 +58,64 @@ TEST_F(PackerTest, InstallerIsTheStubFollowedByTheBlock) {
   stub.resize(0x200, '\0');
   stub += std::string(kIntegritySalt).substr(0, 16);  // the section's bytes
   Write("nosalt.exe", stub);
-  EXPECT_EQ(Build({"--name", "App", "--stub", Path("nosalt.exe"), "-o", Path("setup.exe")}), 2);
+  auto o = Build({"--name", "App", "--stub", Path("nosalt.exe"), "-o", Path("setup.exe")});
+  EXPECT_EQ(o.code, 2);
+  EXPECT_NE(o.err.find("another SFXKIT_INTEGRITY_SALT"), std::string::npos) << o.err;
   // A real stub carries the salt it hashes with among its bytes.
   stub.resize(0x200);
   section[16] = 0x60;
   stub.replace(0x40 + 24, 40, section);
   stub += std::string(kIntegritySalt) + std::string(0x60 - kIntegritySalt.size(), '\0');
   Write("stub.exe", stub);
-  ASSERT_EQ(Build({"--name", "App", "--stub", Path("stub.exe"), "-o", Path("setup.exe")}), 0);
-  const std::string installer = Read("setup.exe");
+  // The output's folder is made.
+  o = Build({"--name", "App", "--stub", Path("stub.exe"), "-o", Path("dist/new/setup.exe")});
+  ASSERT_EQ(o.code, 0) << o.err;
+  const std::string installer = Read("dist/new/setup.exe");
   EXPECT_EQ(installer.substr(0, stub.size()), stub);
   EXPECT_EQ(installer.substr(stub.size()), Read("block.bin"));
-  EXPECT_EQ(fs::status(Path("setup.exe")).permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
-  EXPECT_EQ(CommandVerify({Path("setup.exe")}), 0);
-  EXPECT_EQ(CommandInfo({Path("setup.exe"), "--json"}), 0);
+  EXPECT_EQ(fs::status(Path("dist/new/setup.exe")).permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+  EXPECT_EQ(Sfxkit({"verify", Path("dist/new/setup.exe")}).code, 0);
 
   // A stub that already carries bytes after its sections is refused.
   Write("used.exe", installer);
-  EXPECT_EQ(Build({"--name", "App", "--stub", Path("used.exe"), "-o", Path("again.exe")}), 2);
+  o = Build({"--name", "App", "--stub", Path("used.exe"), "-o", Path("again.exe")});
+  EXPECT_EQ(o.code, 2);
+  EXPECT_NE(o.err.find("already carries"), std::string::npos) << o.err;
   EXPECT_FALSE(fs::exists(Path("again.exe")));
 }
 
-TEST_F(PackerTest, VerifyRefusesADamagedInstaller) {
-  ASSERT_EQ(Build({"--name", "App"}), 0);
+TEST_F(PackerTest, VerifyTellsDamagedFromMissing) {
+  ASSERT_EQ(Build({"--name", "App"}).code, 0);
   std::string block = Read("block.bin");
   block[block.find("App/a.txt")] = 'B';
   Write("damaged.bin", block);
-  EXPECT_EQ(CommandVerify({Path("block.bin")}), 0);
-  EXPECT_EQ(CommandVerify({Path("damaged.bin")}), 1);
-  EXPECT_EQ(CommandVerify({Path("missing.bin")}), 2);
+  auto o = Sfxkit({"verify", Path("block.bin")});
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.out.rfind("ok: ", 0), 0u) << o.out;
+  o = Sfxkit({"verify", Path("damaged.bin")});
+  EXPECT_EQ(o.code, 1);
+  EXPECT_NE(o.out.find("refused: the installer would show this message box"), std::string::npos) << o.out;
+  o = Sfxkit({"verify", Path("missing.bin")});
+  EXPECT_EQ(o.code, 2);
+  EXPECT_NE(o.err.find("No such file"), std::string::npos) << o.err;
 }
 
 struct RefusalCase {
   const char* what;
   Args args;
+  const char* message;  // part of what stderr must say
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.what; }
 
 class PackerRefusalTest : public PackerTest, public testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(PackerRefusalTest, RefusesWithExitCode2AndWritesNothing) {
+TEST_P(PackerRefusalTest, RefusesWithExitCode2ItsMessageAndWritesNothing) {
   Write("empty.zip", "");
   Write("notzip.zip", std::string(40, 'x'));
-  std::string noName("PK\3\4", 4);
-  noName += std::string(40, '\0');
-  Write("noname.zip", noName);
+  // A stored entry with an empty name, then a proper one: a readable
+  // archive whose first entry has no name.
+  WriteZip("noname.zip", {{"", "", 0}, {"a.txt", "x"}});
   Write("emoji.txt", "line one\nline \xF0\x9F\x98\x80\n");
   Write("tagged.ico", std::string("\0\0\1\0", 4) + std::string(tags::kCoverStart));
   WriteZip("nofolder.zip", {{"App/", ""}, {"App/sub/a.txt", "x"}});
@@ -161,43 +132,86 @@ TEST_P(PackerRefusalTest, RefusesWithExitCode2AndWritesNothing) {
   Args args = GetParam().args;
   for (auto& a : args)
     if (a.rfind("@", 0) == 0) a = Path(a.substr(1));
-  EXPECT_EQ(CommandBuild(args), 2) << GetParam().what;
-  EXPECT_FALSE(fs::exists(Path("out.bin"))) << GetParam().what;
+  args.insert(args.begin(), "build");
+  const auto o = Sfxkit(args);
+  EXPECT_EQ(o.code, 2);
+  EXPECT_NE(o.err.find(GetParam().message), std::string::npos) << o.err;
+  EXPECT_FALSE(fs::exists(Path("out.bin")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PackerRefusalTest,
     testing::Values(
-        RefusalCase{"no name", {"--zip", "@app.zip", "--block-out", "@out.bin"}},
-        RefusalCase{"name with a path character", {"--zip", "@app.zip", "--name", "a:b", "--block-out", "@out.bin"}},
-        RefusalCase{"empty archive", {"--zip", "@empty.zip", "--name", "A", "--block-out", "@out.bin"}},
-        RefusalCase{"not a ZIP", {"--zip", "@notzip.zip", "--name", "A", "--block-out", "@out.bin"}},
-        RefusalCase{"first entry without a name", {"--zip", "@noname.zip", "--name", "A", "--block-out", "@out.bin"}},
+        RefusalCase{"no name", {"--zip", "@app.zip", "--block-out", "@out.bin"}, "--name NAME is required"},
+        RefusalCase{"name with a path character",
+                    {"--zip", "@app.zip", "--name", "a:b", "--block-out", "@out.bin"},
+                    "the software name contains ':'"},
+        RefusalCase{"empty archive", {"--zip", "@empty.zip", "--name", "A", "--block-out", "@out.bin"}, "empty.zip: "},
+        RefusalCase{"not a ZIP",
+                    {"--zip", "@notzip.zip", "--name", "A", "--block-out", "@out.bin"},
+                    "not a readable ZIP archive"},
+        RefusalCase{"first entry without a name",
+                    {"--zip", "@noname.zip", "--name", "A", "--block-out", "@out.bin"},
+                    "has an empty name"},
         RefusalCase{"character outside code page 936",
-                    {"--zip", "@app.zip", "--name", "A", "--licence", "@emoji.txt", "--block-out", "@out.bin"}},
-        RefusalCase{"a tag's bytes inside a content",
-                    {"--zip", "@app.zip", "--name", "A", "--icon", "@tagged.ico", "--block-out", "@out.bin"}},
-        RefusalCase{"file before its folder entry", {"--zip", "@nofolder.zip", "--name", "A", "--block-out", "@out.bin"}},
-        RefusalCase{"name climbing out", {"--zip", "@slip.zip", "--name", "A", "--block-out", "@out.bin"}},
-        RefusalCase{"name with a drive", {"--zip", "@drive.zip", "--name", "A", "--block-out", "@out.bin"}},
-        RefusalCase{"unsupported method", {"--zip", "@bzip.zip", "--name", "A", "--block-out", "@out.bin"}},
-        RefusalCase{"archive without entries", {"--zip", "@none.zip", "--name", "A", "--block-out", "@out.bin"}},
-        RefusalCase{"both a folder and a ZIP", {"--zip", "@app.zip", "--dir", "@", "--name", "A", "--block-out", "@out.bin"}},
-        RefusalCase{"unknown option", {"--zip", "@app.zip", "--name", "A", "--bogus", "--block-out", "@out.bin"}},
-        RefusalCase{"bad architecture", {"--zip", "@app.zip", "--name", "A", "--arch", "arm", "--block-out", "@out.bin"}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+                    {"--zip", "@app.zip", "--name", "A", "--licence", "@emoji.txt", "--block-out", "@out.bin"},
+                    "emoji.txt:2:6: character '\xF0\x9F\x98\x80' (U+1F600) has no code page 936 form"},
+        RefusalCase{"an icon that gives no icon",
+                    {"--zip", "@app.zip", "--name", "A", "--icon", "@tagged.ico", "--block-out", "@out.bin"},
+                    "tagged.ico: gives the installer no large icon"},
+        RefusalCase{"file before its folder entry",
+                    {"--zip", "@nofolder.zip", "--name", "A", "--block-out", "@out.bin"},
+                    "comes before an entry for its folder 'App/sub/'"},
+        RefusalCase{"name climbing out",
+                    {"--zip", "@slip.zip", "--name", "A", "--block-out", "@out.bin"},
+                    "would land outside the target folder"},
+        RefusalCase{"name with a drive",
+                    {"--zip", "@drive.zip", "--name", "A", "--block-out", "@out.bin"},
+                    "would land outside the target folder"},
+        RefusalCase{"unsupported method",
+                    {"--zip", "@bzip.zip", "--name", "A", "--block-out", "@out.bin"},
+                    "uses compression method 12"},
+        RefusalCase{"archive without entries",
+                    {"--zip", "@none.zip", "--name", "A", "--block-out", "@out.bin"},
+                    "the archive has no entries"},
+        RefusalCase{"both a folder and a ZIP",
+                    {"--zip", "@app.zip", "--dir", "@", "--name", "A", "--block-out", "@out.bin"},
+                    "either --dir FOLDER or --zip FILE.zip"},
+        RefusalCase{"unknown option",
+                    {"--zip", "@app.zip", "--name", "A", "--bogus", "--block-out", "@out.bin"},
+                    "build: unknown option '--bogus'"},
+        RefusalCase{"bad architecture",
+                    {"--zip", "@app.zip", "--name", "A", "--arch", "arm", "--block-out", "@out.bin"},
+                    "--arch: arm not in {x86,x64}"},
+        RefusalCase{"a level that is no number",
+                    {"--zip", "@app.zip", "--name", "A", "--level", "abc", "--block-out", "@out.bin"},
+                    "--level: Value abc not in range 0 to 9"},
+        RefusalCase{"a level out of range",
+                    {"--zip", "@app.zip", "--name", "A", "--level", "10", "--block-out", "@out.bin"},
+                    "--level: Value 10 not in range 0 to 9"},
+        RefusalCase{"a run program missing from the archive",
+                    {"--zip", "@app.zip", "--name", "A", "--run", "App\\b.exe", "--block-out", "@out.bin"},
+                    "the program to run (--run) 'App\\b.exe' is not a file of the archive"},
+        RefusalCase{"a shortcut target missing from the archive",
+                    {"--zip", "@app.zip", "--name", "A", "--shortcut", "App\\b.exe|B", "--block-out", "@out.bin"},
+                    "the shortcut target (--shortcut) 'App\\b.exe' is not a file of the archive"}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
 
 TEST_F(PackerTest, FolderBecomesAnArchiveWithFoldersFirstAndCodePage936Names) {
-  fs::create_directories(dir_ / "in" / "App" / "\xE6\x95\xB0\xE6\x8D\xAE");  // App/数据
-  std::ofstream(dir_ / "in" / "App" / "\xE6\x95\xB0\xE6\x8D\xAE" / "b.txt") << "bee";
-  std::ofstream(dir_ / "in" / "App" / "a.txt") << "ay";
-  ASSERT_EQ(CommandBuild({"--dir", Path("in"), "--name", "App", "--block-out", Path("block.bin")}), 0);
-  const std::string file = Read("block.bin");
-  const auto package = FindPackage(file);
-  ASSERT_TRUE(package);
-  const auto loaded = LoadPackage(*package, "setup.exe");
-  ASSERT_TRUE(std::holds_alternative<PackageSettings>(loaded));
-  Write("out.zip", std::string(std::get<PackageSettings>(loaded).archive));
+  Write("in/App/\xE6\x95\xB0\xE6\x8D\xAE/b.txt", "bee");  // App/数据/b.txt
+  Write("in/App/a.txt", "ay");
+  Write("in/App/debug.pdb", "symbols");
+  Write("in/logs/today.log", "log");
+  Write("in/.git/HEAD", "ref: refs/heads/main");
+  const auto o = Sfxkit({"build", "--dir", Path("in"), "--name", "App", "--exclude", "*.pdb", "--exclude", "logs",
+                         "--block-out", Path("block.bin")});
+  ASSERT_EQ(o.code, 0) << o.err;
+  Write("out.zip", ArchiveBytes(Read("block.bin")));
   unzFile zip = unzOpen64(Path("out.zip").c_str());
   ASSERT_NE(zip, nullptr);
   std::vector<std::string> names;
@@ -212,8 +226,23 @@ TEST_F(PackerTest, FolderBecomesAnArchiveWithFoldersFirstAndCodePage936Names) {
   EXPECT_EQ(names, (std::vector<std::string>{"App/", "App/a.txt", "App/\xCA\xFD\xBE\xDD/", "App/\xCA\xFD\xBE\xDD/b.txt"}));
   // An empty folder has nothing to install.
   fs::create_directories(dir_ / "empty");
-  EXPECT_EQ(CommandBuild({"--dir", Path("empty"), "--name", "App", "--block-out", Path("e.bin")}), 2);
+  const auto empty = Sfxkit({"build", "--dir", Path("empty"), "--name", "App", "--block-out", Path("e.bin")});
+  EXPECT_EQ(empty.code, 2);
+  EXPECT_NE(empty.err.find("nothing to install"), std::string::npos) << empty.err;
 }
 
 }  // namespace
-}  // namespace sfx::packer
+}  // namespace sfx::packer::test
+
+namespace sfx::packer::test {
+namespace {
+
+TEST(PackageSizeCheckTest, TheBlocksLengthFieldIsTheLimitAndTheRefusalSaysByHowMuch) {
+  EXPECT_EQ(CheckPackageSize(0xFFFFFFFFu), "");
+  const std::string refusal = CheckPackageSize(0xFFFFFFFFull + (5ull << 20));
+  EXPECT_NE(refusal.find("4294967295 bytes"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("5 MiB too large"), std::string::npos) << refusal;
+}
+
+}  // namespace
+}  // namespace sfx::packer::test

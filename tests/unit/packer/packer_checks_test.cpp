@@ -1,0 +1,158 @@
+// What the packer checks before it packs, and builds that give the same
+// bytes from the same sources.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <cstdlib>
+
+#include "packer_test_support.h"
+#include "unit/ui/picture_fixtures.h"
+
+namespace sfx::packer::test {
+namespace {
+
+TEST_F(PackerTest, EveryBadCharacterOfEveryTextIsReportedAtOnce) {
+  // 😀 and ☃ are not in code page 936; the columns count characters.
+  Write("licence.txt", "\xE7\xAC\xAC\xE4\xB8\x80 \xF0\x9F\x98\x80\n\xE2\x98\x83 ok \xF0\x9F\x98\x80\n");
+  Write("notice.txt", "fine\nbad \xFF byte\n");
+  const auto o = Build({"--name", "A\xE2\x98\x83", "--licence", Path("licence.txt"), "--install-notice", Path("notice.txt")});
+  EXPECT_EQ(o.code, 2);
+  for (const std::string expected :
+       {"--name:1:2: character '\xE2\x98\x83' (U+2603)", "licence.txt:1:4: character '\xF0\x9F\x98\x80' (U+1F600)",
+        "licence.txt:2:1: character '\xE2\x98\x83' (U+2603)", "licence.txt:2:6: character '\xF0\x9F\x98\x80'",
+        "notice.txt:2:5: byte 0xFF is not UTF-8", "5 problems; nothing was built"})
+    EXPECT_NE(o.err.find(expected), std::string::npos) << expected << "\n" << o.err;
+}
+
+TEST_F(PackerTest, TextFilesInCodePage936OrUtf16AreReadToo) {
+  Write("gbk.txt", "\xB5\xDA\xD2\xBB\n");                                   // 第一, code page 936
+  Write("utf16.txt", std::string("\xFF\xFE\x2C\x7B\x8C\x4E\x0A\x00", 8));  // BOM 第二 LF, UTF-16LE
+  ASSERT_EQ(Build({"--name", "A", "--text-encoding", "gbk", "--licence", Path("gbk.txt"), "--install-notice",
+                   Path("utf16.txt")})
+                .code,
+            0);
+  const std::string block = Read("block.bin");
+  EXPECT_NE(block.find("\xB5\xDA\xD2\xBB\r\n"), std::string::npos);
+  EXPECT_NE(block.find("\xB5\xDA\xB6\xFE\r\n"), std::string::npos);
+  // Bytes that are no code page 936 character, with their place.
+  Write("bad-gbk.txt", "ok\nx\xB5\x20");
+  const auto o = Build({"--name", "A", "--text-encoding", "gbk", "--licence", Path("bad-gbk.txt")});
+  EXPECT_EQ(o.code, 2);
+  EXPECT_NE(o.err.find("bad-gbk.txt:2:2: byte 0xB5 is not code page 936"), std::string::npos) << o.err;
+}
+
+TEST_F(PackerTest, PicturesAreDecodedAsTheInstallerWill) {
+  sfx::test::DibFixture small;  // 2 x 2, 24 bits
+  small.rows = ByteBuffer(16, '\x40');
+  Write("small.bmp", sfx::test::Bmp(small));
+  auto o = Build({"--name", "A", "--cover", Path("small.bmp")});
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_NE(o.err.find("small.bmp: is 2 x 2, not 94 x 300; the installer shows it unscaled, repeated"),
+            std::string::npos)
+      << o.err;
+  Write("nothing.png", "\x89PNG\r\n\x1a\n and then nothing");
+  o = Build({"--name", "A", "--cover", Path("nothing.png")});
+  EXPECT_EQ(o.code, 2);
+  EXPECT_NE(o.err.find("nothing.png: not a picture the installer can show"), std::string::npos) << o.err;
+  // Asked for, it is packed with a warning (to see the installer's fallback).
+  o = Build({"--name", "A", "--cover", Path("nothing.png"), "--unshowable-pictures"});
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_NE(o.err.find("warning: " + Path("nothing.png") + ": not a picture"), std::string::npos) << o.err;
+  sfx::test::DibFixture big;
+  big.width = 94, big.height = 300, big.rows = ByteBuffer(94 * 3 * 300 + 2 * 300, '\x10');
+  Write("exact.bmp", sfx::test::Bmp(big));
+  o = Build({"--name", "A", "--cover", Path("exact.bmp")});
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(o.err.find("94 x 300"), std::string::npos) << o.err;
+}
+
+TEST_F(PackerTest, ProgramElsewhereTurnsAMissingTargetIntoAWarning) {
+  const auto o = Build({"--name", "A", "--run", "C:\\Tools\\t.exe", "--program-elsewhere"});
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_NE(o.err.find("warning: the program to run (--run) 'C:\\Tools\\t.exe' is not a file of the archive"),
+            std::string::npos)
+      << o.err;
+  // Windows names ignore ASCII case and take either separator.
+  const auto found = Build({"--name", "A", "--run", "app\\A.TXT"});
+  EXPECT_EQ(found.code, 0) << found.err;
+  EXPECT_EQ(found.err.find("--run"), std::string::npos) << found.err;
+}
+
+TEST_F(PackerTest, Utf8NamesWithoutTheirFlagAreRefusedWithTheWayOut) {
+  WriteZip("linux.zip", {{"\xE6\x95\xB0\xE6\x8D\xAE/", ""}});  // 数据/ in UTF-8, no flag, as Linux zip writes
+  const auto o = Sfxkit({"build", "--zip", Path("linux.zip"), "--name", "A", "--block-out", Path("b.bin")});
+  EXPECT_EQ(o.code, 2);
+  EXPECT_NE(o.err.find("entry '\xE6\x95\xB0\xE6\x8D\xAE/' has a UTF-8 name but the archive does not say so"),
+            std::string::npos)
+      << o.err;
+  EXPECT_NE(o.err.find("--dir"), std::string::npos) << o.err;
+}
+
+class Reproducible : public PackerTest {
+ protected:
+  void MakeTree(const std::string& root, std::time_t when) {
+    for (const auto& [name, data] : std::vector<std::pair<std::string, std::string>>{
+             {"App/a.txt", "alpha"}, {"App/sub/b.txt", "beta"}, {"App/c.txt", std::string(5000, 'c')}}) {
+      Write(root + "/" + name, data);
+    }
+    for (const char* p : {"", "/App", "/App/sub", "/App/a.txt", "/App/sub/b.txt", "/App/c.txt"}) {
+      const utimbuf times{when, when};
+      utime(Path(root + p).c_str(), &times);
+    }
+  }
+  Outcome BuildFrom(const std::string& root, const std::string& out) {
+    return Sfxkit({"build", "--dir", Path(root), "--name", "A", "--block-out", Path(out)});
+  }
+};
+
+TEST_F(Reproducible, SameSourcesGiveTheSameBytes) {
+  MakeTree("one", 1'600'000'000);
+  ASSERT_EQ(BuildFrom("one", "1.bin").code, 0);
+  ASSERT_EQ(BuildFrom("one", "2.bin").code, 0);
+  EXPECT_EQ(Read("1.bin"), Read("2.bin"));
+}
+
+TEST_F(Reproducible, SourceDateEpochClampsTheTimesOfTwoCheckouts) {
+  // Two checkouts of one commit: the same files, written at different times.
+  MakeTree("clone1", 1'700'000'000);
+  MakeTree("clone2", 1'700'086'400);
+  ASSERT_EQ(BuildFrom("clone1", "1.bin").code, 0);
+  ASSERT_EQ(BuildFrom("clone2", "2.bin").code, 0);
+  EXPECT_NE(Read("1.bin"), Read("2.bin"));
+  ::setenv("SOURCE_DATE_EPOCH", "1600000000", 1);
+  const auto one = BuildFrom("clone1", "1.bin");
+  const auto two = BuildFrom("clone2", "2.bin");
+  ::unsetenv("SOURCE_DATE_EPOCH");
+  ASSERT_EQ(one.code, 0) << one.err;
+  ASSERT_EQ(two.code, 0) << two.err;
+  EXPECT_EQ(Read("1.bin"), Read("2.bin"));
+  // Times before the epoch stay as they are.
+  MakeTree("old", 1'500'000'000);
+  ::setenv("SOURCE_DATE_EPOCH", "1600000000", 1);
+  ASSERT_EQ(BuildFrom("old", "old.bin").code, 0);
+  ::unsetenv("SOURCE_DATE_EPOCH");
+  const auto list = Sfxkit({"list", Path("old.bin")});
+  EXPECT_NE(list.out.find("2017-07-14 02:40:00"), std::string::npos) << list.out;
+}
+
+TEST_F(PackerTest, SmallFilesDeflatedAheadAndLargeOnesStreamedExtractAsTheyWere) {
+  // Many small files (compressed on every core) around one past the size
+  // that is streamed instead, and an empty one.
+  std::string large(33u << 20, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>((i * 7919) >> 5);
+  Write("in/App/big.bin", large);
+  Write("in/App/empty.txt", "");
+  for (int i = 0; i < 300; ++i) Write("in/App/s/" + std::to_string(i) + ".txt", std::string(i * 13, 'a' + i % 26));
+  ASSERT_EQ(Sfxkit({"build", "--dir", Path("in"), "--name", "A", "--block-out", Path("b.bin")}).code, 0);
+  const auto o = Sfxkit({"extract", Path("b.bin"), "-d", Path("out")});
+  ASSERT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(Read("out/App/big.bin"), large);
+  EXPECT_TRUE(fs::exists(Path("out/App/empty.txt")));
+  for (int i = 0; i < 300; ++i)
+    ASSERT_EQ(Read("out/App/s/" + std::to_string(i) + ".txt"), std::string(i * 13, 'a' + i % 26)) << i;
+}
+
+}  // namespace
+}  // namespace sfx::packer::test

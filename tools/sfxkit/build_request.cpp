@@ -1,0 +1,71 @@
+#include "build_request.h"
+
+namespace sfx::packer {
+
+const std::vector<BuildField>& BuildFields() {
+  static const std::vector<BuildField> fields = {
+      {"output", "-o", FieldKind::kOutputPath, "OUT", "the installer to write; its folder is created"},
+      {"dir", nullptr, FieldKind::kInputPath, "FOLDER",
+       "the software, as a folder: its contents are zipped (code page 936 names, folders first)"},
+      {"zip", nullptr, FieldKind::kInputPath, "FILE.zip", "the software, as a ZIP archive (instead of --dir)"},
+      {"exclude", nullptr, FieldKind::kGlobs, "GLOB",
+       "leave out of --dir what matches GLOB (a name or a path below the folder, * ? [..]); repeatable; "
+       ".git is always left out"},
+      {"level", nullptr, FieldKind::kLevel, "0-9", "deflate level for --dir (default 6)"},
+      {"name", nullptr, FieldKind::kText, "NAME", "the software's name: its folder, shortcut and uninstall entry (required)"},
+      {"licence-title", nullptr, FieldKind::kText, "TEXT", "title of the licence page (default 许可协议)"},
+      {"licence", nullptr, FieldKind::kInputPath, "FILE", "licence text file (default 软件使用许可协议：无)"},
+      {"install-title", nullptr, FieldKind::kText, "TEXT", "title of the install page (default 安装)"},
+      {"install-notice", nullptr, FieldKind::kInputPath, "FILE", "install notice file (default 欢迎软件安装使用本软件)"},
+      {"text-encoding", nullptr, FieldKind::kChoice, "utf-8|gbk",
+       "how --licence and --install-notice are written: utf-8 (default) or gbk (code page 936 already); "
+       "files with a UTF-16 byte-order mark are read as UTF-16 either way",
+       {"utf-8", "gbk"}},
+      {"icon", nullptr, FieldKind::kInputPath, "FILE", "window icon, an .ico file"},
+      {"cover", nullptr, FieldKind::kInputPath, "FILE",
+       "cover picture (BMP, JPEG, PNG, GIF, ICO, CUR or PCX), shown 94x300, tiled"},
+      {"unshowable-pictures", nullptr, FieldKind::kFlag, nullptr,
+       "pack an --icon or --cover that the installer cannot show, with a warning (to try the installer's "
+       "fallbacks)"},
+      {"run", nullptr, FieldKind::kText, "PATH", "program to start after installing, relative to the target folder"},
+      {"kill", nullptr, FieldKind::kText, "LIST", "executable names to end before installing, separated by ','"},
+      {"shortcut", nullptr, FieldKind::kText, "LINK", "desktop shortcut: TARGET|NAME|DESCRIPTION, each part optional"},
+      {"program-elsewhere", nullptr, FieldKind::kFlag, nullptr,
+       "the --run program or the shortcut target is not in the archive (it is already on the user's machine): "
+       "warn instead of refusing"},
+      {"error-page", nullptr, FieldKind::kText, "URL", "web page opened when the installation fails"},
+      {"arch", nullptr, FieldKind::kChoice, "x86|x64", "which embedded stub to use (default x86)", {"x86", "x64"}},
+      {"stub", nullptr, FieldKind::kInputPath, "FILE", "a stub executable to use instead of the embedded one"},
+      {"block-out", nullptr, FieldKind::kOutputPath, "FILE", "also write the bare package block to FILE"},
+  };
+  return fields;
+}
+
+const BuildField* FindBuildField(const std::string& name) {
+  for (const auto& f : BuildFields())
+    if (name == f.name) return &f;
+  return nullptr;
+}
+
+bool BuildRequest::Has(const std::string& name) const {
+  const auto it = given.find(name);
+  return (it != given.end() && !it->second.empty()) || Flag(name);
+}
+
+std::string BuildRequest::Get(const std::string& name, const std::string& fallback) const {
+  const auto it = given.find(name);
+  return it == given.end() || it->second.empty() ? fallback : it->second.back();
+}
+
+const std::vector<std::string>& BuildRequest::All(const std::string& name) const {
+  static const std::vector<std::string> none;
+  const auto it = given.find(name);
+  return it == given.end() ? none : it->second;
+}
+
+bool BuildRequest::Flag(const std::string& name) const {
+  const auto it = flags.find(name);
+  return it != flags.end() && it->second;
+}
+
+}  // namespace sfx::packer

@@ -1,0 +1,24 @@
+#include "console.h"
+
+#include <cstdio>
+
+namespace sfx::packer {
+namespace {
+bool quiet = false;
+}  // namespace
+
+void SetQuiet(bool q) { quiet = q; }
+bool Quiet() { return quiet; }
+
+int Refuse(const std::string& message, int code) {
+  std::fprintf(stderr, "sfxkit: error: %s\n", message.c_str());
+  return code;
+}
+
+void Warn(const std::string& message) { std::fprintf(stderr, "sfxkit: warning: %s\n", message.c_str()); }
+
+void Note(const std::string& message) {
+  if (!quiet) std::printf("%s\n", message.c_str());
+}
+
+}  // namespace sfx::packer

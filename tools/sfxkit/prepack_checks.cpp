@@ -1,0 +1,129 @@
+#include "prepack_checks.h"
+
+#include <minizip/unzip.h>
+
+#include <algorithm>
+#include <set>
+
+#include "text/codepage.h"
+#include "ui/cover_picture.h"
+#include "ui/decode_picture.h"
+#include "ui/picture_decoders.h"
+
+namespace sfx::packer {
+namespace {
+
+constexpr unsigned long kUtf8NameFlag = 1u << 11;
+
+bool HasMultiByteUtf8(std::string_view s) {
+  bool multi = false;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return false;
+    for (std::size_t k = 1; k < len; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    multi = multi || len > 1;
+    i += len;
+  }
+  return multi;
+}
+
+// Windows compares file names without regard to ASCII case; backslashes
+// (at character starts) and slashes are the same separator.
+AnsiText Comparable(std::string_view name) {
+  AnsiText out(name);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (text::IsLeadByte(out[i])) {
+      ++i;
+      continue;
+    }
+    if (out[i] == '\\') out[i] = '/';
+    if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
+  }
+  return out;
+}
+
+}  // namespace
+
+void CheckIcon(const std::string& path, ByteView bytes, Findings& findings) {
+  for (const int width : {kLargeIconWidth, kSmallIconWidth}) {
+    if (!DecodeIconFile(bytes, width)) {
+      findings.errors.push_back(path + ": gives the installer no " + (width == kLargeIconWidth ? "large" : "small") +
+                                " icon (an .ico file whose images are undamaged is needed)");
+      return;
+    }
+  }
+}
+
+void CheckCover(const std::string& path, ByteView bytes, Findings& findings) {
+  const auto picture = DecodePicture(bytes);
+  if (!picture) {
+    findings.errors.push_back(path +
+                              ": not a picture the installer can show (BMP, JPEG, PNG, GIF, ICO, CUR or PCX, undamaged)");
+    return;
+  }
+  if (picture->width == kCoverWidth && picture->height == kCoverHeight) return;
+  std::string how;
+  if (picture->width < kCoverWidth || picture->height < kCoverHeight) how = "repeated from the top-left corner to fill";
+  if (picture->width > kCoverWidth || picture->height > kCoverHeight)
+    how += std::string(how.empty() ? "" : " and ") + "cut at the right and bottom edges of";
+  findings.warnings.push_back(path + ": is " + std::to_string(picture->width) + " x " + std::to_string(picture->height) +
+                              ", not 94 x 300; the installer shows it unscaled, " + how +
+                              " its 94 x 300 canvas (see it with sfxkit preview --cover)");
+}
+
+std::vector<AnsiText> ArchiveNames(const std::string& zipPath, Findings& findings) {
+  std::vector<AnsiText> names;
+  unzFile zip = unzOpen64(zipPath.c_str());
+  if (!zip) return names;  // the archive check says why
+  for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
+    unz_file_info64 info{};
+    char raw[1024];
+    if (unzGetCurrentFileInfo64(zip, &info, raw, sizeof raw, nullptr, 0, nullptr, 0) != UNZ_OK) break;
+    const std::string name(raw, std::min<std::size_t>(info.size_filename, sizeof raw));
+    if (info.flag & kUtf8NameFlag) {
+      names.push_back(text::Utf8ToCp936(name).value_or(name));
+      continue;
+    }
+    if (HasMultiByteUtf8(name)) {
+      findings.errors.push_back(
+          zipPath + ": entry '" + name +
+          "' has a UTF-8 name but the archive does not say so (Linux's zip writes such archives); the installer "
+          "would make a garbled file name of it. Build from the folder with --dir instead, or make the ZIP with "
+          "names in code page 936 or with the UTF-8 flag");
+    }
+    names.push_back(name);
+  }
+  unzClose(zip);
+  return names;
+}
+
+void CheckProgramTargets(const std::vector<AnsiText>& names, const AnsiText& run, const AnsiText& shortcut,
+                         const AnsiText& softwareName, bool elsewhere, Findings& findings) {
+  std::set<AnsiText> files;
+  for (const auto& n : names) files.insert(Comparable(n));
+  const auto check = [&](const char* what, const AnsiText& target, bool defaulted) {
+    if (target.empty() || files.count(Comparable(target))) return;
+    const std::string message = std::string(what) + " '" + text::Cp936ToUtf8Lossy(target) + "' is not a file of the archive";
+    if (defaulted)
+      findings.warnings.push_back(message + "; the desktop shortcut would lead nowhere (name its target with --shortcut)");
+    else if (elsewhere)
+      findings.warnings.push_back(message + " (--program-elsewhere: it must already be on the user's machine)");
+    else
+      findings.errors.push_back(message + "; fix the path, or pass --program-elsewhere if it is already on the "
+                                          "user's machine");
+  };
+  check("the program to run (--run)", run, false);
+  // The installer always makes a shortcut; an empty target field means
+  // NAME\NAME.exe. The "|" is looked for at character starts only.
+  std::size_t bar = 0;
+  while (bar < shortcut.size() && shortcut[bar] != '|') bar += text::IsLeadByte(shortcut[bar]) ? 2 : 1;
+  AnsiText target = shortcut.substr(0, bar);
+  const bool defaulted = target.empty();
+  if (defaulted && softwareName.empty()) return;
+  if (defaulted) target = softwareName + "\\" + softwareName + ".exe";
+  check(defaulted ? "the shortcut's default target" : "the shortcut target (--shortcut)", target, defaulted);
+}
+
+}  // namespace sfx::packer

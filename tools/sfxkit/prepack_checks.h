@@ -1,0 +1,38 @@
+#pragma once
+// Checks made before anything is zipped or packed, each finding every
+// problem of its input so that the publisher sees all of them in one run.
+// Problems go to `errors` (the build is refused), doubts to `warnings`.
+#include <string>
+#include <vector>
+
+#include "text/ansi_text.h"
+
+namespace sfx::packer {
+
+struct Findings {
+  std::vector<std::string> errors;
+  std::vector<std::string> warnings;
+};
+
+// The icon must give the installer a window icon: the image it picks for
+// the large (32) and the small (16) icon must decode.
+void CheckIcon(const std::string& path, ByteView bytes, Findings& findings);
+
+// The cover must be a picture the installer can show; one that is not
+// 94 x 300 gets a warning saying how it will look.
+void CheckCover(const std::string& path, ByteView bytes, Findings& findings);
+
+// The names of the archive's entries in code page 936 with "/" separators.
+// Names written in UTF-8 without the ZIP's UTF-8 flag (what Linux's zip
+// writes) are refused with the way out, since the installer would make
+// garbled file names of them.
+std::vector<AnsiText> ArchiveNames(const std::string& zipPath, Findings& findings);
+
+// The program started after installing (`run`, empty for none) and the
+// shortcut's target (from `shortcut`, or its default from `softwareName`)
+// must be files of the archive, unless `elsewhere` says the program is
+// already on the user's machine (then a warning).
+void CheckProgramTargets(const std::vector<AnsiText>& names, const AnsiText& run, const AnsiText& shortcut,
+                         const AnsiText& softwareName, bool elsewhere, Findings& findings);
+
+}  // namespace sfx::packer

@@ -1,0 +1,131 @@
+#include "project_file.h"
+
+// The packer uses toml++ without its shared library, so the Debian package
+// needs nothing beyond the C++ runtime for it.
+#define TOML_HEADER_ONLY 1
+#include <toml++/toml.h>
+
+#include <filesystem>
+
+namespace sfx::packer {
+namespace {
+
+std::string Where(const std::string& path, const toml::source_region& at) {
+  return path + ":" + std::to_string(at.begin.line) + ":" + std::to_string(at.begin.column) + ": ";
+}
+
+std::string Resolve(const std::filesystem::path& base, const std::string& value) {
+  const std::filesystem::path p(value);
+  return p.is_absolute() ? value : (base / p).lexically_normal().string();
+}
+
+}  // namespace
+
+std::vector<std::string> MergeProjectFile(const std::string& path, BuildRequest& request) {
+  toml::table table;
+  try {
+    table = toml::parse_file(path);
+  } catch (const toml::parse_error& e) {
+    return {Where(path, e.source()) + std::string(e.description())};
+  }
+  const std::filesystem::path base = std::filesystem::absolute(path).parent_path();
+  std::vector<std::string> errors;
+  for (const auto& [key, node] : table) {
+    const std::string name(key.str());
+    const std::string at = Where(path, node.source());
+    const BuildField* field = FindBuildField(name);
+    if (field == nullptr) {
+      errors.push_back(Where(path, key.source()) + "unknown key '" + name + "'");
+      continue;
+    }
+    // The command line wins; exclusions from both apply.
+    if (request.Has(name) && field->kind != FieldKind::kGlobs) continue;
+    std::vector<std::string> values;
+    switch (field->kind) {
+      case FieldKind::kFlag:
+        if (!node.is_boolean()) {
+          errors.push_back(at + "'" + name + "' wants true or false");
+          continue;
+        }
+        request.flags[name] = node.as_boolean()->get();
+        continue;
+      case FieldKind::kLevel: {
+        const auto level = node.value<std::int64_t>();
+        if (!node.is_integer() || !level || *level < 0 || *level > 9) {
+          errors.push_back(at + "'" + name + "' wants a whole number from 0 to 9");
+          continue;
+        }
+        values.push_back(std::to_string(*level));
+        break;
+      }
+      case FieldKind::kGlobs:
+        if (const toml::array* list = node.as_array()) {
+          for (const auto& item : *list) {
+            if (!item.is_string()) {
+              errors.push_back(Where(path, item.source()) + "'" + name + "' wants a list of texts");
+              continue;
+            }
+            values.push_back(item.as_string()->get());
+          }
+          break;
+        }
+        [[fallthrough]];
+      default:
+        if (!node.is_string()) {
+          errors.push_back(at + "'" + name + "' wants a text in quotes");
+          continue;
+        }
+        values.push_back(node.as_string()->get());
+    }
+    if (field->kind == FieldKind::kChoice) {
+      bool known = false;
+      for (const auto& c : field->choices) known = known || c == values.front();
+      if (!known) {
+        errors.push_back(at + "'" + name + "' must be " + field->placeholder + ", not '" + values.front() + "'");
+        continue;
+      }
+    }
+    if (field->kind == FieldKind::kInputPath || field->kind == FieldKind::kOutputPath)
+      for (auto& v : values) v = Resolve(base, v);
+    auto& into = request.given[name];
+    into.insert(into.begin(), values.begin(), values.end());
+  }
+  return errors;
+}
+
+std::string ExampleProjectFile() {
+  return R"(# sfxkit project file: `sfxkit build sfxkit.toml` makes the installer.
+# Every key is a `sfxkit build` option under the same name; an option given
+# on the command line wins over the key here. Paths are relative to this file.
+# Texts and text files are UTF-8 (see text-encoding).
+
+output = "dist/setup.exe"       # the installer to write (the folder is created)
+dir = "payload"                 # the software: a folder whose contents are installed
+# zip = "payload.zip"           # ... or a ZIP instead of a folder
+# exclude = ["*.pdb", "logs"]   # left out of the folder; .git always is
+# level = 6                     # deflate level, 0-9
+
+name = "演示软件"                # the install folder, shortcut and uninstall entry
+
+licence-title = "演示软件 许可协议"
+# licence = "licence.txt"
+install-title = "安装 演示软件"
+# install-notice = "notice.txt"
+# text-encoding = "utf-8"       # or "gbk" for files already in code page 936
+
+# icon = "app.ico"              # the window icon
+# cover = "cover.png"           # the 94 x 300 picture beside the pages
+
+run = '演示软件\演示软件.exe'      # started after installing, relative to the install folder
+# kill = "演示软件.exe"           # programs ended before installing, separated by ','
+# shortcut = '演示软件\演示软件.exe|演示软件|演示软件 - 桌面快捷图标'   # TARGET|NAME|DESCRIPTION
+# program-elsewhere = false     # true when run/shortcut name a program not in the payload
+# error-page = "https://example.com/help"
+
+# arch = "x86"                  # x86 (runs everywhere) or x64
+# stub = "my-stub.exe"          # instead of the stub inside sfxkit
+# block-out = "dist/package.bin"
+)";
+}
+
+}  // namespace sfx::packer
