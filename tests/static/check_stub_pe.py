@@ -2,7 +2,7 @@
 """Static checks of a built installer stub, read straight from its PE
 headers: machine, GUI subsystem, only system DLLs imported, the manifest
 (common controls 6, no execution level), the stub's own icon and cursor,
-no symbol table. Prints the findings and the size; exits 1 on any failure.
+no symbol table, and at most a given size. Prints the findings and the size; exits 1 on any failure.
 
     check_stub_pe.py --machine 0x14c sfxkit-stub-x86.exe
 """
@@ -103,6 +103,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--machine", required=True, type=lambda s: int(s, 0))
     parser.add_argument("--stripped", action="store_true", help="require no symbol table")
+    parser.add_argument("--max-kib", type=int, help="largest size allowed, in KiB")
     parser.add_argument("exe")
     args = parser.parse_args()
     data = open(args.exe, "rb").read()
@@ -131,7 +132,11 @@ def main():
     check((RT_CURSOR_GROUP, "HAND_CURSOR") in resources, "cursor HAND_CURSOR present")
     if args.stripped:
         check(pe.symbol_table == 0 and pe.symbol_count == 0, "stripped (no symbol table)")
-    print("size  %d bytes (%.1f KiB)" % (len(data), len(data) / 1024))
+    size = "size %d bytes (%.1f KiB)" % (len(data), len(data) / 1024)
+    if args.max_kib is not None:
+        check(len(data) <= args.max_kib * 1024, "%s, at most %d KiB" % (size, args.max_kib))
+    else:
+        print("      " + size)
     return 1 if failures else 0
 
 

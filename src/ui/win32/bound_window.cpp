@@ -25,11 +25,17 @@ LRESULT CALLBACK BoundWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam, 
   LRESULT result = 0;
   // Unwinding through the system's frames is undefined: a failure the
   // handlers did not expect (out of memory) ends the installer here.
+#if defined(__cpp_exceptions)
   try {
     result = self->HandleMessage(message, wParam, lParam);
   } catch (...) {
     std::terminate();
   }
+#else
+  // Built without exceptions, a throw reaching this frame finds no handler
+  // and ends the installer just the same.
+  result = self->HandleMessage(message, wParam, lParam);
+#endif
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     self->hwnd_ = nullptr;

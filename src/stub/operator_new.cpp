@@ -1,0 +1,16 @@
+// The installer's global allocation. Running out of memory is a failure it
+// cannot recover from, so it ends the process instead of throwing
+// std::bad_alloc: the library's operator new would bring the whole
+// exception runtime, its unwinder and a thread library into every installer
+// only to reach the same end.
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+void* operator new(std::size_t size) {
+  // A request of zero bytes still gets a distinct pointer.
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  std::abort();
+}
+
+void* operator new[](std::size_t size) { return ::operator new(size); }
