@@ -128,8 +128,13 @@ data[local + 14] ^= 0xFF
 data[central + 16] ^= 0xFF
 open(out, "wb").write(data)
 PY
-if "$packer" build -o "$work/damaged.exe" --stub "$stub" --zip "$work/damaged/payload.zip" --name "$name" \
-     --error-page "$error_page" --licence-title "$licence_title" --install-title "$install_title" >/dev/null; then
+# The packer refuses such an archive, as it should; the installer is
+# crafted around it by a test tool that writes the package unchecked.
+crafter=$(dirname "$packer")/../../tests/unit/craft_installer
+"$packer" build -o "$work/refused.exe" --stub "$stub" --zip "$work/damaged/payload.zip" --name "$name" \
+  >/dev/null 2>&1 && fail "the packer accepted an archive with a spoiled CRC"
+if "$crafter" "$stub" "$work/damaged/payload.zip" "$work/damaged.exe" "$name" "error-page=$error_page" \
+     "licence-title=$licence_title" "install-title=$install_title"; then
   mkdir -p "$base/damaged"
   if to_install_page "$work/damaged.exe" "$(winpath damaged)"; then
     drive click "$install_title" 按钮接受
@@ -155,7 +160,7 @@ $advice
     expect_exit "取 消 after a damaged archive" 0
   fi
 else
-  fail "the packer refused the damaged archive"
+  fail "no damaged installer could be crafted"
 fi
 
 # --- "取 消" during the 3000 ms wait ends the installer at once
