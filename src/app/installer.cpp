@@ -21,8 +21,8 @@ using ui::Property;
 void Installer::OnInstallerWindowCreated() {
   install::Services& s = state_.services;
   state_.ownProcessId = s.window.OwnerProcessId();
-  const ByteView package = FindPackage(state_.image).value_or(ByteView{});
-  auto loaded = LoadPackage(package, s.shell.ExecutableFileName());
+  const ImageRange package = FindPackage(state_.image).value_or(ImageRange{});
+  auto loaded = LoadPackage(state_.image, package, s.shell.ExecutableFileName());
   if (const auto* error = std::get_if<LoadError>(&loaded)) {
     s.shell.ShowMessageBox(error->message, host::kMessageBoxIconError, error->title);
     state_.EndProgram(0);

@@ -20,11 +20,10 @@ extern const char* const kCoverWebAddress;
 
 class Installer final : public ui::InstallerEvents {
  public:
-  // `image` is the stub's own file, a view into its read-only mapping of
-  // itself that stays mapped for the life of the process (empty when it
-  // could not be mapped: refused as a damaged package). A bare package
-  // block is taken too.
-  Installer(install::Services services, ByteView image) : state_(services, image) {}
+  // `image` is the stub's own file, read a window at a time and kept open
+  // for the life of the process (empty when it could not be opened: refused
+  // as a damaged package). A bare package block is taken too.
+  Installer(install::Services services, ImageSource& image) : state_(services, image) {}
 
   void OnInstallerWindowCreated() override;
   void OnAcceptClicked() override;

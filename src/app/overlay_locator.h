@@ -5,21 +5,24 @@
 // A signature appended after it is ignored. Every offset is bounds-checked.
 #include <optional>
 
+#include "app/image_source.h"
 #include "text/byte_buffer.h"
 
 namespace sfx {
 
 // Offset of the first byte after the last section's raw data, or nullopt
-// when the bytes are not a well-formed PE image.
-std::optional<std::size_t> OverlayOffset(ByteView image);
+// when the bytes are not a well-formed PE image. `headers` is the start of
+// the file (at least up to the end of the section table); `fileSize` the
+// whole file's size, which every section must fit.
+std::optional<std::uint64_t> OverlayOffset(ByteView headers, std::uint64_t fileSize);
+inline std::optional<std::uint64_t> OverlayOffset(ByteView image) { return OverlayOffset(image, image.size()); }
 
-// The package bytes inside a block (count 1, length, bytes) that starts at
-// `at`; nullopt when the header is wrong or the length runs past the end.
-std::optional<ByteView> BlockAt(ByteView file, std::size_t at);
+// The package of an installer image; or, for a file that is a bare block,
+// its package. nullopt when neither is present: the caller treats that as a
+// damaged package. Only the headers and the block's first 8 bytes are read.
+std::optional<ImageRange> FindPackage(ImageSource& file);
 
-// The package of an installer; or, for a file that is a bare block, its
-// package. nullopt when neither is present: the caller treats that as a
-// damaged package.
+// The same over bytes in memory.
 std::optional<ByteView> FindPackage(ByteView file);
 
 }  // namespace sfx

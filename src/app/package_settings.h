@@ -1,19 +1,21 @@
 #pragma once
 // The values read from an installer package, held for the life of the
-// process. Byte fields are views into the package block, which the stub maps
-// from its own file and keeps mapped until it exits.
+// process. Texts and pictures are the process's own copies; the archive,
+// which can be gigabytes, stays where it is: a stretch of the image the
+// package was read from, written out window by window when it is needed.
+#include "app/image_source.h"
 #include "text/ansi_text.h"
 
 namespace sfx {
 
 struct PackageSettings {
-  ByteView archive;
+  ImageRange archive;
   AnsiText licenceTitle;
   AnsiText licenceText;
   AnsiText installTitle;
   AnsiText installText;
-  ByteView icon;
-  ByteView cover;
+  ByteBuffer icon;
+  ByteBuffer cover;
   AnsiText runAfterInstall;
   AnsiText processesToEnd;
   AnsiText shortcutSpec;

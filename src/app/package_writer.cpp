@@ -1,45 +1,86 @@
 #include "app/package_writer.h"
 
+#include <array>
+
+#include "app/image_reader.h"
 #include "app/integrity_text.h"
+#include "app/md5.h"
 #include "app/package_tags.h"
 
 namespace sfx {
 namespace {
 
-void Section(ByteBuffer& out, ByteView start, ByteView content, ByteView end) {
-  out.append(start);
-  out.append(content);
-  out.append(end);
+struct Field {
+  ByteView start;
+  ByteView content;
+  ByteView end;
+};
+
+// Every install-data section after the archive, in the stored order.
+std::array<Field, 11> FieldsAfterArchive(const PackageSettings& s) {
+  return {{{tags::kLicenceTitleStart, s.licenceTitle, tags::kLicenceTitleEnd},
+           {tags::kLicenceTextStart, s.licenceText, tags::kLicenceTextEnd},
+           {tags::kInstallTitleStart, s.installTitle, tags::kInstallTitleEnd},
+           {tags::kInstallTextStart, s.installText, tags::kInstallTextEnd},
+           {tags::kIconStart, s.icon, tags::kIconEnd},
+           {tags::kCoverStart, s.cover, tags::kCoverEnd},
+           {tags::kRunAfterInstallStart, s.runAfterInstall, tags::kRunAfterInstallEnd},
+           {tags::kProcessesToEndStart, s.processesToEnd, tags::kProcessesToEndEnd},
+           {tags::kShortcutSpecStart, s.shortcutSpec, tags::kShortcutSpecEnd},
+           {tags::kSoftwareNameStart, s.softwareName, tags::kSoftwareNameEnd},
+           {tags::kErrorPageStart, s.errorPage, tags::kErrorPageEnd}}};
 }
+
+constexpr std::uint64_t kIntegrityTextSize = 54;
 
 }  // namespace
 
-ByteBuffer BuildInstallData(const PackageSettings& s) {
-  ByteBuffer out;
-  out.reserve(s.archive.size() + s.icon.size() + s.cover.size() + s.licenceText.size() +
-              s.installText.size() + 1024);
-  Section(out, tags::kArchiveStart, s.archive, tags::kArchiveEnd);
-  Section(out, tags::kLicenceTitleStart, s.licenceTitle, tags::kLicenceTitleEnd);
-  Section(out, tags::kLicenceTextStart, s.licenceText, tags::kLicenceTextEnd);
-  Section(out, tags::kInstallTitleStart, s.installTitle, tags::kInstallTitleEnd);
-  Section(out, tags::kInstallTextStart, s.installText, tags::kInstallTextEnd);
-  Section(out, tags::kIconStart, s.icon, tags::kIconEnd);
-  Section(out, tags::kCoverStart, s.cover, tags::kCoverEnd);
-  Section(out, tags::kRunAfterInstallStart, s.runAfterInstall, tags::kRunAfterInstallEnd);
-  Section(out, tags::kProcessesToEndStart, s.processesToEnd, tags::kProcessesToEndEnd);
-  Section(out, tags::kShortcutSpecStart, s.shortcutSpec, tags::kShortcutSpecEnd);
-  Section(out, tags::kSoftwareNameStart, s.softwareName, tags::kSoftwareNameEnd);
-  Section(out, tags::kErrorPageStart, s.errorPage, tags::kErrorPageEnd);
-  return out;
+std::uint64_t ArchiveOffsetInPackage() { return tags::kInstallDataStart.size() + tags::kArchiveStart.size(); }
+
+std::uint64_t PackageSize(const PackageSettings& fields, std::uint64_t archiveSize) {
+  std::uint64_t size = ArchiveOffsetInPackage() + archiveSize + tags::kArchiveEnd.size();
+  for (const Field& f : FieldsAfterArchive(fields)) size += f.start.size() + f.content.size() + f.end.size();
+  return size + tags::kInstallDataEnd.size() + tags::kIntegrityStart.size() + kIntegrityTextSize +
+         tags::kIntegrityEnd.size();
 }
 
-ByteBuffer BuildPackage(const PackageSettings& settings) {
-  const ByteBuffer installData = BuildInstallData(settings);
-  ByteBuffer out;
-  out.reserve(installData.size() + 128);
-  Section(out, tags::kInstallDataStart, installData, tags::kInstallDataEnd);
-  Section(out, tags::kIntegrityStart, ComputeIntegrityText(installData), tags::kIntegrityEnd);
-  return out;
+std::optional<AnsiText> WritePackageBlock(const PackageSettings& fields, ImageSource& archive, ByteSink& out) {
+  const std::uint64_t size = PackageSize(fields, archive.Size());
+  if (size > kMaxPackageSize) return std::nullopt;
+  ByteBuffer header;
+  AppendLe32(header, 1);
+  AppendLe32(header, static_cast<std::uint32_t>(size));
+  if (!out.Write(header) || !out.Write(tags::kInstallDataStart)) return std::nullopt;
+  Md5 digest;
+  const auto put = [&](ByteView bytes) {
+    digest.Update(bytes);
+    return out.Write(bytes);
+  };
+  if (!put(tags::kArchiveStart) || !ForEachWindow(archive, {0, archive.Size()}, put) || !put(tags::kArchiveEnd))
+    return std::nullopt;
+  for (const Field& f : FieldsAfterArchive(fields)) {
+    if (!put(f.start) || !put(f.content) || !put(f.end)) return std::nullopt;
+  }
+  const AnsiText integrity = IntegrityTextFromDigest(digest.FinishHex());
+  if (!out.Write(tags::kInstallDataEnd) || !out.Write(tags::kIntegrityStart) || !out.Write(integrity) ||
+      !out.Write(tags::kIntegrityEnd))
+    return std::nullopt;
+  return integrity;
+}
+
+ByteBuffer BuildInstallData(const PackageSettings& fields, ByteView archive) {
+  const ByteBuffer package = BuildPackage(fields, archive);
+  const std::size_t from = tags::kInstallDataStart.size();
+  const std::size_t tail = tags::kInstallDataEnd.size() + tags::kIntegrityStart.size() + kIntegrityTextSize +
+                           tags::kIntegrityEnd.size();
+  return package.substr(from, package.size() - from - tail);
+}
+
+ByteBuffer BuildPackage(const PackageSettings& fields, ByteView archive) {
+  MemoryImageSource source(archive);
+  BufferSink sink;
+  WritePackageBlock(fields, source, sink);
+  return sink.bytes().substr(8);
 }
 
 ByteBuffer WrapBlock(ByteView package) {

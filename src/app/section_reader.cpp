@@ -5,14 +5,19 @@
 namespace sfx {
 
 ByteView SectionBetween(ByteView buffer, ByteView startTag, ByteView endTag) {
-  const int start = text::FindBytes(buffer, startTag, 1);
+  const text::Position start = text::FindBytes(buffer, startTag, 1);
   if (start == -1) return {};
-  const int from = start + static_cast<int>(startTag.size());
-  const int end = text::FindBytes(buffer, endTag, from);
+  const text::Position from = start + static_cast<text::Position>(startTag.size());
+  const text::Position end = text::FindBytes(buffer, endTag, from);
   if (end == -1) return {};
   return buffer.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(end - from));
 }
 
-PackageSettings ReadPackage(ByteView installData) { return ReadPackage(installData, TagIndex(installData)); }
+PackageSettings ReadPackage(ByteView installData) {
+  MemoryImageSource image(installData);
+  const ImageRange all{0, installData.size()};
+  // Bytes in memory always read.
+  return ReadPackage(all, TagIndex(image, all)).value_or(PackageSettings{});
+}
 
 }  // namespace sfx

@@ -8,7 +8,8 @@ namespace sfx {
 // packages expect.
 ByteView SectionBetween(ByteView buffer, ByteView startTag, ByteView endTag);
 
-// Every install-data section with its default, in the stored field order.
+// Every install-data section with its default, in the stored field order,
+// from install data in memory; the archive's range counts from its start.
 PackageSettings ReadPackage(ByteView installData);
 
 }  // namespace sfx

@@ -1,5 +1,7 @@
 #include "install/installation_run.h"
 
+#include "install/archive_file.h"
+
 #include "host/file_operations.h"
 #include "install/install_texts.h"
 #include "install/status_log.h"
@@ -59,7 +61,7 @@ AnsiText TempArchivePath(const AnsiText& installDir, const AnsiText& softwareNam
 }
 
 host::FileStatus WriteTempArchive(InstallerState& state, const AnsiText& archivePath) {
-  return host::WriteWholeFile(state.services.files, archivePath, state.settings.archive);
+  return WriteArchiveToFile(state.services.files, archivePath, state.image, state.settings.archive);
 }
 
 bool ShowExtractProgress(InstallerState& state, std::int32_t percent) {

@@ -5,6 +5,7 @@
 // of the process; nothing here is process-wide.
 #include <cstdint>
 
+#include "app/image_source.h"
 #include "app/package_settings.h"
 #include "host/file_system.h"
 #include "host/processes.h"
@@ -28,12 +29,12 @@ inline constexpr std::int32_t kWindowClosedExitCode = -1;
 
 class InstallerState {
  public:
-  InstallerState(Services services, ByteView image) : services(services), image(image) {}
+  InstallerState(Services services, ImageSource& image) : services(services), image(image) {}
 
   Services services;
-  // The stub's own image, a view into its read-only mapping (never a copy);
-  // the package block and every byte field of `settings` point into it.
-  ByteView image;
+  // The stub's own image, read a window at a time (never copied whole);
+  // the archive of `settings` is a stretch of it.
+  ImageSource& image;
   PackageSettings settings;
   std::uint32_t ownProcessId = 0;
   AnsiText installDir;

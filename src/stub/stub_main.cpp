@@ -4,14 +4,15 @@
 
 #include <optional>
 
+#include "app/image_reader.h"
 #include "app/installer.h"
+#include "app/win32/mapped_image.h"
 #include "host/exit_routines.h"
 #include "host/file_system.h"
 #include "host/processes.h"
 #include "host/registry.h"
 #include "host/shell.h"
 #include "host/win32/host_startup.h"
-#include "host/win32/mapped_file.h"
 #include "host/win32/message_pump.h"
 #include "stub/resource_ids.h"
 #include "ui/win32/win32_installer_window.h"
@@ -20,15 +21,18 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   sfx::host::win32::HostStartup();
   sfx::host::Shell& shell = sfx::host::RealShell();
 
-  // The package travels in the executable's own file, mapped read-only for
-  // the life of the process: every package value is a view into it, never
-  // a copy. An image that cannot be mapped is refused as a damaged package.
-  const auto image = sfx::host::win32::MappedFile::Open(sfx::host::win32::OwnExecutablePath());
+  // The package travels in the executable's own file, kept open for the
+  // life of the process and mapped a window at a time: the archive is
+  // written from it when the installation runs. An image that cannot be
+  // opened is refused as a damaged package.
+  const auto image =
+      sfx::win32::MappedImage::Open(sfx::host::win32::OwnExecutablePath(), sfx::DefaultImageWindow());
+  sfx::MemoryImageSource nothing({});
   sfx::win32::Win32InstallerWindow window(
       {instance, TEXT(SFX_DEFAULT_ICON), TEXT(SFX_HAND_CURSOR), sfx::app::kCoverWebAddress});
   sfx::app::Installer installer({shell, sfx::host::RealFileSystem(), sfx::host::RealRegistry(),
                                  sfx::host::RealProcesses(), window},
-                                image ? image->Bytes() : sfx::ByteView{});
+                                image ? static_cast<sfx::ImageSource&>(*image) : nothing);
   sfx::host::RegisterExitRoutine([&installer] { installer.ReleasePackage(); });
 
   sfx::host::win32::SetPreTranslateHook(&sfx::win32::Win32InstallerWindow::PreTranslateMessage);

@@ -6,25 +6,25 @@
 
 namespace sfx::text {
 
-int Find(std::string_view text, std::string_view pattern, int start) {
+Position Find(std::string_view text, std::string_view pattern, Position start) {
   if (pattern.empty() || start < 1) return -1;
   const std::size_t n = text.size();
   std::size_t i = 0;
   // Step over whole characters up to the start position, so that a start
   // given inside a character does not begin matching at its second byte.
-  while (i < n && i + 1 < static_cast<std::size_t>(start)) i += IsLeadByte(text[i]) ? 2 : 1;
+  while (i < n && i + 1 < static_cast<std::uint64_t>(start)) i += IsLeadByte(text[i]) ? 2 : 1;
   while (i < n) {
     if (IsLeadByte(text[i]) && i + 1 >= n) break;  // a lone lead byte ends the text
     if (text.compare(i, pattern.size(), pattern) == 0 && i + pattern.size() <= n)
-      return static_cast<int>(i) + 1;
+      return static_cast<Position>(i) + 1;
     i += IsLeadByte(text[i]) ? 2 : 1;
   }
   return -1;
 }
 
-int FindLast(std::string_view text, std::string_view pattern) {
-  int last = -1;
-  for (int at = Find(text, pattern, 1); at != -1; at = Find(text, pattern, at + 1)) last = at;
+Position FindLast(std::string_view text, std::string_view pattern) {
+  Position last = -1;
+  for (Position at = Find(text, pattern, 1); at != -1; at = Find(text, pattern, at + 1)) last = at;
   return last;
 }
 
@@ -52,12 +52,12 @@ std::size_t SkipSearch(ByteView haystack, ByteView pattern) {
 
 }  // namespace
 
-int FindBytes(ByteView buffer, ByteView pattern, int start) {
+Position FindBytes(ByteView buffer, ByteView pattern, Position start) {
   if (pattern.empty() || start < 1) return -1;
+  if (static_cast<std::uint64_t>(start - 1) > buffer.size()) return -1;
   const auto from = static_cast<std::size_t>(start - 1);
-  if (from > buffer.size()) return -1;
   const std::size_t at = SkipSearch(buffer.substr(from), pattern);
-  return at == ByteView::npos ? -1 : static_cast<int>(from + at) + 1;
+  return at == ByteView::npos ? -1 : static_cast<Position>(from + at) + 1;
 }
 
 std::vector<AnsiText> Split(std::string_view text, std::string_view separator) {
@@ -67,30 +67,31 @@ std::vector<AnsiText> Split(std::string_view text, std::string_view separator) {
     pieces.emplace_back(text);
     return pieces;
   }
-  int from = 1;
-  for (int at = Find(text, separator, from); at != -1; at = Find(text, separator, from)) {
-    pieces.emplace_back(text.substr(from - 1, at - from));
-    from = at + static_cast<int>(separator.size());
+  Position from = 1;
+  for (Position at = Find(text, separator, from); at != -1; at = Find(text, separator, from)) {
+    pieces.emplace_back(text.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(at - from)));
+    from = at + static_cast<Position>(separator.size());
   }
   if (static_cast<std::size_t>(from - 1) < text.size()) pieces.emplace_back(text.substr(from - 1));
   return pieces;
 }
 
-AnsiText Left(std::string_view text, int count) {
+AnsiText Left(std::string_view text, Position count) {
   if (count <= 0) return {};
-  return AnsiText(text.substr(0, static_cast<std::size_t>(count)));
+  return AnsiText(text.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(count, text.size()))));
 }
 
-AnsiText Right(std::string_view text, int count) {
+AnsiText Right(std::string_view text, Position count) {
   if (count <= 0) return {};
-  const auto n = std::min(text.size(), static_cast<std::size_t>(count));
+  const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(text.size(), count));
   return AnsiText(text.substr(text.size() - n));
 }
 
-AnsiText Mid(std::string_view text, int start, int count) {
-  if (start < 1 || static_cast<std::size_t>(start) > text.size() || count == 0) return {};
+AnsiText Mid(std::string_view text, Position start, Position count) {
+  if (start < 1 || static_cast<std::uint64_t>(start) > text.size() || count == 0) return {};
   const auto from = static_cast<std::size_t>(start - 1);
-  return AnsiText(count < 0 ? text.substr(from) : text.substr(from, static_cast<std::size_t>(count)));
+  if (count < 0 || static_cast<std::uint64_t>(count) >= text.size() - from) return AnsiText(text.substr(from));
+  return AnsiText(text.substr(from, static_cast<std::size_t>(count)));
 }
 
 AnsiText FromBuffer(ByteView buffer) {

@@ -2,17 +2,19 @@
 // once, and only then zips and packs.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 
+#include "app/image_reader.h"
 #include "app/overlay_locator.h"
-#include "app/package_tags.h"
 #include "app/package_writer.h"
-#include "app/section_reader.h"
+#include "app/posix/mapped_image.h"
 #include "archive_check.h"
+#include "atomic_file.h"
 #include "build_request.h"
 #include "commands.h"
 #include "console.h"
@@ -31,18 +33,19 @@
 namespace sfx::packer {
 namespace {
 
-struct Inputs {
-  std::vector<MappedFile> files;  // keeps every byte field's bytes alive
-  PackageSettings settings;
-};
+// Every file being written gets the same bytes.
+class TeeSink final : public ByteSink {
+ public:
+  explicit TeeSink(const std::vector<std::unique_ptr<AtomicFile>>& files) : files_(files) {}
+  bool Write(ByteView bytes) override {
+    for (const auto& f : files_)
+      if (!f->Write(bytes)) return false;
+    return true;
+  }
 
-bool ReadPath(const std::string& path, Inputs& in, ByteView* into, std::string* error) {
-  MappedFile f = MappedFile::Open(path, error);
-  if (!f.ok()) return false;
-  *into = f.bytes();
-  in.files.push_back(std::move(f));
-  return true;
-}
+ private:
+  const std::vector<std::unique_ptr<AtomicFile>>& files_;
+};
 
 // SOURCE_DATE_EPOCH, the reproducible-builds convention: no file time in
 // the archive is later than it.
@@ -91,8 +94,7 @@ int Build(BuildRequest r) {
   if (!found.errors.empty()) return RefuseAll(found);
 
   // Texts, pictures, names: everything that needs no zipping first.
-  Inputs in;
-  PackageSettings& s = in.settings;
+  PackageSettings s;
   std::string error;
   const TextEncoding encoding = r.Get("text-encoding") == "gbk" ? TextEncoding::kGbk : TextEncoding::kUtf8;
   const auto optionText = [&](const char* name, AnsiText* into) {
@@ -106,8 +108,12 @@ int Build(BuildRequest r) {
     if (!f.ok()) return found.errors.push_back(error);
     if (auto t = TextFromFile(path, f.bytes(), encoding, &found.errors)) *into = std::move(*t);
   };
-  const auto bytes = [&](const char* name, ByteView* into) {
-    if (r.Has(name) && !ReadPath(r.Get(name), in, into, &error)) found.errors.push_back(error);
+  // Pictures are small: they are copied, as the installer copies them.
+  const auto bytes = [&](const char* name, ByteBuffer* into) {
+    if (!r.Has(name)) return;
+    MappedFile f = MappedFile::Open(r.Get(name), &error);
+    if (!f.ok()) return found.errors.push_back(error);
+    *into = ByteBuffer(f.bytes());
   };
   optionText("name", &s.softwareName);
   optionText("licence-title", &s.licenceTitle);
@@ -162,53 +168,73 @@ int Build(BuildRequest r) {
     zipPath = madeZip.path();
     if (auto why = CheckArchiveEntries(zipPath); !why.empty()) return Refuse(why);
   }
-  if (!ReadPath(zipPath, in, &s.archive, &error)) return Refuse(error);
-  if (auto why = CheckArchiveStart(s.archive); !why.empty()) return Refuse(r.Get("zip", r.Get("dir")) + ": " + why);
+  std::unique_ptr<ImageSource> archive = posix::MappedImage::Open(zipPath, DefaultImageWindow(), &error);
+  if (!archive) return Refuse(error);
+  const auto headSize = static_cast<std::size_t>(std::min<std::uint64_t>(archive->Size(), 32));
+  if (auto why = CheckArchiveStart(archive->View(0, headSize)); !why.empty())
+    return Refuse(r.Get("zip", r.Get("dir")) + ": " + why);
+  const std::uint64_t packageSize = PackageSize(s, archive->Size());
+  if (auto why = CheckPackageSize(packageSize); !why.empty()) return Refuse(why);
 
-  const ByteBuffer package = BuildPackage(s);
-  if (auto why = CheckReadsBack(s, package); !why.empty()) return Refuse(why);
-  const ByteBuffer block = WrapBlock(package);
-
-  if (r.Has("block-out")) {
-    const std::string blockOut = r.Get("block-out");
-    if (!MakeParentFolder(blockOut, &error) || !WriteFileAtomically(blockOut, {block}, false, &error))
-      return Refuse(error, kExitIoFailure);
-  }
-  if (output.empty()) {
-    Note("wrote the package block: " + std::to_string(block.size()) + " bytes");
-    return kExitOk;
-  }
+  // The stub first, so that nothing is written for a stub that cannot be used.
   MappedFile stubFile;
   ByteView stub;
-  std::string stubName;
-  if (r.Has("stub") || EmbeddedStub(arch).empty()) {
-    stubName = r.Has("stub") ? r.Get("stub") : FindStub(arch);
-    if (stubName.empty())
-      return Refuse("this sfxkit carries no " + arch + " stub and no sfxkit-stub-" + arch +
-                    ".exe was found; pass --stub FILE");
-    stubFile = MappedFile::Open(stubName, &error);
-    if (!stubFile.ok()) return Refuse(error);
-    stub = stubFile.bytes();
-  } else {
-    stubName = "the embedded " + arch + " stub";
-    stub = EmbeddedStub(arch);
+  if (!output.empty()) {
+    std::string stubName;
+    if (r.Has("stub") || EmbeddedStub(arch).empty()) {
+      stubName = r.Has("stub") ? r.Get("stub") : FindStub(arch);
+      if (stubName.empty())
+        return Refuse("this sfxkit carries no " + arch + " stub and no sfxkit-stub-" + arch +
+                      ".exe was found; pass --stub FILE");
+      stubFile = MappedFile::Open(stubName, &error);
+      if (!stubFile.ok()) return Refuse(error);
+      stub = stubFile.bytes();
+    } else {
+      stubName = "the embedded " + arch + " stub";
+      stub = EmbeddedStub(arch);
+    }
+    const auto overlay = OverlayOffset(stub);
+    if (!overlay) return Refuse(stubName + ": not a Windows executable");
+    // The installer reads its package right after its last section; bytes
+    // already there (a package, symbols, a signature) would hide it.
+    if (*overlay != stub.size())
+      return Refuse(stubName + ": the stub already carries " + std::to_string(stub.size() - *overlay) +
+                    " bytes after its sections; use a plain (stripped, unsigned) stub");
+    // A stub hashes with the salt it was built with; one built with another
+    // salt would refuse every package this packer makes.
+    if (stub.find(kIntegritySalt) == ByteView::npos)
+      return Refuse(stubName + ": this stub was built with another SFXKIT_INTEGRITY_SALT than this packer");
   }
-  const auto overlay = OverlayOffset(stub);
-  if (!overlay) return Refuse(stubName + ": not a Windows executable");
-  // The installer reads its package right after its last section; bytes
-  // already there (a package, symbols, a signature) would hide it.
-  if (*overlay != stub.size())
-    return Refuse(stubName + ": the stub already carries " + std::to_string(stub.size() - *overlay) +
-                  " bytes after its sections; use a plain (stripped, unsigned) stub");
-  // A stub hashes with the salt it was built with; one built with another
-  // salt would refuse every package this packer makes.
-  if (stub.find(kIntegritySalt) == ByteView::npos)
-    return Refuse(stubName + ": this stub was built with another SFXKIT_INTEGRITY_SALT than this packer");
-  if (!MakeParentFolder(output, &error) || !WriteFileAtomically(output, {stub, block}, true, &error))
-    return Refuse(error, kExitIoFailure);
-  Note("built " + output + ": " + std::to_string(stub.size() + block.size()) + " bytes (stub " +
-       std::to_string(stub.size()) + ", package " + std::to_string(package.size()) + "), integrity " +
-       AnsiText(SectionBetween(package, tags::kIntegrityStart, tags::kIntegrityEnd)));
+
+  // One pass over the archive writes every file asked for; each is read
+  // back as the installer reads it before it replaces anything.
+  std::vector<std::unique_ptr<AtomicFile>> files;
+  for (const std::string& path : {r.Has("block-out") ? r.Get("block-out") : std::string(), output}) {
+    if (path.empty()) continue;
+    if (!MakeParentFolder(path, &error)) return Refuse(error, kExitIoFailure);
+    files.push_back(std::make_unique<AtomicFile>(path, path == output, &error));
+    if (!files.back()->ok()) return Refuse(files.back()->error(), kExitIoFailure);
+  }
+  if (!output.empty() && !files.back()->Write(stub)) return Refuse(files.back()->error(), kExitIoFailure);
+  TeeSink sink(files);
+  const auto integrity = WritePackageBlock(s, *archive, sink);
+  for (const auto& f : files)
+    if (!f->ok() || !f->Finish()) return Refuse(f->error(), kExitIoFailure);
+  if (!integrity) return Refuse(zipPath + ": cannot be read", kExitIoFailure);
+  for (const auto& f : files) {
+    auto written = posix::MappedImage::Open(f->temporaryPath(), DefaultImageWindow(), &error);
+    if (!written) return Refuse(error, kExitIoFailure);
+    if (auto why = CheckReadsBack(s, *archive, *written); !why.empty()) return Refuse(why);
+  }
+  for (const auto& f : files)
+    if (!f->Commit()) return Refuse(f->error(), kExitIoFailure);
+
+  if (output.empty()) {
+    Note("wrote the package block: " + std::to_string(packageSize + 8) + " bytes");
+    return kExitOk;
+  }
+  Note("built " + output + ": " + std::to_string(stub.size() + 8 + packageSize) + " bytes (stub " +
+       std::to_string(stub.size()) + ", package " + std::to_string(packageSize) + "), integrity " + *integrity);
   return kExitOk;
 }
 

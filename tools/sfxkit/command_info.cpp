@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/integrity_text.h"
+#include "app/image_reader.h"
 #include "app/md5.h"
-#include "app/package_tags.h"
-#include "app/section_reader.h"
+#include "app/package_loader.h"
 #include "commands.h"
 #include "console.h"
 #include "installer_file.h"
@@ -28,7 +27,7 @@ struct Field {
   const char* name;
   bool bytes;
   std::string value;  // UTF-8 text, or the MD5 of the bytes
-  std::size_t size;
+  std::uint64_t size;
 };
 
 int Info(const InfoRequest& r) {
@@ -37,13 +36,24 @@ int Info(const InfoRequest& r) {
   if (!installer) return Refuse(error);
   if (!installer->found) return Refuse(r.file + ": no package found in this file", kExitDamaged);
 
-  const ByteView installData = SectionBetween(installer->package, tags::kInstallDataStart, tags::kInstallDataEnd);
-  const AnsiText stored = text::FromBuffer(SectionBetween(installer->package, tags::kIntegrityStart, tags::kIntegrityEnd));
-  const AnsiText computed = ComputeIntegrityText(installData);
-  const PackageSettings s = ReadPackage(installData);
+  ImageSource& image = *installer->image;
+  std::optional<PackageSettings> read;
+  const PackageCheck check = CheckPackage(image, installer->package, &read);
+  if (!read) return Refuse(r.file + ": cannot be read", kExitDamaged);
+  const PackageSettings& s = *read;
+  const AnsiText& stored = check.stored;
+  const AnsiText& computed = check.computed;
+  const auto md5 = [&](ImageRange range) {
+    Md5 digest;
+    ForEachWindow(image, range, [&](ByteView piece) {
+      digest.Update(piece);
+      return true;
+    });
+    return digest.FinishHex();
+  };
   const auto t = [](const AnsiText& v) { return text::Cp936ToUtf8Lossy(v); };
   const std::vector<Field> fields = {
-      {"archive", true, Md5Hex(s.archive), s.archive.size()},
+      {"archive", true, md5(s.archive), s.archive.size},
       {"licenceTitle", false, t(s.licenceTitle), s.licenceTitle.size()},
       {"licenceText", false, t(s.licenceText), s.licenceText.size()},
       {"installTitle", false, t(s.installTitle), s.installTitle.size()},
@@ -59,7 +69,7 @@ int Info(const InfoRequest& r) {
   if (r.json) {
     auto doc = JsonDocument();
     doc["file"] = r.file;
-    doc["packageSize"] = installer->package.size();
+    doc["packageSize"] = installer->package.size;
     for (const auto& f : fields) {
       if (f.bytes)
         doc[f.name] = {{"size", f.size}, {"md5", f.value}};
@@ -72,10 +82,10 @@ int Info(const InfoRequest& r) {
     PrintJson(doc);
     return kExitOk;
   }
-  std::printf("file: %s\npackage: %zu bytes\n", r.file.c_str(), installer->package.size());
+  std::printf("file: %s\npackage: %llu bytes\n", r.file.c_str(), static_cast<unsigned long long>(installer->package.size));
   for (const auto& f : fields) {
     if (f.bytes)
-      std::printf("%s: %zu bytes, md5 %s\n", f.name, f.size, f.value.c_str());
+      std::printf("%s: %llu bytes, md5 %s\n", f.name, static_cast<unsigned long long>(f.size), f.value.c_str());
     else
       std::printf("%s: %s\n", f.name, f.value.c_str());
   }

@@ -24,20 +24,20 @@ int Verify(const VerifyRequest& r) {
   std::string error;
   const auto installer = OpenInstaller(r.file, &error);
   if (!installer) return Refuse(error);
-  const auto loaded = LoadPackage(installer->package, installer->exeName);
+  const auto loaded = LoadPackage(*installer->image, installer->package, installer->exeName);
   const auto* refused = std::get_if<LoadError>(&loaded);
   const auto utf8 = [](const AnsiText& t) { return text::Cp936ToUtf8Lossy(t); };
   if (r.json) {
     auto doc = JsonDocument();
     doc["file"] = r.file;
     doc["ok"] = refused == nullptr;
-    doc["packageSize"] = installer->package.size();
+    doc["packageSize"] = installer->package.size;
     if (refused) {
       doc["refusal"] = {{"title", utf8(refused->title)}, {"message", utf8(refused->message)}};
     } else {
       const auto& s = std::get<PackageSettings>(loaded);
       doc["softwareName"] = utf8(s.softwareName);
-      doc["archiveSize"] = s.archive.size();
+      doc["archiveSize"] = s.archive.size;
     }
     PrintJson(doc);
     return refused ? kExitDamaged : kExitOk;
@@ -48,8 +48,9 @@ int Verify(const VerifyRequest& r) {
     return kExitDamaged;
   }
   const auto& s = std::get<PackageSettings>(loaded);
-  std::printf("ok: %s installs %s (archive %zu bytes, package %zu bytes)\n", r.file.c_str(),
-              utf8(s.softwareName).c_str(), s.archive.size(), installer->package.size());
+  std::printf("ok: %s installs %s (archive %llu bytes, package %llu bytes)\n", r.file.c_str(),
+              utf8(s.softwareName).c_str(), static_cast<unsigned long long>(s.archive.size),
+              static_cast<unsigned long long>(installer->package.size));
   return kExitOk;
 }
 

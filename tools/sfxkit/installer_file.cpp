@@ -3,17 +3,19 @@
 #include <cstdio>
 #include <variant>
 
+#include "app/image_reader.h"
 #include "app/overlay_locator.h"
 #include "app/package_loader.h"
+#include "app/posix/mapped_image.h"
 #include "text/codepage.h"
 
 namespace sfx::packer {
 
 std::optional<InstallerFile> OpenInstaller(const std::string& path, std::string* error) {
   InstallerFile f;
-  f.file = MappedFile::Open(path, error);
-  if (!f.file.ok()) return std::nullopt;
-  if (const auto package = FindPackage(f.file.bytes())) {
+  f.image = posix::MappedImage::Open(path, DefaultImageWindow(), error);
+  if (!f.image) return std::nullopt;
+  if (const auto package = FindPackage(*f.image)) {
     f.package = *package;
     f.found = true;
   }
@@ -23,7 +25,7 @@ std::optional<InstallerFile> OpenInstaller(const std::string& path, std::string*
 }
 
 std::optional<PackageSettings> LoadOrShowRefusal(const InstallerFile& installer) {
-  auto loaded = LoadPackage(installer.package, installer.exeName);
+  auto loaded = LoadPackage(*installer.image, installer.package, installer.exeName);
   if (const auto* refused = std::get_if<LoadError>(&loaded)) {
     std::printf("refused: the installer would show this message box and exit\n[%s]\n%s\n",
                 text::Cp936ToUtf8Lossy(refused->title).c_str(), text::Cp936ToUtf8Lossy(refused->message).c_str());

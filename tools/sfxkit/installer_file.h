@@ -1,20 +1,21 @@
 #pragma once
 // Opening an installer (or a bare package block) the way the installer
-// itself finds its package.
+// itself finds its package, read window by window as the installer reads it.
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "mapped_file.h"
+#include "app/image_source.h"
 #include "app/package_settings.h"
 #include "text/ansi_text.h"
 
 namespace sfx::packer {
 
 struct InstallerFile {
-  MappedFile file;
-  // The package bytes; empty when the file carries none, which the installer
-  // treats as a damaged package.
-  ByteView package;
+  std::unique_ptr<ImageSource> image;
+  // Where the package lies in the file; empty when the file carries none,
+  // which the installer treats as a damaged package.
+  ImageRange package;
   bool found = false;
   // The file name without folder, in code page 936, as the installer would
   // name itself in its messages.

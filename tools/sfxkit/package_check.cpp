@@ -2,7 +2,10 @@
 
 #include <variant>
 
+#include "app/image_reader.h"
+#include "app/overlay_locator.h"
 #include "app/package_loader.h"
+#include "app/package_writer.h"
 #include "app/package_tag_list.h"
 #include "text/codepage.h"
 
@@ -35,37 +38,56 @@ std::string CheckArchiveStart(ByteView zip) {
   return {};
 }
 
+std::string CheckPackageSize(std::uint64_t packageSize) {
+  if (packageSize <= kMaxPackageSize) return {};
+  const auto mib = [](std::uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MiB"; };
+  return "the package would be " + std::to_string(packageSize) + " bytes (" + mib(packageSize) +
+         "), but an installer stores its package length in 32 bits and so holds at most " +
+         std::to_string(kMaxPackageSize) + " bytes (4 GiB less one byte); it is " +
+         mib(packageSize - kMaxPackageSize) + " too large: leave files out, compress more (--level 9), or ship the "
+         "software as several installers";
+}
+
 namespace {
 
+bool Holds(ImageSource& image, ByteView pattern) { return FindInImage(image, pattern, 0, image.Size()).has_value(); }
 
-std::string Why(const char* field, ByteView content) {
+std::string Why(const char* field, ImageSource& content) {
   for (ByteView tag : tags::kAll) {
-    if (content.find(tag) != ByteView::npos)
+    if (Holds(content, tag))
       return std::string(field) + " contains the bytes of the package tag " + text::Cp936ToUtf8Lossy(tag) +
              ", so the installer would read it wrongly";
   }
-  if (content.find('\0') != ByteView::npos)
+  if (Holds(content, ByteView("\0", 1)))
     return std::string(field) + " contains a zero byte, where the installer would cut it";
   return std::string(field) + " would not read back as written";
 }
 
+std::string Why(const char* field, ByteView content) {
+  MemoryImageSource image(content);
+  return Why(field, image);
+}
+
 }  // namespace
 
-std::string CheckReadsBack(const PackageSettings& wanted, ByteView package) {
-  const auto loaded = LoadPackage(package, "check");
+std::string CheckReadsBack(const PackageSettings& wanted, ImageSource& archive, ImageSource& written) {
+  const auto package = FindPackage(written);
+  if (!package) return "the written file carries no package the installer can find";
+  const auto loaded = LoadPackage(written, *package, "check");
   if (!std::holds_alternative<PackageSettings>(loaded)) {
     // The integrity or archive section itself was misread: blame whichever
     // content holds a tag.
-    for (const auto& [name, content] : {std::pair<const char*, ByteView>{"the archive", wanted.archive},
-                                        {"the icon", wanted.icon}, {"the cover", wanted.cover}}) {
-      for (ByteView tag : tags::kAll)
-        if (content.find(tag) != ByteView::npos) return Why(name, content);
+    for (ByteView tag : tags::kAll) {
+      if (Holds(archive, tag)) return Why("the archive", archive);
+      if (wanted.icon.find(tag) != ByteView::npos) return Why("the icon", wanted.icon);
+      if (wanted.cover.find(tag) != ByteView::npos) return Why("the cover", wanted.cover);
     }
     return "the package does not load back: " + text::Cp936ToUtf8Lossy(std::get<LoadError>(loaded).message);
   }
   const auto& got = std::get<PackageSettings>(loaded);
   const auto sameText = [](const AnsiText& want, const AnsiText& have) { return want.empty() || want == have; };
-  if (got.archive != wanted.archive) return Why("the archive", wanted.archive);
+  if (got.archive != ImageRange{package->offset + ArchiveOffsetInPackage(), archive.Size()})
+    return Why("the archive", archive);
   if (!sameText(wanted.licenceTitle, got.licenceTitle)) return Why("the licence title", wanted.licenceTitle);
   if (!sameText(wanted.licenceText, got.licenceText)) return Why("the licence text", wanted.licenceText);
   if (!sameText(wanted.installTitle, got.installTitle)) return Why("the install title", wanted.installTitle);

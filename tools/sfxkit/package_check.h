@@ -2,6 +2,7 @@
 // Refusing packages that the installer would misread.
 #include <string>
 
+#include "app/image_source.h"
 #include "app/package_settings.h"
 
 namespace sfx::packer {
@@ -10,11 +11,18 @@ namespace sfx::packer {
 std::string CheckSoftwareName(const AnsiText& name);
 
 // Empty when the archive passes the installer's header test; else why not.
-std::string CheckArchiveStart(ByteView zip);
+// `zipStart` is the archive's first bytes (32 are enough), or all of it.
+std::string CheckArchiveStart(ByteView zipStart);
 
-// Reads the built package back the way the installer does and compares every
-// field with what was put in. Empty when all agree; else which field
+// Empty when a package of this size fits the block's 32-bit length; else a
+// refusal that says by how much it does not.
+std::string CheckPackageSize(std::uint64_t packageSize);
+
+// Reads the written installer (or block) back the way the installer does
+// and compares every field with what was put in: the texts and pictures by
+// their bytes, the archive by where it must lie (the same bytes of
+// `archive` were written there). Empty when all agree; else which field
 // differs and why (a tag's bytes inside its content, a zero byte in a text).
-std::string CheckReadsBack(const PackageSettings& wanted, ByteView package);
+std::string CheckReadsBack(const PackageSettings& wanted, ImageSource& archive, ImageSource& written);
 
 }  // namespace sfx::packer

@@ -19,9 +19,21 @@
 //   e2e_driver caption-icon TITLE    print the colour in the middle of the
 //                                    title bar's icon
 //   e2e_driver pixels TITLE NAME X,Y...  print the colours (RRGGBB) at client points
+//   e2e_driver set TITLE NAME TEXT   put TEXT into control NAME (as a folder
+//                                    chosen with Browse would be)
+//   e2e_driver enabled TITLE NAME    print 1 if control NAME is enabled, else 0
+//   e2e_driver watch-progress TITLE MS   until window TITLE goes (at most MS),
+//                                    read the progress bar's position again and
+//                                    again with a bounded send; print the distinct
+//                                    positions in order, then "unanswered=N"
+//   e2e_driver close-during TITLE TEXT MS   once the status log holds TEXT, or
+//                                    the window is too busy to answer, ask it to
+//                                    close as its close button would
+//   e2e_driver wait-progress TITLE N MS   exit 0 once the progress bar reaches N
 //   e2e_driver shown-class CLASS     print how many visible top-level windows
 //                                    of CLASS exist
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdlib>
 #include <cstdarg>
@@ -312,6 +324,50 @@ int Pixels(HWND control, int count, wchar_t** points) {
   return 0;
 }
 
+// A window busy extracting must still answer: every read is a send with a
+// limit, and a read the window leaves unanswered for a second is counted.
+int WatchProgress(HWND window, DWORD ms) {
+  HWND bar = ControlNamed(window, L"进度条1");
+  if (bar == nullptr) return 1;
+  std::wstring positions;
+  DWORD_PTR last = static_cast<DWORD_PTR>(-1);
+  int unanswered = 0;
+  WaitUntil(ms, [&] {
+    if (!IsWindow(window)) return true;
+    DWORD_PTR pos = 0;
+    if (SendMessageTimeoutW(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 1000, &pos) == 0) {
+      if (IsWindow(window)) ++unanswered;
+      return false;
+    }
+    if (pos != last) positions += Format(L"%u ", static_cast<unsigned>(pos));
+    last = pos;
+    return false;
+  });
+  Print(positions);
+  Print(Format(L"unanswered=%d", unanswered));
+  return 0;
+}
+
+// A click on the close button of a window that is busy waits in its queue;
+// posting the same command does the same without needing an answer first.
+int CloseDuring(HWND window, const std::wstring& text, DWORD ms) {
+  HWND log = ControlNamed(window, L"编辑框显示内容");
+  if (log == nullptr) return 1;
+  const bool seen = WaitUntil(ms, [&] {
+    std::wstring buffer(65536, L'\0');
+    DWORD_PTR n = 0;
+    if (SendMessageTimeoutW(log, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
+                            SMTO_ABORTIFHUNG, 100, &n) == 0) {
+      return true;
+    }
+    buffer.resize(n);
+    return buffer.find(text) != std::wstring::npos;
+  });
+  if (!seen) return 1;
+  PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -363,6 +419,29 @@ int wmain(int argc, wchar_t** argv) {
     Print(TextOf(control));
     return 0;
   }
+  if (command == L"set" && argc > 4) {
+    HWND control = ControlNamed(window, argv[3]);
+    if (control == nullptr) return 1;
+    SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[4]));
+    return 0;
+  }
+  if (command == L"enabled" && argc > 3) {
+    HWND control = ControlNamed(window, argv[3]);
+    if (control == nullptr) return 1;
+    Print(IsWindowEnabled(control) ? L"1" : L"0");
+    return 0;
+  }
+  if (command == L"close-during" && argc > 4) return CloseDuring(window, argv[3], number(4));
+  if (command == L"wait-progress" && argc > 4) {
+    HWND bar = ControlNamed(window, L"进度条1");
+    if (bar == nullptr) return 1;
+    const DWORD_PTR want = number(3);
+    return WaitUntil(number(4), [&] {
+      DWORD_PTR pos = 0;
+      return SendMessageTimeoutW(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 1000, &pos) != 0 && pos >= want;
+    }) ? 0 : 1;
+  }
+  if (command == L"watch-progress") return WatchProgress(window, number(3));
   if (command == L"caption-icon") return CaptionIcon(window);
   if (command == L"pixels" && argc > 4) return Pixels(ControlNamed(window, argv[3]), argc - 4, argv + 4);
   return 2;

@@ -16,9 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto package = sfx::FindPackage(file);
   const auto loaded = sfx::LoadPackage(package.value_or(sfx::ByteView{}), "setup.exe");
   if (const auto* s = std::get_if<sfx::PackageSettings>(&loaded)) {
-    // Views must lie inside the input.
-    if (!s->archive.empty() && (s->archive.data() < file.data() || s->archive.data() + s->archive.size() > file.data() + size))
-      __builtin_trap();
+    // The archive must lie inside the package.
+    if (s->archive.end() > package.value_or(sfx::ByteView{}).size()) __builtin_trap();
   }
   // Loading hashes the install data in its one pass; the text must be the
   // one of the plain section.
@@ -28,12 +27,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = sfx::ComputeIntegrityText(plain);
     if (e->message.compare(11, 54, text) != 0 && e->message.find(text) == std::string::npos) __builtin_trap();
   }
-  // The one-pass index answers exactly as plain searches do.
-  const sfx::TagIndex index(file);
-  const sfx::ByteView within = file.substr(size / 3, size / 2);
-  if (index.SectionBetween(within, sfx::tags::kArchiveStart, sfx::tags::kArchiveEnd) !=
-          sfx::SectionBetween(within, sfx::tags::kArchiveStart, sfx::tags::kArchiveEnd) ||
-      index.SectionBetween(file, sfx::tags::kIconStart, sfx::tags::kCoverEnd) !=
+  // The one-pass index answers exactly as plain searches do, in windows
+  // small enough that tags straddle their edges.
+  sfx::MemoryImageSource image(file, 23 + size % 41);
+  const sfx::TagIndex index(image, {0, size});
+  const sfx::ImageRange within{size / 3, size / 2};
+  const auto section = [&](sfx::ImageRange in, sfx::ByteView start, sfx::ByteView end) {
+    return sfx::Slice(file, index.SectionBetween(in, start, end));
+  };
+  if (section(within, sfx::tags::kArchiveStart, sfx::tags::kArchiveEnd) !=
+          sfx::SectionBetween(sfx::Slice(file, within), sfx::tags::kArchiveStart, sfx::tags::kArchiveEnd) ||
+      section({0, size}, sfx::tags::kIconStart, sfx::tags::kCoverEnd) !=
           sfx::SectionBetween(file, sfx::tags::kIconStart, sfx::tags::kCoverEnd))
     __builtin_trap();
   return 0;

@@ -25,13 +25,11 @@ ByteBuffer PackageWith(const ByteBuffer& installData, const AnsiText& storedInte
 }
 
 TEST(LoadPackageTest, ArchiveAloneLoadsWithDefaults) {
-  PackageSettings in;
-  in.archive = "PK\3\4";
-  const ByteBuffer package = BuildPackage(in);
+  const ByteBuffer package = BuildPackage({}, "PK\3\4");
   const auto r = LoadPackage(package, kExe);
   ASSERT_TRUE(std::holds_alternative<PackageSettings>(r));
   const auto& s = std::get<PackageSettings>(r);
-  EXPECT_EQ(s.archive, "PK\3\4");
+  EXPECT_EQ(Slice(package, s.archive), "PK\3\4");
   EXPECT_EQ(s.licenceTitle, package_texts::kLicenceTitle);
   EXPECT_EQ(s.installText, package_texts::kInstallText);
   EXPECT_EQ(s.softwareName, "");
@@ -39,9 +37,8 @@ TEST(LoadPackageTest, ArchiveAloneLoadsWithDefaults) {
 
 TEST(LoadPackageTest, OneChangedByteGivesTheIntegrityMessageWithTheNewText) {
   PackageSettings in;
-  in.archive = "PK\3\4";
   in.cover = "BM123456";
-  ByteBuffer package = BuildPackage(in);
+  ByteBuffer package = BuildPackage(in, "PK\3\4");
   const auto at = package.find("BM123456");
   package[at + 3] = 'X';
   const ByteView installData =

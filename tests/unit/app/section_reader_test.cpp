@@ -34,11 +34,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(ReadPackageTest, EmptyTextsTakeDefaultsAndNothingElseDoes) {
-  PackageSettings in;
-  in.archive = "PK";
-  const ByteBuffer data = BuildInstallData(in);
+  const ByteBuffer data = BuildInstallData({}, "PK");
   const PackageSettings s = ReadPackage(data);
-  EXPECT_EQ(s.archive, "PK");
+  EXPECT_EQ(Slice(data, s.archive), "PK");
   EXPECT_EQ(s.licenceTitle, package_texts::kLicenceTitle);
   EXPECT_EQ(s.licenceText, package_texts::kLicenceText);
   EXPECT_EQ(s.installTitle, package_texts::kInstallTitle);
@@ -63,7 +61,6 @@ TEST(ReadPackageTest, TextsAreCutAtZeroAndNeverTrimmed) {
 TEST(ReadPackageTest, FieldsRoundTripThroughTheWriter) {
   const std::string archive("PK\3\4\0\0", 6), icon("\0\0\1\0", 4);
   PackageSettings in;
-  in.archive = archive;
   in.licenceTitle = "L";
   in.licenceText = "\xD0\xED\xBF\xC9";
   in.installTitle = "I";
@@ -75,9 +72,9 @@ TEST(ReadPackageTest, FieldsRoundTripThroughTheWriter) {
   in.shortcutSpec = "App\\app.exe|App|desc";
   in.softwareName = "App";
   in.errorPage = "https://example.invalid/help";
-  const ByteBuffer data = BuildInstallData(in);
+  const ByteBuffer data = BuildInstallData(in, archive);
   const PackageSettings s = ReadPackage(data);
-  EXPECT_EQ(s.archive, in.archive);
+  EXPECT_EQ(Slice(data, s.archive), archive);
   EXPECT_EQ(s.licenceTitle, in.licenceTitle);
   EXPECT_EQ(s.licenceText, in.licenceText);
   EXPECT_EQ(s.installTitle, in.installTitle);
@@ -98,8 +95,9 @@ namespace sfx {
 namespace {
 
 // The one-pass index must answer exactly as plain searches do, also for
-// blocks whose contents hold tag bytes.
-TEST(TagIndexTest, AgreesWithPlainSearches) {
+// blocks whose contents hold tag bytes, and wherever window edges fall: a
+// window just longer than the longest tag puts an edge inside every tag.
+TEST(TagIndexTest, AgreesWithPlainSearchesInWindowsOfEverySize) {
   const std::string as(tags::kArchiveStart), ae(tags::kArchiveEnd), ts(tags::kLicenceTitleStart),
       te(tags::kLicenceTitleEnd);
   const std::vector<std::string> blocks = {
@@ -111,14 +109,21 @@ TEST(TagIndexTest, AgreesWithPlainSearches) {
       ae + as + ae,
       te.substr(0, 5) + ts + "cut" + te.substr(0, 6),  // an end tag cut off by the end
   };
-  for (const auto& block : blocks) {
-    const TagIndex index(block);
-    for (std::size_t cut = 0; cut <= block.size(); cut += 3) {
-      const ByteView within = ByteView(block).substr(cut / 2, block.size() - cut);
-      EXPECT_EQ(index.SectionBetween(within, tags::kArchiveStart, tags::kArchiveEnd),
-                SectionBetween(within, tags::kArchiveStart, tags::kArchiveEnd));
-      EXPECT_EQ(index.SectionBetween(within, tags::kLicenceTitleStart, tags::kLicenceTitleEnd),
-                SectionBetween(within, tags::kLicenceTitleStart, tags::kLicenceTitleEnd));
+  for (const std::size_t window : {23u, 24u, 29u, 40u, 4096u}) {
+    for (const auto& block : blocks) {
+      MemoryImageSource image(block, window);
+      const TagIndex index(image, {0, block.size()});
+      ASSERT_TRUE(index.complete());
+      for (std::size_t cut = 0; cut <= block.size(); cut += 3) {
+        const ImageRange within{cut / 2, block.size() - cut};
+        const ByteView plain = Slice(block, within);
+        EXPECT_EQ(Slice(block, index.SectionBetween(within, tags::kArchiveStart, tags::kArchiveEnd)),
+                  SectionBetween(plain, tags::kArchiveStart, tags::kArchiveEnd))
+            << "window " << window;
+        EXPECT_EQ(Slice(block, index.SectionBetween(within, tags::kLicenceTitleStart, tags::kLicenceTitleEnd)),
+                  SectionBetween(plain, tags::kLicenceTitleStart, tags::kLicenceTitleEnd))
+            << "window " << window;
+      }
     }
   }
 }

@@ -105,9 +105,8 @@ TEST_F(InstallationRunTest, DamagedArchiveGivesTheExtractionFailureWithCodeZero)
   bad.data = "data";
   bad.corruptCrc = true;
   bad.method = 0;
-  const std::string archive = BuildZip({FolderEntry("App/"), bad});
-  const PackageSettings settings = SampleSettings(archive);
-  Start(settings);
+  archive_ = BuildZip({FolderEntry("App/"), bad});
+  Start(settings_);
   Run(dir_.ansi());
   EXPECT_EQ(StatusLines(), (Lines{Text(texts::kPreparing), Text(texts::kExtracting), Text(texts::kUnpacking),
                                   Text(texts::kUnpackFailed) + "0", kAdvice,
@@ -266,8 +265,8 @@ TEST_F(InstallationRunTest, PaintsAreLetThroughInsideALongEntry) {
   big.name = "big.bin";
   big.data = std::string(9 * 1024 * 1024, 'b');
   big.method = 0;
-  const std::string archive = BuildZip({big});
-  Start(SampleSettings(archive));
+  archive_ = BuildZip({big});
+  Start(settings_);
   int barAtPaint = -1;
   window_.duringPaints = [&] {
     if (barAtPaint == -1) barAtPaint = window_.GetNumber(Control::进度条1, Property::kPosition);

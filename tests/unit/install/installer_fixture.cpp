@@ -14,9 +14,8 @@ std::string SampleArchive() {
   return BuildZip({FolderEntry("App/"), readme, program});
 }
 
-PackageSettings SampleSettings(const std::string& archive) {
+PackageSettings SampleSettings() {
   PackageSettings s;
-  s.archive = archive;
   s.licenceTitle = "Licence";
   s.licenceText = "Licence text";
   s.installTitle = "Install";
@@ -29,14 +28,19 @@ PackageSettings SampleSettings(const std::string& archive) {
   return s;
 }
 
-std::string PackageBlock(const PackageSettings& settings) { return WrapBlock(BuildPackage(settings)); }
+std::string PackageBlock(const PackageSettings& settings, const std::string& archive) {
+  return WrapBlock(BuildPackage(settings, archive));
+}
 
-app::Installer& InstallerTest::Start(const PackageSettings& settings) { return StartWithBlock(PackageBlock(settings)); }
+app::Installer& InstallerTest::Start(const PackageSettings& settings) {
+  return StartWithBlock(PackageBlock(settings, archive_));
+}
 
 app::Installer& InstallerTest::StartWithBlock(std::string block) {
   block_ = std::move(block);
+  image_ = std::make_unique<MemoryImageSource>(block_, 4096);
   installer_ = std::make_unique<app::Installer>(install::Services{shell_, *files_, registry_, processes_, window_},
-                                                ByteView(block_));
+                                                *image_);
   installer_->OnInstallerWindowCreated();
   return *installer_;
 }

@@ -18,18 +18,18 @@
 
 namespace sfx::testing {
 
-// The settings a test package starts from: a small software "App" of one
-// folder and two files, every text set.
-PackageSettings SampleSettings(const std::string& archive);
+// The settings a test package starts from, every text set, and its archive:
+// a small software "App" of one folder and two files.
+PackageSettings SampleSettings();
 std::string SampleArchive();
 
 // The block as the stub carries it (count, length, package).
-std::string PackageBlock(const PackageSettings& settings);
+std::string PackageBlock(const PackageSettings& settings, const std::string& archive);
 
 class InstallerTest : public ::testing::Test {
  protected:
   // Builds the installer over `block` (kept alive here) and runs its
-  // created handler.
+  // created handler; Start packs `settings` with archive_.
   app::Installer& Start(const PackageSettings& settings);
   app::Installer& StartWithBlock(std::string block);
   // Licence page → install page → Install.
@@ -41,14 +41,16 @@ class InstallerTest : public ::testing::Test {
 
   ScratchFolder dir_;
   std::string archive_ = SampleArchive();
-  // Byte fields are views: into archive_ here, into block_ once loaded.
-  PackageSettings settings_ = SampleSettings(archive_);
+  PackageSettings settings_ = SampleSettings();
   host::RecordingShell shell_;
   host::RecordingProcesses processes_;
   host::MemoryRegistry registry_;
   ui::RecordingWindow window_;
   host::FileSystem* files_ = &host::RealFileSystem();
   std::string block_;
+  // The block as the installer reads its own file: in small windows, so
+  // that the archive is written window by window here too.
+  std::unique_ptr<MemoryImageSource> image_;
   std::unique_ptr<app::Installer> installer_;
 };
 

@@ -13,7 +13,7 @@ using ui::ControlRect;
 using ui::Property;
 
 TEST_F(InstallerTest, DamagedPackageShowsTheRefusalAndEndsBeforeAnyPropertyIsSet) {
-  std::string block = PackageBlock(settings_);
+  std::string block = PackageBlock(settings_, archive_);
   block[block.size() / 2] ^= 0x01;
   StartWithBlock(block);
   ASSERT_EQ(shell_.calls.size(), 2u);

@@ -8,6 +8,7 @@
 #include "app/overlay_locator.h"
 #include "app/package_loader.h"
 #include "app/package_tags.h"
+#include "package_check.h"
 #include "packer_test_support.h"
 #include "sfxkit/integrity_salt.h"
 
@@ -23,6 +24,13 @@ PackageSettings LoadBlock(const std::string& file, std::string* keep) {
   return std::holds_alternative<PackageSettings>(loaded) ? std::get<PackageSettings>(loaded) : PackageSettings{};
 }
 
+// The archive's bytes in a block file, where its loaded range says.
+std::string ArchiveBytes(const std::string& file) {
+  std::string keep;
+  const ImageRange archive = LoadBlock(file, &keep).archive;
+  return std::string(Slice(FindPackage(keep).value_or(ByteView{}), archive));
+}
+
 TEST_F(PackerTest, UtfTextsArriveAsCodePage936WithWindowsLineBreaks) {
   Write("licence.txt", "\xEF\xBB\xBF\xE7\xAC\xAC\xE4\xB8\x80\n\xE7\xAC\xAC\xE4\xBA\x8C\r\n");  // BOM 第一 LF 第二 CRLF
   const auto o = Build({"--name", "\xE6\xB5\x8B\xE8\xAF\x95", "--licence", Path("licence.txt"), "--kill", "a.exe,b.exe",
@@ -35,7 +43,7 @@ TEST_F(PackerTest, UtfTextsArriveAsCodePage936WithWindowsLineBreaks) {
   EXPECT_EQ(s.processesToEnd, "a.exe,b.exe");
   EXPECT_EQ(s.shortcutSpec, "App\\a.txt||desc");
   EXPECT_EQ(s.runAfterInstall, "App\\a.txt");
-  EXPECT_EQ(s.archive, Read("app.zip"));
+  EXPECT_EQ(ArchiveBytes(file), Read("app.zip"));
 }
 
 TEST_F(PackerTest, InstallerIsTheStubFollowedByTheBlock) {
@@ -203,8 +211,7 @@ TEST_F(PackerTest, FolderBecomesAnArchiveWithFoldersFirstAndCodePage936Names) {
   const auto o = Sfxkit({"build", "--dir", Path("in"), "--name", "App", "--exclude", "*.pdb", "--exclude", "logs",
                          "--block-out", Path("block.bin")});
   ASSERT_EQ(o.code, 0) << o.err;
-  std::string keep;
-  Write("out.zip", std::string(LoadBlock(Read("block.bin"), &keep).archive));
+  Write("out.zip", ArchiveBytes(Read("block.bin")));
   unzFile zip = unzOpen64(Path("out.zip").c_str());
   ASSERT_NE(zip, nullptr);
   std::vector<std::string> names;
@@ -222,6 +229,19 @@ TEST_F(PackerTest, FolderBecomesAnArchiveWithFoldersFirstAndCodePage936Names) {
   const auto empty = Sfxkit({"build", "--dir", Path("empty"), "--name", "App", "--block-out", Path("e.bin")});
   EXPECT_EQ(empty.code, 2);
   EXPECT_NE(empty.err.find("nothing to install"), std::string::npos) << empty.err;
+}
+
+}  // namespace
+}  // namespace sfx::packer::test
+
+namespace sfx::packer::test {
+namespace {
+
+TEST(PackageSizeCheckTest, TheBlocksLengthFieldIsTheLimitAndTheRefusalSaysByHowMuch) {
+  EXPECT_EQ(CheckPackageSize(0xFFFFFFFFu), "");
+  const std::string refusal = CheckPackageSize(0xFFFFFFFFull + (5ull << 20));
+  EXPECT_NE(refusal.find("4294967295 bytes"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("5 MiB too large"), std::string::npos) << refusal;
 }
 
 }  // namespace

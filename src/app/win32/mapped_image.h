@@ -1,0 +1,38 @@
+#pragma once
+// The installer's own file, mapped read-only one window at a time: a 32-bit
+// process has no room to map a package of several gigabytes whole, and
+// mapping only the window in use keeps the address space it takes small
+// whatever the package's size.
+#include <memory>
+#include <string>
+
+#include <windows.h>
+
+#include "app/image_source.h"
+#include "host/win32/scoped_handles.h"
+
+namespace sfx::win32 {
+
+class MappedImage final : public ImageSource {
+ public:
+  // nullptr when the file cannot be opened or mapped. The file stays open,
+  // shared for reading only: nobody may change it while it is read.
+  static std::unique_ptr<MappedImage> Open(const std::wstring& path, std::size_t window);
+
+  std::uint64_t Size() const override { return size_; }
+  std::size_t WindowSize() const override { return window_; }
+  ByteView View(std::uint64_t offset, std::size_t length) override;
+
+ private:
+  MappedImage() = default;
+
+  host::win32::FileHandle file_;
+  host::win32::KernelHandle mapping_;  // none for an empty file
+  host::win32::MappedView view_;
+  std::uint64_t size_ = 0;
+  std::size_t window_ = 0;
+  std::uint64_t viewOffset_ = 0;
+  std::size_t viewLength_ = 0;
+};
+
+}  // namespace sfx::win32

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# A package past 2 GiB installed end to end by the x64 stub under Wine,
+# driven through its window: the stub reads its image in windows as the
+# shipped x86 stub does, writes the archive into the target folder from
+# them, extracts it and ends with 0. The 2.3 GB file arrives whole, the
+# temporary archive is gone.
+#   large_install_test.sh STUB_X64 DRIVER PACKER WORK_DIR
+set -euo pipefail
+stub=$1 driver=$2 packer=$3 work=$4
+root=$(cd "$(dirname "$0")/../.." && pwd)
+run=$root/scripts/wine-run
+if [ -z "${DISPLAY:-}" ]; then exec "$root/scripts/wine-display" "$0" "$@"; fi
+if [ ! -x "$packer" ]; then echo "no packer at $packer"; exit 1; fi
+export WINEPREFIX=${WINEPREFIX:-$root/build/wineprefix}
+rm -rf "$work" && mkdir -p "$work"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+drive() { "$run" "$driver" "$@" | tr -d '\r'; }
+
+name="LargeApp$$"
+target="$WINEPREFIX/drive_c/Program Files (x86)"
+desktop=$(ls -d "$WINEPREFIX"/drive_c/users/*/Desktop 2>/dev/null | grep -v Public | head -n 1)
+trap 'rm -rf "$work/payload" "${target:?}/$name" "$desktop/$name.lnk"' EXIT
+payload_size=$((2300 * 1024 * 1024))
+mkdir -p "$work/payload/$name"
+truncate -s "$payload_size" "$work/payload/$name/big.bin"
+printf 'hello\r\n' > "$work/payload/$name/readme.txt"
+licence_title="大型安装 许可协议"
+install_title="大型安装 安装"
+"$packer" build -o "$work/setup.exe" --stub "$stub" --dir "$work/payload" --level 0 --name "$name" \
+  --licence-title "$licence_title" --install-title "$install_title" >/dev/null
+rm -rf "$work/payload"
+
+"$run" "$work/setup.exe" & pid=$!
+drive wait "$licence_title" 600000 >/dev/null || fail "no licence page"
+drive click "$licence_title" 按钮接受
+drive wait "$install_title" 10000 >/dev/null || fail "no install page"
+drive click "$install_title" 按钮接受
+code=0
+for _ in $(seq 36000); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && { fail "the installer is still running after an hour"; kill "$pid" || true; }
+wait "$pid" || code=$?
+[ "$code" = 0 ] || fail "exit code $code after installing"
+
+[ "$(cat "$target/$name/readme.txt" 2>/dev/null)" = $'hello\r' ] || fail "readme.txt not installed"
+size=$(stat -c %s "$target/$name/big.bin" 2>/dev/null || echo 0)
+[ "$size" = "$payload_size" ] || fail "big.bin installed with $size bytes, not $payload_size"
+[ ! -e "$target/${name}安装包文件.zip" ] || fail "the temporary archive was left behind"
+echo "installed $(stat -c %s "$work/setup.exe") bytes of installer: big.bin $size bytes"
+
+[ "$failures" = 0 ] && echo "large install: all passed"
+exit "$failures"

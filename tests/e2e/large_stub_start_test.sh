@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The real x64 stub under Wine with a package past 2 GiB, read in windows as
+# the shipped x86 stub reads it: a sound installer checks its package and is
+# not refused; one byte changed near the end of the archive (far beyond any
+# single window) gives the refusal box.
+#   large_stub_start_test.sh STUB_X64 DRIVER PACKER WORK_DIR
+set -euo pipefail
+stub=$1 driver=$2 packer=$3 work=$4
+root=$(cd "$(dirname "$0")/../.." && pwd)
+run=$root/scripts/wine-run
+if [ -z "${DISPLAY:-}" ]; then exec "$root/scripts/wine-display" "$0" "$@"; fi
+if [ ! -x "$packer" ]; then echo "no packer at $packer"; exit 1; fi
+rm -rf "$work" && mkdir -p "$work/payload/Big"
+trap 'rm -rf "$work/payload"' EXIT
+title="安装程序已经损坏"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+payload_size=$((2300 * 1024 * 1024))
+truncate -s "$payload_size" "$work/payload/Big/big.bin"
+"$packer" build --dir "$work/payload" --level 0 --name Big -o "$work/big-setup.exe" --stub "$stub"
+
+# $1: installer. Waits for it to end by itself (a sound package: the stub
+# ends with 0 before any window exists) or to show the refusal box.
+outcome() {
+  "$run" "$1" & local pid=$!
+  while kill -0 "$pid" 2>/dev/null; do
+    if "$run" "$driver" wait "$title" 2000; then
+      "$run" "$driver" press "$title" 1
+      wait "$pid" || true
+      echo refused
+      return
+    fi
+  done
+  local code=0
+  wait "$pid" || code=$?
+  echo "exit $code"
+}
+
+result=$(outcome "$work/big-setup.exe")
+[ "$result" = "exit 0" ] || fail "big-setup.exe: $result, not a silent exit 0"
+echo "big-setup.exe ($(stat -c %s "$work/big-setup.exe") bytes): $result"
+
+cp --sparse=always "$work/big-setup.exe" "$work/big-damaged.exe"
+size=$(stat -c %s "$work/big-damaged.exe")
+printf 'X' | dd of="$work/big-damaged.exe" bs=1 seek=$((size - 1000)) conv=notrunc status=none
+result=$(outcome "$work/big-damaged.exe")
+[ "$result" = refused ] || fail "big-damaged.exe: $result, not refused"
+echo "big-damaged.exe: $result"
+rm -f "$work/big-damaged.exe"
+
+[ "$failures" = 0 ] && echo "large stub start: all passed"
+exit "$failures"

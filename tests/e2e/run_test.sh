@@ -1,0 +1,244 @@
+#!/usr/bin/env bash
+# The installation run under Wine, driven through the real window: a target
+# folder that has gone, a damaged archive, the progress bar moving while the
+# window keeps answering, "取 消" during the wait, closing the window during
+# the extraction, and ending the listed processes (never the installer).
+# Then the full install: the listed running process is ended first (the
+# installer itself never), and the installed program is started by its
+# quoted full path, also under a folder with blanks and Chinese characters.
+#   run_test.sh STUB_X64 DRIVER MARKER PACKER WORK_DIR SHOTS_DIR
+set -euo pipefail
+stub=$1 driver=$2 marker=$3 packer=$4 work=$5 shots=$6
+root=$(cd "$(dirname "$0")/../.." && pwd)
+run=$root/scripts/wine-run
+if [ -z "${DISPLAY:-}" ]; then exec "$root/scripts/wine-display" "$0" "$@"; fi
+if [ ! -x "$packer" ]; then echo "no packer at $packer: nothing to test"; exit 0; fi
+export WINEPREFIX=${WINEPREFIX:-$root/build/wineprefix}
+rm -rf "$work" && mkdir -p "$work" "$shots"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+drive() { "$run" "$driver" "$@" | tr -d '\r'; }
+
+licence_title="运行测试 许可协议"
+install_title="运行测试 安装"
+error_page="https://example.invalid/install-help"
+name="RunApp$$"
+mkdir -p "$work/small/$name" "$work/large/$name"
+printf 'hello\r\n' > "$work/small/$name/readme.txt"
+# Many stored, incompressible entries: long enough to watch the bar move.
+for i in $(seq 60); do head -c 2000000 /dev/urandom > "$work/large/$name/part$i.bin"; done
+pack() {  # OUT PAYLOAD [extra packer options]
+  local out=$1 payload=$2
+  shift 2
+  "$packer" build -o "$out" --stub "$stub" --dir "$payload" --name "$name" --error-page "$error_page" \
+    --licence-title "$licence_title" --install-title "$install_title" "$@" >/dev/null
+}
+pack "$work/small.exe" "$work/small"
+pack "$work/large.exe" "$work/large" --level 0
+
+# Windows paths of a few test folders inside the prefix's drive C.
+drive_c="$WINEPREFIX/drive_c"
+base="$drive_c/e2e-run"
+rm -rf "$base" && mkdir -p "$base"
+winpath() { printf 'C:\\e2e-run\\%s' "$1"; }
+
+pid=
+# Starts EXE, accepts the licence, puts FOLDER into the path box and waits
+# for the install page; the caller presses Install.
+to_install_page() {  # EXE FOLDER
+  "$run" "$1" & pid=$!
+  drive wait "$licence_title" 30000 >/dev/null || { fail "$(basename "$1"): no licence page"; return 1; }
+  drive click "$licence_title" 按钮接受
+  drive wait "$install_title" 30000 >/dev/null || { fail "$(basename "$1"): no install page"; return 1; }
+  # The path box is read-only for the user; a folder picked with Browse
+  # lands in it the same way.
+  drive set "$install_title" 编辑框路径 "$2"
+}
+# Waits (at most LIMIT tenths of a second) for the installer to end.
+expect_exit() {  # WHAT CODE [LIMIT]
+  local what=$1 want=$2 limit=${3:-300} code=0
+  for _ in $(seq "$limit"); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "$what: the installer is still running"
+    kill "$pid" 2>/dev/null || true
+  fi
+  wait "$pid" || code=$?
+  [ "$code" = "$want" ] || fail "$what: exit code $code, not $want"
+  echo "$what: ended with $code"
+}
+# Waits (at most 60 s) until the status log holds TEXT; leaves it in $log.
+log=
+wait_log() {  # TEXT
+  for _ in $(seq 600); do
+    # Keeps the trailing empty lines that a bare substitution would drop.
+    log=$(drive get "$install_title" 编辑框显示内容; echo .)
+    log=${log%.}
+    case "$log" in *"$1"*) break ;; esac
+    sleep 0.1
+  done
+}
+advice="可能没有相应系统权限！
+
+请尝试 [以管理员身份运行] 安装：$error_page
+
+点击 [取消] 退出本次安装。
+
+"
+
+# --- a target folder that does not exist: the archive cannot be written
+"$root/scripts/wine-web-log" --clear
+if to_install_page "$work/small.exe" "$(winpath missing)"; then
+  drive click "$install_title" 按钮接受
+  wait_log "点击 [取消] 退出本次安装。"
+  want="正在准备安装。。。
+
+正在提取文件失败！
+
+$advice
+"
+  [ "$log" = "$want" ] || fail "missing folder: status log reads '$log'"
+  for _ in $(seq 300); do [ -n "$("$root/scripts/wine-web-log")" ] && break; sleep 0.1; done
+  [ "$("$root/scripts/wine-web-log")" = "$error_page" ] || fail "missing folder: error page not opened ($("$root/scripts/wine-web-log"))"
+  [ "$(drive enabled "$install_title" 按钮接受)" = 0 ] || fail "missing folder: Accept is enabled again"
+  [ ! -e "$base/missing" ] || fail "missing folder: the folder was created"
+  drive click "$install_title" 按钮拒绝
+  expect_exit "取 消 after a failed install" 0
+fi
+
+# --- a damaged archive: the package passes its integrity check, the ZIP
+# inside does not extract
+"$root/scripts/wine-web-log" --clear
+mkdir -p "$work/damaged"
+python3 - "$work/small" "$work/damaged/payload.zip" <<'PY'
+import os, sys, zipfile
+src, out = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+    for d, _, files in os.walk(src):
+        if d != src:
+            z.write(d, os.path.relpath(d, src).replace(os.sep, "/") + "/")
+        for f in files:
+            p = os.path.join(d, f)
+            z.write(p, os.path.relpath(p, src).replace(os.sep, "/"))
+data = bytearray(open(out, "rb").read())
+# Spoil the stored CRC of the file (the last entry) in both headers: the
+# entry still parses, its data no longer checks out.
+local = data.rfind(b"PK\x03\x04")
+central = data.rfind(b"PK\x01\x02")
+data[local + 14] ^= 0xFF
+data[central + 16] ^= 0xFF
+open(out, "wb").write(data)
+PY
+if "$packer" build -o "$work/damaged.exe" --stub "$stub" --zip "$work/damaged/payload.zip" --name "$name" \
+     --error-page "$error_page" --licence-title "$licence_title" --install-title "$install_title" >/dev/null; then
+  mkdir -p "$base/damaged"
+  if to_install_page "$work/damaged.exe" "$(winpath damaged)"; then
+    drive click "$install_title" 按钮接受
+    wait_log "点击 [取消] 退出本次安装。"
+    case "$log" in
+      "正在准备安装。。。
+
+正在提取文件。。。
+
+正在解压文件。。。
+
+正在解压文件失败！错误代码："[0-9-]*"
+
+$advice
+") echo "damaged archive: $(grep 错误代码 <<<"$log")" ;;
+      *) fail "damaged archive: status log reads '$log'" ;;
+    esac
+    # Removed right after the advice: give it a moment.
+    for _ in $(seq 100); do [ -e "$base/damaged/${name}安装包文件.zip" ] || break; sleep 0.1; done
+    [ ! -e "$base/damaged/${name}安装包文件.zip" ] || fail "damaged archive: the temporary archive was left behind"
+    [ "$(drive enabled "$install_title" 按钮接受)" = 0 ] || fail "damaged archive: Accept is enabled again"
+    drive click "$install_title" 按钮拒绝
+    expect_exit "取 消 after a damaged archive" 0
+  fi
+else
+  fail "the packer refused the damaged archive"
+fi
+
+# --- "取 消" during the 3000 ms wait ends the installer at once
+mkdir -p "$base/cancel"
+if to_install_page "$work/small.exe" "$(winpath cancel)"; then
+  drive click "$install_title" 按钮接受
+  wait_log "正在准备安装。。。"
+  started=$(date +%s%N)
+  drive click "$install_title" 按钮拒绝
+  expect_exit "取 消 during the wait" 0 25
+  took=$((($(date +%s%N) - started) / 1000000))
+  # Well inside the 3000 ms the wait would have lasted.
+  [ "$took" -lt 2500 ] || fail "取 消 during the wait: the installer took $took ms to end"
+  [ -z "$(ls -A "$base/cancel")" ] || fail "取 消 during the wait: files were written: $(ls "$base/cancel")"
+fi
+
+# --- the progress bar moves through a large install; the window answers
+mkdir -p "$base/large"
+if to_install_page "$work/large.exe" "$(winpath large)"; then
+  drive click "$install_title" 按钮接受
+  { drive wait-progress "$install_title" 20 120000 &&
+    "$root/scripts/wine-screenshot" "$shots/install-running.png" || echo "no screenshot of the running install"; } &
+  shooter=$!
+  watched=$(drive watch-progress "$install_title" 120000)
+  wait "$shooter" || true
+  echo "progress: $(tr '\n' ' ' <<<"$watched")"
+  positions=$(head -n 1 <<<"$watched")
+  between=0
+  for p in $positions; do [ "$p" -gt 0 ] && [ "$p" -lt 100 ] && between=$((between + 1)); done
+  [ "$between" -ge 3 ] || fail "progress: fewer than 3 positions between 0 and 100 seen: $positions"
+  sorted=$(tr ' ' '\n' <<<"$positions" | grep . | sort -n | tr '\n' ' ')
+  [ "$sorted" = "$positions" ] || fail "progress: the bar went back: $positions"
+  grep -qx "unanswered=0" <<<"$watched" || fail "progress: the window stopped answering: $watched"
+  expect_exit "large install" 0 600
+  [ "$(ls "$base/large/$name" | wc -l)" = 60 ] || fail "large install: not every part installed"
+  rm -f "$WINEPREFIX"/drive_c/users/*/Desktop/"$name.lnk"
+fi
+
+# --- closing the window during the extraction ends with -1
+rm -rf "$base/close" && mkdir -p "$base/close"
+if to_install_page "$work/large.exe" "$(winpath close)"; then
+  drive click "$install_title" 按钮接受
+  desktop=$(ls -d "$WINEPREFIX"/drive_c/users/*/Desktop 2>/dev/null | grep -v Public | head -n 1)
+  rm -f "$desktop/$name.lnk"
+  drive close-during "$install_title" "正在解压文件。。。" 60000 || fail "closing: the extraction never began"
+  # The exit code -1 as the shell sees it.
+  expect_exit "closing during the extraction" 255 600
+  [ ! -e "$desktop/$name.lnk" ] || fail "closing: the installation went on to its shortcut"
+  rm -f "$desktop/$name.lnk"
+fi
+
+# --- the full install: the listed process ended, the program started
+desktop=$(ls -d "$WINEPREFIX"/drive_c/users/*/Desktop 2>/dev/null | grep -v Public | head -n 1)
+mkdir -p "$work/full/App" "$base/victim"
+cp "$marker" "$work/full/App/marker.exe"
+cp "$marker" "$base/victim/e2e-victim.exe"
+# A program where the unquoted command line would find one first.
+cp "$marker" "$base/带.exe"
+pack "$work/full.exe" "$work/full" --run 'App\marker.exe' --kill 'e2e-victim.exe,full.exe'
+for folder in plain "带 空格 的目录"; do
+  rm -f "$base/victim/started.txt" "$base/started.txt"
+  "$run" "$base/victim/e2e-victim.exe" stay & victim=$!
+  for _ in $(seq 300); do [ -f "$base/victim/started.txt" ] && break; sleep 0.1; done
+  [ -f "$base/victim/started.txt" ] || fail "$folder: the process to end never started"
+  mkdir -p "$base/$folder"
+  if to_install_page "$work/full.exe" "$(winpath "$folder")"; then
+    [ "$folder" = plain ] || "$root/scripts/wine-screenshot" "$shots/install-page.png" || echo "no screenshot"
+    drive click "$install_title" 按钮接受
+    expect_exit "$folder: full install" 0 600
+    started=$(cat "$base/$folder/App/started.txt" 2>/dev/null || true)
+    want="\"C:\\e2e-run\\$folder\\App\\marker.exe\""
+    [ "$started" = "$want" ] || fail "$folder: the program was started as '$started', not '$want'"
+    [ ! -e "$base/started.txt" ] || fail "$folder: the unquoted search started $(cat "$base/started.txt")"
+  fi
+  for _ in $(seq 100); do kill -0 "$victim" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$victim" 2>/dev/null; then
+    fail "$folder: the listed process still runs"
+    kill "$victim" 2>/dev/null || true
+  fi
+  wait "$victim" 2>/dev/null || true
+  rm -f "$desktop/$name.lnk"
+done
+
+rm -rf "$base"
+[ "$failures" = 0 ] && echo "run: all passed"
+exit "$failures"

@@ -1,0 +1,12 @@
+#include "app/win32/mapped_image.h"
+#include "image/open_image.h"
+
+namespace sfx::testing {
+
+std::unique_ptr<ImageSource> OpenFileImage(const std::filesystem::path& path, std::size_t window) {
+  return win32::MappedImage::Open(path.wstring(), window);
+}
+
+std::size_t SmallestWindow() { return 64 * 1024; }
+
+}  // namespace sfx::testing

@@ -1,0 +1,44 @@
+#pragma once
+// A file written front to back under a temporary name and put in place only
+// when the writer says it is complete, so a failed build never leaves half
+// an installer where the finished one belongs.
+#include <string>
+
+#include "app/package_writer.h"
+
+namespace sfx::packer {
+
+class AtomicFile final : public ByteSink {
+ public:
+  // On failure `error` says why and ok() is false.
+  AtomicFile(const std::string& path, bool executable, std::string* error);
+  ~AtomicFile() override;
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  bool ok() const { return fd_ >= 0 && error_.empty(); }
+  // Small pieces are gathered; large ones go to the file as they are.
+  bool Write(ByteView bytes) override;
+  // Writes what is gathered and closes; the file stays under its
+  // temporary name, which temporaryPath() gives.
+  bool Finish();
+  // Replaces `path` with the finished file.
+  bool Commit();
+  const std::string& temporaryPath() const { return temporary_; }
+  // Why the last operation failed, with the path.
+  const std::string& error() const { return error_; }
+
+ private:
+  bool Flush();
+  bool WriteAll(ByteView bytes);
+  bool Fail();
+
+  std::string path_;
+  std::string temporary_;
+  int fd_ = -1;
+  bool committed_ = false;
+  ByteBuffer pending_;
+  std::string error_;
+};
+
+}  // namespace sfx::packer
