@@ -43,14 +43,16 @@ std::optional<std::uint64_t> FindInImage(ImageSource& image, ByteView pattern, s
   // with the whole pattern in view.
   if (window < pattern.size()) return std::nullopt;
   const std::uint64_t step = window - (pattern.size() - 1);
-  for (std::uint64_t at = from; at + pattern.size() <= limit; at += step) {
+  for (std::uint64_t at = from;; at += step) {
     const auto length = static_cast<std::size_t>(std::min(window, limit - at));
     const ByteView piece = image.View(at, length);
     if (piece.size() != length) return std::nullopt;
     const std::int64_t found = text::FindBytes(piece, pattern);
     if (found != -1) return at + static_cast<std::uint64_t>(found - 1);
+    // This window reached the limit. (Stepping on from a window as large as
+    // the address space would wrap around and search bytes before `from`.)
+    if (limit - at <= window) return std::nullopt;
   }
-  return std::nullopt;
 }
 
 }  // namespace sfx

@@ -65,7 +65,10 @@ void TagIndex::Scan(Md5* installData) {
   std::size_t missing = tags::kAll.size();
   // Stretches small enough to stay in the cache between scanning and hashing.
   constexpr std::uint64_t kStretch = 64 * 1024;
-  for (std::uint64_t windowStart = block_.offset; windowStart < blockEnd; windowStart += step) {
+  // The last window is the one whose starts reach the end; a window as large
+  // as the address space must not step on and wrap around.
+  for (std::uint64_t windowStart = block_.offset; windowStart < blockEnd;
+       windowStart = blockEnd - windowStart <= step ? blockEnd : windowStart + step) {
     const auto viewSize = static_cast<std::size_t>(std::min(window, blockEnd - windowStart));
     const ByteView view = image_.View(windowStart, viewSize);
     if (view.size() != viewSize) {

@@ -110,8 +110,11 @@ TEST(TagIndexTest, AgreesWithPlainSearchesInWindowsOfEverySize) {
       as + "no end" + ts + "t",
       ae + as + ae,
       te.substr(0, 5) + ts + "cut" + te.substr(0, 6),  // an end tag cut off by the end
+      te + "x" + ts + "no end after the start",         // the only end tag lies before the start
   };
-  for (const std::size_t window : {23u, 24u, 29u, 40u, 4096u}) {
+  // The last: bytes in memory, one window as large as the address space.
+  for (const std::size_t window : {std::size_t{23}, std::size_t{24}, std::size_t{29}, std::size_t{40},
+                                   std::size_t{4096}, static_cast<std::size_t>(-1)}) {
     for (const auto& block : blocks) {
       MemoryImageSource image(block, window);
       const TagIndex index(image, {0, block.size()});

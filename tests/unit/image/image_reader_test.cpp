@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace sfx {
 namespace {
 
@@ -57,6 +60,15 @@ TEST(ImageReaderTest, CopiesCrossWindowsAndTextsStopAtTheirZero) {
   // A stretch past the end cannot be read at all.
   EXPECT_FALSE(CopyRange(image, {19, 5}));
   EXPECT_FALSE(CopyTextRange(image, {19, 5}));
+}
+
+TEST(ImageReaderTest, AWindowAsLargeAsMemoryNeverSearchesBeforeTheStart) {
+  // Bytes in memory come as one window of the largest size; stepping on from
+  // it must not wrap around to the earlier occurrence.
+  const std::string bytes = "</end> ... <start> and no end after it";
+  MemoryImageSource image(bytes);
+  EXPECT_EQ(FindInImage(image, "</end>", 0, bytes.size()), std::optional<std::uint64_t>(0));
+  EXPECT_EQ(FindInImage(image, "</end>", 10, bytes.size()), std::nullopt);
 }
 
 }  // namespace
