@@ -41,6 +41,9 @@ class File {
   // Whether the handle is a disk file (as opposed to a device or pipe).
   virtual bool IsDiskFile() = 0;
   virtual bool SetTimes(const FileTime& creation, const FileTime& access, const FileTime& write) = 0;
+  // The same change as FileSystem::SetAttributes, through the open file:
+  // no second lookup of its path.
+  virtual bool SetAttributes(std::uint32_t attributes) = 0;
   // Closes now and reports whether the close succeeded (the last buffered
   // write may fail only here).
   virtual FileStatus Close() = 0;

@@ -193,16 +193,20 @@ std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& arc
         }
       }
     } else {
-      // Clears read-only, hidden and system from a file already there, so
-      // that it can be replaced.
-      fs.SetAttributes(entryPath, host::kAttrNormal);
-      if (reader.ExtractEntry(i, entryPath) != kReaderOk) {
+      // Archives written on Windows would otherwise leave every file read-only.
+      int extracted = reader.ExtractEntry(i, entryPath, host::kAttrNormal);
+      if (extracted == kCannotOpen) {
+        // A file already there that is read-only, hidden or system cannot
+        // be replaced until those are cleared. Cleared only when the create
+        // fails: a probe before every file costs a lookup of its name each.
+        fs.SetAttributes(entryPath, host::kAttrNormal);
+        extracted = reader.ExtractEntry(i, entryPath, host::kAttrNormal);
+      }
+      if (extracted != kReaderOk) {
         because(reader.LastFileFailure() ? host::FileStatus::Failed(host::FileStep::kRead, 0, *archivePath)
                                          : reader.LastFileFailure());
         return fail(reader.Problem());
       }
-      // Archives written on Windows would otherwise leave every file read-only.
-      fs.SetAttributes(entryPath, host::kAttrNormal);
     }
     run.currentEntry_ = i;
     run.Raise();

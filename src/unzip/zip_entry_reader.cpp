@@ -302,6 +302,15 @@ bool ZipEntryReader::CopyDeflated(host::File& file, std::uint64_t* written) {
 }
 
 int ZipEntryReader::ExtractEntry(std::int32_t index, const AnsiText& filePath) {
+  return Extract(index, filePath, std::nullopt);
+}
+
+int ZipEntryReader::ExtractEntry(std::int32_t index, const AnsiText& filePath, std::uint32_t attributesAfter) {
+  return Extract(index, filePath, attributesAfter);
+}
+
+int ZipEntryReader::Extract(std::int32_t index, const AnsiText& filePath,
+                            std::optional<std::uint32_t> attributesAfter) {
   CloseOpenEntry();
   if (!zip_ || index < 0 || index >= entryCount_) return kIndexPastEnd;
   ZipEntryInfo info;
@@ -334,6 +343,9 @@ int ZipEntryReader::ExtractEntry(std::int32_t index, const AnsiText& filePath) {
     problem_ = "its data is shorter than its recorded size";
   }
   if (!failed && file->IsDiskFile()) file->SetTimes(info.creationTime, info.accessTime, info.writeTime);
+  // Through the open handle: under Wine a change by path costs an open,
+  // a lookup of the name and a close for each file.
+  if (!failed && attributesAfter) file->SetAttributes(*attributesAfter);
   if (host::FileStatus closed = file->Close(); !closed) {
     if (fileFailure_) fileFailure_ = std::move(closed);
     failed = true;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ class ZipEntryReader {
   std::int64_t EntryCount() const { return entryCount_; }
   int GetEntryInfo(std::int32_t index, ZipEntryInfo& info);
   int ExtractEntry(std::int32_t index, const AnsiText& filePath);
+  // Also gives a file extracted whole these attributes before it is closed
+  // (the file is still created with the entry's own).
+  int ExtractEntry(std::int32_t index, const AnsiText& filePath, std::uint32_t attributesAfter);
   void CloseArchive();
   // Calls `tick` each time another `everyBytes` of entry data have been
   // written, also inside one long entry.
@@ -62,6 +66,7 @@ class ZipEntryReader {
     problem_ = std::move(problem);
     return code;
   }
+  int Extract(std::int32_t index, const AnsiText& filePath, std::optional<std::uint32_t> attributesAfter);
   int MoveTo(std::int32_t index);
   int ReadEntryInfo(std::int32_t index);
   void CloseOpenEntry();

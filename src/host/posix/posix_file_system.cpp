@@ -81,6 +81,14 @@ class PosixFile final : public File {
     return ::futimens(fd_, times) == 0;
   }
 
+  bool SetAttributes(std::uint32_t attributes) override {
+    struct stat st{};
+    if (::fstat(fd_, &st) != 0) return false;
+    const mode_t old = st.st_mode & 07777;
+    const mode_t mode = (attributes & kAttrReadOnly) ? old & ~mode_t{0222} : old | S_IWUSR;
+    return mode == old || ::fchmod(fd_, mode) == 0;
+  }
+
   FileStatus Close() override {
     if (fd_ < 0) return FileStatus::Ok();
     const int rc = ::close(fd_);

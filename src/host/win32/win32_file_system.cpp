@@ -75,6 +75,13 @@ class Win32File final : public File {
                        write.ticks ? &w : nullptr) != FALSE;
   }
 
+  bool SetAttributes(std::uint32_t attributes) override {
+    // Times of 0 leave the file's own times alone.
+    FILE_BASIC_INFO info{};
+    info.FileAttributes = attributes;
+    return SetFileInformationByHandle(h_.Get(), FileBasicInfo, &info, sizeof info) != FALSE;
+  }
+
   FileStatus Close() override { return OkOr(h_.Close(), FileStep::kClose, path_); }
 
  private:

@@ -405,6 +405,13 @@ void Win32InstallerWindow::HandlePendingPaints() {
   // Only paints: a click or a key waits for the next wait of the run.
   // Messages sent by other threads or processes are answered by the peek
   // itself, so the window keeps responding.
+  // A few dozen times a second is as often as a bar can be seen to move
+  // and far more often than the system asks whether the window responds.
+  constexpr DWORD kPaintInterval = 15;
+  const DWORD now = GetTickCount();
+  if (paintPumped_ && now - lastPaintPump_ < kPaintInterval) return;
+  paintPumped_ = true;
+  lastPaintPump_ = now;
   MSG message;
   while (PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageW(&message);
 }

@@ -76,6 +76,10 @@ class Win32InstallerWindow final : public ui::InstallerWindow, private BoundWind
   HCURSOR hand_ = nullptr;
   HWND lastFocus_ = nullptr;
   bool destroyed_ = false;
+  // When paints were last let through: a look at the queue is a trip to
+  // the window system, too dear to make after every small file.
+  DWORD lastPaintPump_ = 0;
+  bool paintPumped_ = false;
   // Values the window keeps for the logic.
   std::array<AnsiText, 13> tags_;
   AnsiText webAddress_;

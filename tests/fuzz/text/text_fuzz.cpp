@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/posix/posix_path.h"
 #include "text/codepage.h"
@@ -16,11 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string lossy = sfx::text::Cp936ToUtf8Lossy(bytes);
   // Where the strict conversion succeeds, the lossy one gives the same text.
   if (strict && *strict != lossy) __builtin_trap();
-  std::string error;
-  for (const bool multiline : {false, true}) {
-    const auto converted = sfx::packer::TextFromUtf8("fuzz", bytes, multiline, &error);
-    if (!converted && error.empty()) __builtin_trap();
+  // A refused text always says where it went wrong.
+  for (const auto encoding : {sfx::packer::TextEncoding::kUtf8, sfx::packer::TextEncoding::kGbk}) {
+    std::vector<std::string> errors;
+    const auto converted = sfx::packer::TextFromFile("fuzz", bytes, encoding, &errors);
+    if (!converted && errors.empty()) __builtin_trap();
   }
+  std::vector<std::string> errors;
+  if (!sfx::packer::TextFromOption("fuzz", bytes, &errors) && errors.empty()) __builtin_trap();
   // A name that passes both rules is one Windows creates under the target.
   if (!sfx::unzip::EscapesTarget(bytes) && sfx::unzip::WindowsNameProblem(bytes).empty()) {
     if (bytes.find(':') != std::string_view::npos) __builtin_trap();

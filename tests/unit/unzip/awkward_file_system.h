@@ -45,6 +45,7 @@ class AwkwardFileSystem : public host::FileSystem {
     bool SetTimes(const host::FileTime& c, const host::FileTime& a, const host::FileTime& w) override {
       return f_->SetTimes(c, a, w);
     }
+    bool SetAttributes(std::uint32_t attributes) override { return f_->SetAttributes(attributes); }
     host::FileStatus Close() override { return f_->Close(); }
 
    private:
