@@ -29,6 +29,7 @@ class NullFile final : public host::File {
   std::int64_t Tell() override { return static_cast<std::int64_t>(position_); }
   bool IsDiskFile() override { return true; }
   bool SetTimes(const host::FileTime&, const host::FileTime&, const host::FileTime&) override { return true; }
+  bool SetAttributes(std::uint32_t) override { return true; }
   host::FileStatus Close() override { return host::FileStatus::Ok(); }
 
  private:
