@@ -14,6 +14,7 @@
 #include "host/shell.h"
 #include "host/win32/host_startup.h"
 #include "host/win32/message_pump.h"
+#include "host/win32/own_executable_path.h"
 #include "stub/resource_ids.h"
 #include "ui/win32/win32_installer_window.h"
 

@@ -6,15 +6,10 @@
 #   install_test.sh STUB_X64 DRIVER PACKER WORK_DIR COVER_ADDRESS
 set -euo pipefail
 stub=$1 driver=$2 packer=$3 work=$4 address=$5
-root=$(cd "$(dirname "$0")/../.." && pwd)
-run=$root/scripts/wine-run
-if [ -z "${DISPLAY:-}" ]; then exec "$root/scripts/wine-display" "$0" "$@"; fi
-if [ ! -x "$packer" ]; then echo "no packer at $packer: nothing to test"; exit 0; fi
+source "$(dirname "$0")/e2e_lib.sh"
+skip_without_packer "$packer"
 export WINEPREFIX=${WINEPREFIX:-$root/build/wineprefix}
 rm -rf "$work" && mkdir -p "$work"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-drive() { "$run" "$driver" "$@" | tr -d '\r'; }
 
 # A name of its own each run, so the target folder is always fresh.
 name="E2EApp$$"
@@ -65,5 +60,4 @@ else
 fi
 rm -rf "${target:?}/$name" "$desktop/$name.lnk"
 
-[ "$failures" = 0 ] && echo "install: all passed"
-exit "$failures"
+finish "install"

@@ -7,15 +7,10 @@
 #   large_install_test.sh STUB_X64 DRIVER PACKER WORK_DIR
 set -euo pipefail
 stub=$1 driver=$2 packer=$3 work=$4
-root=$(cd "$(dirname "$0")/../.." && pwd)
-run=$root/scripts/wine-run
-if [ -z "${DISPLAY:-}" ]; then exec "$root/scripts/wine-display" "$0" "$@"; fi
+source "$(dirname "$0")/e2e_lib.sh"
 if [ ! -x "$packer" ]; then echo "no packer at $packer"; exit 1; fi
 export WINEPREFIX=${WINEPREFIX:-$root/build/wineprefix}
 rm -rf "$work" && mkdir -p "$work"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-drive() { "$run" "$driver" "$@" | tr -d '\r'; }
 
 name="LargeApp$$"
 target="$WINEPREFIX/drive_c/Program Files (x86)"
@@ -48,5 +43,4 @@ size=$(stat -c %s "$target/$name/big.bin" 2>/dev/null || echo 0)
 [ ! -e "$target/${name}安装包文件.zip" ] || fail "the temporary archive was left behind"
 echo "installed $(stat -c %s "$work/setup.exe") bytes of installer: big.bin $size bytes"
 
-[ "$failures" = 0 ] && echo "large install: all passed"
-exit "$failures"
+finish "large install"

@@ -6,15 +6,11 @@
 #   large_stub_start_test.sh STUB_X64 DRIVER PACKER WORK_DIR
 set -euo pipefail
 stub=$1 driver=$2 packer=$3 work=$4
-root=$(cd "$(dirname "$0")/../.." && pwd)
-run=$root/scripts/wine-run
-if [ -z "${DISPLAY:-}" ]; then exec "$root/scripts/wine-display" "$0" "$@"; fi
+source "$(dirname "$0")/e2e_lib.sh"
 if [ ! -x "$packer" ]; then echo "no packer at $packer"; exit 1; fi
 rm -rf "$work" && mkdir -p "$work/payload/Big"
 trap 'rm -rf "$work/payload"' EXIT
 title="安装程序已经损坏"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 payload_size=$((2300 * 1024 * 1024))
 truncate -s "$payload_size" "$work/payload/Big/big.bin"
@@ -49,5 +45,4 @@ result=$(outcome "$work/big-damaged.exe")
 echo "big-damaged.exe: $result"
 rm -f "$work/big-damaged.exe"
 
-[ "$failures" = 0 ] && echo "large stub start: all passed"
-exit "$failures"
+finish "large stub start"

@@ -9,15 +9,10 @@
 #   run_test.sh STUB_X64 DRIVER MARKER PACKER WORK_DIR SHOTS_DIR
 set -euo pipefail
 stub=$1 driver=$2 marker=$3 packer=$4 work=$5 shots=$6
-root=$(cd "$(dirname "$0")/../.." && pwd)
-run=$root/scripts/wine-run
-if [ -z "${DISPLAY:-}" ]; then exec "$root/scripts/wine-display" "$0" "$@"; fi
-if [ ! -x "$packer" ]; then echo "no packer at $packer: nothing to test"; exit 0; fi
+source "$(dirname "$0")/e2e_lib.sh"
+skip_without_packer "$packer"
 export WINEPREFIX=${WINEPREFIX:-$root/build/wineprefix}
 rm -rf "$work" && mkdir -p "$work" "$shots"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-drive() { "$run" "$driver" "$@" | tr -d '\r'; }
 
 licence_title="运行测试 许可协议"
 install_title="运行测试 安装"
@@ -53,18 +48,6 @@ to_install_page() {  # EXE FOLDER
   # The path box is read-only for the user; a folder picked with Browse
   # lands in it the same way.
   drive set "$install_title" 编辑框路径 "$2"
-}
-# Waits (at most LIMIT tenths of a second) for the installer to end.
-expect_exit() {  # WHAT CODE [LIMIT]
-  local what=$1 want=$2 limit=${3:-300} code=0
-  for _ in $(seq "$limit"); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$pid" 2>/dev/null; then
-    fail "$what: the installer is still running"
-    kill "$pid" 2>/dev/null || true
-  fi
-  wait "$pid" || code=$?
-  [ "$code" = "$want" ] || fail "$what: exit code $code, not $want"
-  echo "$what: ended with $code"
 }
 # Waits (at most 60 s) until the status log holds TEXT; leaves it in $log.
 log=
@@ -245,5 +228,4 @@ for folder in plain "带 空格 的目录"; do
 done
 
 rm -rf "$base"
-[ "$failures" = 0 ] && echo "run: all passed"
-exit "$failures"
+finish "run"

@@ -7,11 +7,7 @@
 #   sample_app_test.sh SAMPLE_APP INSTALL_DRIVER SHOTS_DIR WORK_DIR
 set -euo pipefail
 app=$1 driver=$2 shots=$3 work=$4
-root=$(cd "$(dirname "$0")/../.." && pwd)
-run=$root/scripts/wine-run
-if [ -z "${DISPLAY:-}" ]; then exec "$root/scripts/wine-display" "$0" "$@"; fi
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/e2e_lib.sh"
 field() { sed -n "s/^$1: //p" "$2" | tr -d '\r'; }
 
 dir="$work/演示 软件 (测试)"
@@ -55,5 +51,4 @@ code=0
 [ "$code" = 0 ] || fail "--exit: exit code $code"
 [ -f "$marker" ] || fail "--exit: no marker"
 
-[ "$failures" = 0 ] && echo "sample app: all passed"
-exit "$failures"
+finish "sample app"

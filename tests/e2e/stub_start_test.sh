@@ -6,13 +6,9 @@
 #   stub_start_test.sh STUB_X64 DRIVER PACKER SHOTS_DIR WORK_DIR
 set -euo pipefail
 stub=$1 driver=$2 packer=$3 shots=$4 work=$5
-root=$(cd "$(dirname "$0")/../.." && pwd)
-run=$root/scripts/wine-run
-if [ -z "${DISPLAY:-}" ]; then exec "$root/scripts/wine-display" "$0" "$@"; fi
+source "$(dirname "$0")/e2e_lib.sh"
 rm -rf "$work" && mkdir -p "$work" "$shots"
 title="安装程序已经损坏"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # $1: installer to start, $2: screenshot name. Expects the refusal box.
 expect_refusal() {
@@ -70,5 +66,4 @@ else
   echo "no packer at $packer: packed installers not tried"
 fi
 
-[ "$failures" = 0 ] && echo "stub start: all passed"
-exit "$failures"
+finish "stub start"

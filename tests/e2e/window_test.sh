@@ -9,14 +9,9 @@
 set -euo pipefail
 stub=$1 driver=$2 packer=$3 shots=$4 work=$5
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
-run=$root/scripts/wine-run
-if [ -z "${DISPLAY:-}" ]; then exec "$root/scripts/wine-display" "$0" "$@"; fi
-if [ ! -x "$packer" ]; then echo "no packer at $packer: nothing to test"; exit 0; fi
+source "$here/e2e_lib.sh"
+skip_without_packer "$packer"
 rm -rf "$work" && mkdir -p "$work/payload/App" "$shots"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-drive() { "$run" "$driver" "$@" | tr -d '\r'; }
 
 licence_title="窗口测试 许可协议"
 install_title="窗口测试 安装"
@@ -45,18 +40,6 @@ start() {  # EXE: starts it and waits for its licence page
     kill "$pid" 2>/dev/null || true
     return 1
   fi
-}
-# Waits (at most 30 s) for the installer to end and checks its exit code.
-expect_exit() {  # WHAT CODE
-  local what=$1 want=$2 code=0
-  for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$pid" 2>/dev/null; then
-    fail "$what: the installer is still running"
-    kill "$pid" 2>/dev/null || true
-  fi
-  wait "$pid" || code=$?
-  [ "$code" = "$want" ] || fail "$what: exit code $code, not $want"
-  echo "$what: ended with $code"
 }
 title=$licence_title
 expect_focus() {  # WHAT NAME
@@ -132,5 +115,4 @@ start "$work/no-icon.exe" && {
   }
 }
 
-[ "$failures" = 0 ] && echo "window: all passed"
-exit "$failures"
+finish "window"

@@ -91,6 +91,14 @@ std::string BuildZip(const std::vector<ZipEntrySpec>& entries) {
   return zip;
 }
 
+ZipEntrySpec FileEntry(const std::string& name, const std::string& data, std::uint16_t method) {
+  ZipEntrySpec e;
+  e.name = name;
+  e.data = data;
+  e.method = method;
+  return e;
+}
+
 ZipEntrySpec FolderEntry(const std::string& name, std::uint32_t externalAttributes) {
   ZipEntrySpec e;
   e.name = name;

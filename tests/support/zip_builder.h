@@ -33,6 +33,9 @@ struct ZipEntrySpec {
 // end record, in entry order.
 std::string BuildZip(const std::vector<ZipEntrySpec>& entries);
 
+// A file entry with the given data and method, every other field at its default.
+ZipEntrySpec FileEntry(const std::string& name, const std::string& data, std::uint16_t method = 8);
+
 // A folder entry as archivers write it: name ending in "/", no data.
 ZipEntrySpec FolderEntry(const std::string& name, std::uint32_t externalAttributes = 0x41ED0010);
 

@@ -13,26 +13,13 @@
 #include <cwchar>
 #include <string>
 
+#include "host/win32/own_executable_path.h"
 #include "host/win32/scoped_handles.h"
 
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"SfxkitSampleApp";
 constexpr wchar_t kMarkerName[] = L"started.txt";
-
-std::wstring OwnPath() {
-  // Installed paths can be longer than MAX_PATH; grow until it fits.
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) return {};
-    if (n < path.size()) {
-      path.resize(n);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
-}
 
 std::wstring FolderOf(const std::wstring& path) {
   const std::size_t slash = path.find_last_of(L"\\/");
@@ -143,7 +130,7 @@ int ShowWindowWith(HINSTANCE instance, const std::wstring& title, const std::wst
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   const StartTime started = Now();
-  const std::wstring program = OwnPath();
+  const std::wstring program = sfx::host::win32::OwnExecutablePath();
   const std::wstring folder = FolderOf(program);
   const std::wstring marker = folder + L"\\" + kMarkerName;
   const std::string content = "program: " + ToUtf8(program) + "\r\nfolder: " + ToUtf8(folder) +

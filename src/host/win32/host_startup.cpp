@@ -4,6 +4,7 @@
 #include <ole2.h>
 
 #include "host/exit_routines.h"
+#include "host/win32/own_executable_path.h"
 #include "text/win32/wide_text.h"
 
 namespace sfx::host::win32 {
@@ -31,19 +32,6 @@ void RestrictDllSearchToSystemFolder() {
 }
 
 }  // namespace
-
-std::wstring OwnExecutablePath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) return {};
-    if (n < path.size()) {
-      path.resize(n);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
-}
 
 void HostStartup() {
   RestrictDllSearchToSystemFolder();

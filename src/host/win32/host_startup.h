@@ -15,9 +15,6 @@ void HostStartup();
 // The file name HostStartup kept, without folder.
 const AnsiText& ExecutableFileName();
 
-// The running executable's full path, empty if the system gives none.
-std::wstring OwnExecutablePath();
-
 // Exit routines in order, OLE released, then ExitProcess.
 [[noreturn]] void EndProgram(std::uint32_t code);
 

@@ -235,31 +235,30 @@ LRESULT Win32InstallerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM 
   return DefWindowProcW(Handle(), message, wParam, lParam);
 }
 
+// Enabled and visibility change as pages switch, so the cycle is rebuilt from
+// the live controls each time rather than kept.
+std::vector<ui::Control> Win32InstallerWindow::CurrentTabCycle() const {
+  std::vector<ui::TabCandidate> candidates;
+  for (const auto& d : ui::kControlDesigns) {
+    if (d.tabStop && HandleOf(d.control)) {
+      candidates.push_back({d.control, IsWindowEnabled(HandleOf(d.control)) != FALSE,
+                            IsWindowVisible(HandleOf(d.control)) != FALSE});
+    }
+  }
+  return ui::TabCycle(candidates);
+}
+
 void Win32InstallerWindow::PassFocusOn() {
   if (lastFocus_ != nullptr && IsWindow(lastFocus_) && IsChild(Handle(), lastFocus_)) {
     SetFocus(lastFocus_);
     return;
   }
-  std::vector<ui::TabCandidate> candidates;
-  for (const auto& d : ui::kControlDesigns) {
-    if (d.tabStop && HandleOf(d.control)) {
-      candidates.push_back({d.control, IsWindowEnabled(HandleOf(d.control)) != FALSE,
-                            IsWindowVisible(HandleOf(d.control)) != FALSE});
-    }
-  }
-  const auto cycle = ui::TabCycle(candidates);
+  const auto cycle = CurrentTabCycle();
   if (!cycle.empty()) SetFocus(HandleOf(cycle.front()));
 }
 
 void Win32InstallerWindow::MoveFocusAlongCycle(bool backwards) {
-  std::vector<ui::TabCandidate> candidates;
-  for (const auto& d : ui::kControlDesigns) {
-    if (d.tabStop && HandleOf(d.control)) {
-      candidates.push_back({d.control, IsWindowEnabled(HandleOf(d.control)) != FALSE,
-                            IsWindowVisible(HandleOf(d.control)) != FALSE});
-    }
-  }
-  const auto cycle = ui::TabCycle(candidates);
+  const auto cycle = CurrentTabCycle();
   if (cycle.empty()) return;
   const Control focused = ControlOf(GetFocus());
   std::size_t at = cycle.size();

@@ -55,6 +55,7 @@ class Win32InstallerWindow final : public ui::InstallerWindow, private BoundWind
   ui::Control ControlOf(HWND hwnd) const;
   ui::ControlRect RectOf(ui::Control control) const;
   void Place(ui::Control control, const ui::ControlRect& rect);
+  std::vector<ui::Control> CurrentTabCycle() const;
   void MoveFocusAlongCycle(bool backwards);
   void PassFocusOn();
 

@@ -43,23 +43,19 @@
 #include <string>
 #include <vector>
 
+#include "driver_helpers.h"
+
 namespace {
+
+using sfx::e2e::ClassOf;
+using sfx::e2e::PrintUtf8;
+using sfx::e2e::WaitUntil;
 
 // The controls in z-order, as the design stacks them: the window's own
 // children, then the folder panel's.
 const wchar_t* const kWindowChildren[] = {L"超级链接框1", L"图片框选择目录", L"画板版权图片",
                                           L"按钮拒绝",   L"按钮接受",       L"编辑框显示内容"};
 const wchar_t* const kPanelChildren[] = {L"进度条1", L"标签2", L"按钮浏览", L"编辑框路径", L"标签1"};
-
-void Print(const std::wstring& text) {
-  std::string out(text.size() * 4 + 1, '\0');
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(),
-                                    static_cast<int>(out.size()), nullptr, nullptr);
-  out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-  out += '\n';
-  DWORD written = 0;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
-}
 
 std::wstring Format(const wchar_t* format, ...) {
   wchar_t buffer[1024];
@@ -70,19 +66,9 @@ std::wstring Format(const wchar_t* format, ...) {
   return buffer;
 }
 
-template <typename Condition>
-bool WaitUntil(DWORD ms, Condition condition) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    if (condition()) return true;
-    if (GetTickCount() - start >= ms) return false;
-    Sleep(50);
-  }
-}
-
 HWND WaitFor(const wchar_t* title, DWORD ms) {
   HWND found = nullptr;
-  WaitUntil(ms, [&] { return (found = FindWindowW(nullptr, title)) != nullptr; });
+  WaitUntil(ms, 50, [&] { return (found = FindWindowW(nullptr, title)) != nullptr; });
   return found;
 }
 
@@ -92,12 +78,6 @@ std::wstring TextOf(HWND hwnd) {
   const LRESULT n = SendMessageW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
   text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
   return text;
-}
-
-std::wstring ClassOf(HWND hwnd) {
-  wchar_t name[256] = {};
-  GetClassNameW(hwnd, name, 256);
-  return name;
 }
 
 std::vector<HWND> ChildrenInZOrder(HWND parent) {
@@ -162,17 +142,17 @@ std::wstring Describe(const std::wstring& name, HWND hwnd, bool topLevel) {
 }
 
 int Layout(HWND window) {
-  Print(Describe(L"窗口", window, true) + L" caption=\"" + TextOf(window) + L"\"");
-  Print(Format(L"screen=%dx%d", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+  PrintUtf8(Describe(L"窗口", window, true) + L" caption=\"" + TextOf(window) + L"\"");
+  PrintUtf8(Format(L"screen=%dx%d", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
   const auto top = ChildrenInZOrder(window);
   for (std::size_t i = 0; i < top.size(); ++i) {
     const std::wstring name = i < std::size(kWindowChildren) ? kWindowChildren[i] : L"(extra)";
-    Print(Describe(name, top[i], false));
+    PrintUtf8(Describe(name, top[i], false));
     if (i == 1) {
       const auto panel = ChildrenInZOrder(top[i]);
       for (std::size_t j = 0; j < panel.size(); ++j) {
         const std::wstring child = j < std::size(kPanelChildren) ? kPanelChildren[j] : L"(extra)";
-        Print(L"  " + Describe(child, panel[j], false));
+        PrintUtf8(L"  " + Describe(child, panel[j], false));
       }
     }
   }
@@ -181,7 +161,7 @@ int Layout(HWND window) {
 
 void Bring(HWND window) {
   SetForegroundWindow(window);
-  WaitUntil(2000, [&] { return GetForegroundWindow() == window; });
+  WaitUntil(2000, 50, [&] { return GetForegroundWindow() == window; });
 }
 
 void SendKey(WORD vk, bool up) {
@@ -236,7 +216,7 @@ void ClickAt(POINT screen) {
   move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   SendInput(1, &move, sizeof move);
   // The press must land where the pointer now is, not where it was.
-  WaitUntil(2000, [&] {
+  WaitUntil(2000, 50, [&] {
     POINT at{};
     GetCursorPos(&at);
     return at.x == screen.x && at.y == screen.y;
@@ -255,7 +235,7 @@ int Click(HWND window, HWND control) {
   GetWindowRect(control, &r);
   const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   // Nothing may lie over the control when it is pressed.
-  if (!WaitUntil(5000, [&] { return WindowFromPoint(middle) == control; })) return 1;
+  if (!WaitUntil(5000, 50, [&] { return WindowFromPoint(middle) == control; })) return 1;
   ClickAt(middle);
   return 0;
 }
@@ -302,10 +282,10 @@ int CaptionIcon(HWND window) {
     HDC screen = GetDC(nullptr);
     const COLORREF c = GetPixel(screen, (first + last) / 2, (y + bottom) / 2);
     ReleaseDC(nullptr, screen);
-    Print(L"caption icon centre=" + Rgb(c));
+    PrintUtf8(L"caption icon centre=" + Rgb(c));
     return 0;
   }
-  Print(L"caption icon: no system-menu box");
+  PrintUtf8(L"caption icon: no system-menu box");
   return 1;
 }
 
@@ -320,7 +300,7 @@ int Pixels(HWND control, int count, wchar_t** points) {
     line += (i ? L" " : L"") + Rgb(GetPixel(screen, p.x, p.y));
   }
   ReleaseDC(nullptr, screen);
-  Print(line);
+  PrintUtf8(line);
   return 0;
 }
 
@@ -332,7 +312,7 @@ int WatchProgress(HWND window, DWORD ms) {
   std::wstring positions;
   DWORD_PTR last = static_cast<DWORD_PTR>(-1);
   int unanswered = 0;
-  WaitUntil(ms, [&] {
+  WaitUntil(ms, 50, [&] {
     if (!IsWindow(window)) return true;
     DWORD_PTR pos = 0;
     if (SendMessageTimeoutW(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 1000, &pos) == 0) {
@@ -343,8 +323,8 @@ int WatchProgress(HWND window, DWORD ms) {
     last = pos;
     return false;
   });
-  Print(positions);
-  Print(Format(L"unanswered=%d", unanswered));
+  PrintUtf8(positions);
+  PrintUtf8(Format(L"unanswered=%d", unanswered));
   return 0;
 }
 
@@ -353,7 +333,7 @@ int WatchProgress(HWND window, DWORD ms) {
 int CloseDuring(HWND window, const std::wstring& text, DWORD ms) {
   HWND log = ControlNamed(window, L"编辑框显示内容");
   if (log == nullptr) return 1;
-  const bool seen = WaitUntil(ms, [&] {
+  const bool seen = WaitUntil(ms, 50, [&] {
     std::wstring buffer(65536, L'\0');
     DWORD_PTR n = 0;
     if (SendMessageTimeoutW(log, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
@@ -377,13 +357,13 @@ int wmain(int argc, wchar_t** argv) {
   const auto number = [&](int i) { return argc > i ? static_cast<DWORD>(std::wcstoul(argv[i], nullptr, 10)) : 0; };
   if (command == L"wait") return WaitFor(title, number(3)) ? 0 : 1;
   if (command == L"absent") return WaitFor(title, number(3)) ? 1 : 0;
-  if (command == L"gone") return WaitUntil(number(3), [&] { return FindWindowW(nullptr, title) == nullptr; }) ? 0 : 1;
+  if (command == L"gone") return WaitUntil(number(3), 50, [&] { return FindWindowW(nullptr, title) == nullptr; }) ? 0 : 1;
   if (command == L"shown-class") {
     int count = 0;
     for (HWND h = FindWindowExW(nullptr, nullptr, title, nullptr); h; h = FindWindowExW(nullptr, h, title, nullptr)) {
       if (IsWindowVisible(h)) ++count;
     }
-    Print(Format(L"%d", count));
+    PrintUtf8(Format(L"%d", count));
     return 0;
   }
   HWND window = WaitFor(title, 10000);
@@ -392,7 +372,7 @@ int wmain(int argc, wchar_t** argv) {
     // The message box keeps its text in the static control 0xFFFF.
     wchar_t text[4096] = {};
     GetDlgItemTextW(window, 0xFFFF, text, 4096);
-    Print(text);
+    PrintUtf8(text);
     return 0;
   }
   if (command == L"press" && argc > 3) {
@@ -401,13 +381,13 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (command == L"layout") return Layout(window);
   if (command == L"focus") {
-    Print(NameOf(window, FocusOf(window)));
+    PrintUtf8(NameOf(window, FocusOf(window)));
     return 0;
   }
   if (command == L"expect-focus" && argc > 4) {
     const std::wstring want = argv[3];
-    if (WaitUntil(number(4), [&] { return NameOf(window, FocusOf(window)) == want; })) return 0;
-    Print(L"focus on " + NameOf(window, FocusOf(window)) + L", not " + want);
+    if (WaitUntil(number(4), 50, [&] { return NameOf(window, FocusOf(window)) == want; })) return 0;
+    PrintUtf8(L"focus on " + NameOf(window, FocusOf(window)) + L", not " + want);
     return 1;
   }
   if (command == L"keys") return Keys(window, argc - 3, argv + 3);
@@ -416,7 +396,7 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"get" && argc > 3) {
     HWND control = ControlNamed(window, argv[3]);
     if (control == nullptr) return 1;
-    Print(TextOf(control));
+    PrintUtf8(TextOf(control));
     return 0;
   }
   if (command == L"set" && argc > 4) {
@@ -428,7 +408,7 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"enabled" && argc > 3) {
     HWND control = ControlNamed(window, argv[3]);
     if (control == nullptr) return 1;
-    Print(IsWindowEnabled(control) ? L"1" : L"0");
+    PrintUtf8(IsWindowEnabled(control) ? L"1" : L"0");
     return 0;
   }
   if (command == L"close-during" && argc > 4) return CloseDuring(window, argv[3], number(4));
@@ -436,7 +416,7 @@ int wmain(int argc, wchar_t** argv) {
     HWND bar = ControlNamed(window, L"进度条1");
     if (bar == nullptr) return 1;
     const DWORD_PTR want = number(3);
-    return WaitUntil(number(4), [&] {
+    return WaitUntil(number(4), 50, [&] {
       DWORD_PTR pos = 0;
       return SendMessageTimeoutW(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 1000, &pos) != 0 && pos >= want;
     }) ? 0 : 1;

@@ -27,24 +27,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "driver_helpers.h"
 #include "host/win32/scoped_handles.h"
 
 namespace {
 
+using sfx::e2e::ClassOf;
+using sfx::e2e::PrintUtf8;
 using sfx::host::win32::ComPtr;
-
-void PrintUtf8(const std::wstring& text) {
-  std::string out;
-  if (!text.empty()) {
-    const int n =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    out.resize(n > 0 ? n : 0);
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
-  }
-  out += '\n';
-  DWORD written = 0;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
-}
 
 // The installer answers only while it waits for window events; a busy one
 // must not hang the driver.
@@ -62,21 +52,12 @@ std::wstring TextOf(HWND window) {
   return text;
 }
 
-std::wstring ClassOf(HWND window) {
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  return name;
-}
-
 // Polls every 20 ms until found() gives a window or the time is up.
 template <typename Find>
-HWND WaitUntil(DWORD ms, Find found) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    if (HWND w = found()) return w;
-    if (GetTickCount() - start >= ms) return nullptr;
-    Sleep(20);
-  }
+HWND WaitForWindow(DWORD ms, Find found) {
+  HWND w = nullptr;
+  sfx::e2e::WaitUntil(ms, 20, [&] { return (w = found()) != nullptr; });
+  return w;
 }
 
 HWND TopLevel(const wchar_t* title) {
@@ -117,7 +98,7 @@ std::int64_t UnixMs() {
 }
 
 HWND WaitForButton(const wchar_t* title, const wchar_t* caption, DWORD ms) {
-  return WaitUntil(ms, [&]() -> HWND {
+  return WaitForWindow(ms, [&]() -> HWND {
     HWND window = TopLevel(title);
     if (!window) return nullptr;
     HWND b = FindChild(window, {L"Button", caption, 0});
@@ -179,9 +160,9 @@ int wmain(int argc, wchar_t** argv) {
     Sleep(Milliseconds(subject));
     return 0;
   }
-  if (command == L"wait" && argc > 3) return WaitUntil(Milliseconds(argv[3]), [&] { return TopLevel(subject); }) ? 0 : 1;
+  if (command == L"wait" && argc > 3) return WaitForWindow(Milliseconds(argv[3]), [&] { return TopLevel(subject); }) ? 0 : 1;
   if (command == L"gone" && argc > 3) {
-    const HWND still = WaitUntil(Milliseconds(argv[3]), [&]() -> HWND {
+    const HWND still = WaitForWindow(Milliseconds(argv[3]), [&]() -> HWND {
       return FindWindowW(nullptr, subject) ? nullptr : GetDesktopWindow();
     });
     return still ? 0 : 1;

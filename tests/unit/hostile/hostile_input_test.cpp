@@ -52,19 +52,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using sfx::testing::BuildZip;
+using sfx::testing::FileEntry;
 using sfx::testing::FolderEntry;
 using sfx::testing::ReadBytes;
 using sfx::testing::ScratchFolder;
 using sfx::testing::WriteBytes;
 using sfx::testing::ZipEntrySpec;
-
-ZipEntrySpec File(const std::string& name, const std::string& data, std::uint16_t method = 8) {
-  ZipEntrySpec e;
-  e.name = name;
-  e.data = data;
-  e.method = method;
-  return e;
-}
 
 // Each case gets a fresh folder: "out" is the target, anything else in it is
 // outside the target.
@@ -125,7 +118,7 @@ std::string RawDeflateWithoutEnd(const std::string& data) {
 // One stored entry, then `copies` more central records that all point at its
 // local header, under names of the same length.
 std::string OverlappingEntries(int copies) {
-  const std::string zip = BuildZip({File("a000.txt", std::string(5000, 'x'), 0)});
+  const std::string zip = BuildZip({FileEntry("a000.txt", std::string(5000, 'x'), 0)});
   const std::size_t central = zip.find("PK\x01\x02");
   const std::size_t end = zip.find("PK\x05\x06");
   const std::string record = zip.substr(central, end - central);
@@ -248,7 +241,7 @@ std::vector<HostileCase> Cases() {
          fs::create_directories(s.dir.Native("out"));
          if (!sfx::testing::PlantSymbolicLink(s.Out("app"), s.dir.Native("outside"), true))
            GTEST_SKIP() << "no symbolic links can be made here";
-         EXPECT_EQ(s.Extract(BuildZip({FolderEntry("app/"), File("app/evil.txt", "x")})), 0);
+         EXPECT_EQ(s.Extract(BuildZip({FolderEntry("app/"), FileEntry("app/evil.txt", "x")})), 0);
          EXPECT_FALSE(fs::exists(s.dir.Native("outside/evil.txt")));
        }},
       {"a symbolic link to an outside file where a file goes leaves that file, its content and its mode alone",
@@ -259,7 +252,7 @@ std::vector<HostileCase> Cases() {
          fs::create_directories(s.dir.Native("out"));
          if (!sfx::testing::PlantSymbolicLink(s.Out("a.txt"), s.dir.Native("victim.txt"), false))
            GTEST_SKIP() << "no symbolic links can be made here";
-         EXPECT_EQ(s.Extract(BuildZip({File("a.txt", "overwritten")})), 0);
+         EXPECT_EQ(s.Extract(BuildZip({FileEntry("a.txt", "overwritten")})), 0);
          EXPECT_EQ(ReadBytes(s.dir.Native("victim.txt")), "precious");
          EXPECT_EQ(sfx::testing::ProbeAttributes(s.dir.Native("victim.txt")), before);
          fs::permissions(s.dir.Native("victim.txt"), fs::perms::owner_all);
@@ -269,7 +262,7 @@ std::vector<HostileCase> Cases() {
          fs::create_directories(s.dir.Native("out"));
          if (!sfx::testing::PlantSymbolicLink(s.Out("a.txt"), s.dir.Native("created.txt"), false))
            GTEST_SKIP() << "no symbolic links can be made here";
-         EXPECT_EQ(s.Extract(BuildZip({File("a.txt", "x")})), 0);
+         EXPECT_EQ(s.Extract(BuildZip({FileEntry("a.txt", "x")})), 0);
          EXPECT_FALSE(fs::exists(s.dir.Native("created.txt")));
        }},
       {"a hard link where a file goes is replaced by a new file, never written through",
@@ -278,14 +271,14 @@ std::vector<HostileCase> Cases() {
          fs::create_directories(s.dir.Native("out"));
          if (!sfx::testing::PlantHardLink(s.Out("a.txt"), s.dir.Native("victim.txt")))
            GTEST_SKIP() << "no hard links can be made here";
-         EXPECT_EQ(s.Extract(BuildZip({File("a.txt", "installed")})), 1);
+         EXPECT_EQ(s.Extract(BuildZip({FileEntry("a.txt", "installed")})), 1);
          EXPECT_EQ(ReadBytes(s.dir.Native("victim.txt")), "precious");
          EXPECT_EQ(ReadBytes(s.Out("a.txt")), "installed");
        }},
       // 5
       {"an archive cut anywhere inside its end record gives 0, never an empty success",
        [](Scene& s) {
-         const std::string zip = BuildZip({FolderEntry("app/"), File("app/a.txt", "hello")});
+         const std::string zip = BuildZip({FolderEntry("app/"), FileEntry("app/a.txt", "hello")});
          const std::size_t end = zip.rfind("PK\x05\x06");
          for (std::size_t cut = end; cut < zip.size(); ++cut) {
            SCOPED_TRACE("cut at " + std::to_string(cut));
@@ -297,57 +290,57 @@ std::vector<HostileCase> Cases() {
       // 6
       {"a stored entry whose CRC-32 does not match is refused",
        [](Scene& s) {
-         ZipEntrySpec e = File("a.txt", "data", 0);
+         ZipEntrySpec e = FileEntry("a.txt", "data", 0);
          e.corruptCrc = true;
          RefusedEverywhere(s, BuildZip({e}), "CRC-32");
        }},
       {"a deflated entry whose CRC-32 does not match is refused",
        [](Scene& s) {
-         ZipEntrySpec e = File("a.txt", std::string(1000, 'd'));
+         ZipEntrySpec e = FileEntry("a.txt", std::string(1000, 'd'));
          e.corruptCrc = true;
          RefusedEverywhere(s, BuildZip({e}), "CRC-32");
        }},
       {"an entry claiming more bytes than its data holds is refused",
        [](Scene& s) {
-         ZipEntrySpec e = File("a.txt", "short");
+         ZipEntrySpec e = FileEntry("a.txt", "short");
          e.claimedSize = 5000;
          RefusedEverywhere(s, BuildZip({e}), "a.txt");
        }},
       {"a bomb declared smaller than the data it inflates to is refused",
        [](Scene& s) {
-         ZipEntrySpec e = File("a.txt", std::string(1 << 20, 'b'));
+         ZipEntrySpec e = FileEntry("a.txt", std::string(1 << 20, 'b'));
          e.claimedSize = 100;
          RefusedEverywhere(s, BuildZip({e}), "longer than its recorded size");
        }},
       {"a deflate stream cut before its last block is refused",
        [](Scene& s) {
-         std::string zip = BuildZip({File("a.txt", RawDeflateWithoutEnd(std::string(4000, 'c')), 99)});
+         std::string zip = BuildZip({FileEntry("a.txt", RawDeflateWithoutEnd(std::string(4000, 'c')), 99)});
          zip[8] = 8;  // the method of the local header and of the central record
          zip[zip.find("PK\x01\x02") + 10] = 8;
          RefusedEverywhere(s, zip, "a.txt");
        }},
       {"a local header whose name disagrees with its central record is refused",
        [](Scene& s) {
-         ZipEntrySpec e = File("a.txt", "x");
+         ZipEntrySpec e = FileEntry("a.txt", "x");
          e.localNameLengthOff = true;
          RefusedEverywhere(s, BuildZip({e}), "local header");
        }},
       {"a central directory offset that lies is refused",
        [](Scene& s) {
-         std::string zip = BuildZip({FolderEntry("app/"), File("app/a.txt", "hello")});
+         std::string zip = BuildZip({FolderEntry("app/"), FileEntry("app/a.txt", "hello")});
          zip[zip.rfind("PK\x05\x06") + 16] -= 4;
          EXPECT_EQ(s.Extract(zip), 0);
          EXPECT_FALSE(PackerVerdict(s, zip).empty());
        }},
       {"a file and a folder of the same name are refused",
-       [](Scene& s) { RefusedEverywhere(s, BuildZip({File("a", "x"), FolderEntry("a/")}), "same name"); }},
+       [](Scene& s) { RefusedEverywhere(s, BuildZip({FileEntry("a", "x"), FolderEntry("a/")}), "same name"); }},
       {"a name starting with a zero byte is refused",
        [](Scene& s) {
-         RefusedEverywhere(s, BuildZip({FolderEntry("app/"), File(std::string("\0evil", 5), "x")}), "empty");
+         RefusedEverywhere(s, BuildZip({FolderEntry("app/"), FileEntry(std::string("\0evil", 5), "x")}), "empty");
        }},
       {"an entry with ZIP64 fields is refused by the packer",
        [](Scene& s) {
-         ZipEntrySpec e = File("a.txt", "x");
+         ZipEntrySpec e = FileEntry("a.txt", "x");
          e.centralExtra = sfx::testing::ExtraBlock('\x01', '\0', std::string(8, '\x01'));
          const std::string verdict = PackerVerdict(s, BuildZip({e}));
          EXPECT_FALSE(verdict.empty());
@@ -370,12 +363,12 @@ std::vector<HostileCase> Cases() {
                                   "app/nul", "COM1", "lpt9.log", "trail.", "trail ", "app./x.txt", "tab\t.txt"}) {
            SCOPED_TRACE(name);
            fs::remove_all(s.dir.Native("out"));
-           RefusedEverywhere(s, BuildZip({FolderEntry("app/"), File(name, "x")}), name);
+           RefusedEverywhere(s, BuildZip({FolderEntry("app/"), FileEntry(name, "x")}), name);
          }
        }},
       {"two names that differ only in letter case are refused by the packer",
        [](Scene& s) {
-         const std::string verdict = PackerVerdict(s, BuildZip({File("A.txt", "x"), File("a.TXT", "y")}));
+         const std::string verdict = PackerVerdict(s, BuildZip({FileEntry("A.txt", "x"), FileEntry("a.TXT", "y")}));
          EXPECT_FALSE(verdict.empty());
 #ifdef SFX_HOSTILE_WITH_PACKER
          EXPECT_NE(verdict.find("a.TXT"), std::string::npos) << verdict;
@@ -384,7 +377,7 @@ std::vector<HostileCase> Cases() {
       // 11
       {"a name with bytes that are no code page 936 text fails whatever the target folder is called",
        [](Scene& s) {
-         const std::string zip = BuildZip({File("\x80\xFF.txt", "x")});
+         const std::string zip = BuildZip({FileEntry("\x80\xFF.txt", "x")});
          EXPECT_EQ(s.Extract(zip, "out"), 0);
          EXPECT_EQ(s.Extract(zip, "\xD6\xD0\xCE\xC4"), 0);  // 中文
        }},
@@ -417,7 +410,7 @@ std::vector<HostileCase> Cases() {
        [](Scene& s) {
          WriteBytes(s.dir.Native("victim.bin"), "precious");
          fs::create_symlink(s.dir.Native("victim.bin"), s.dir.Native("setup.exe.tmp-sfxkit"));
-         WriteBytes(s.dir.Native("app.zip"), BuildZip({FolderEntry("App/"), File("App/a.txt", "hello")}));
+         WriteBytes(s.dir.Native("app.zip"), BuildZip({FolderEntry("App/"), FileEntry("App/a.txt", "hello")}));
          EXPECT_EQ(RunPacker("build --zip " + Quoted(s.dir.Native("app.zip")) + " --name App --block-out " +
                              Quoted(s.dir.Native("setup.bin")))
                        .first,
@@ -509,7 +502,7 @@ std::vector<HostileCase> Cases() {
          const fs::path fifo = s.dir.Native("fifo");
          ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
          const std::string f = Quoted(fifo), out = Quoted(s.dir.Native("out.bin"));
-         WriteBytes(s.dir.Native("app.zip"), BuildZip({FolderEntry("App/"), File("App/a.txt", "hello")}));
+         WriteBytes(s.dir.Native("app.zip"), BuildZip({FolderEntry("App/"), FileEntry("App/a.txt", "hello")}));
          const std::string zip = Quoted(s.dir.Native("app.zip"));
          for (const std::string& command :
               {"verify " + f, "info " + f, "list " + f, "extract " + f + " -d " + Quoted(s.dir.Native("x")),
@@ -524,7 +517,7 @@ std::vector<HostileCase> Cases() {
       // 10
       {"covers that would cost the installer out of proportion are refused by the packer",
        [](Scene& s) {
-         WriteBytes(s.dir.Native("app.zip"), BuildZip({FolderEntry("App/"), File("App/a.txt", "hello")}));
+         WriteBytes(s.dir.Native("app.zip"), BuildZip({FolderEntry("App/"), FileEntry("App/a.txt", "hello")}));
          WriteBytes(s.dir.Native("scans.jpg"), JpegWithManyScans(2000));
          WriteBytes(s.dir.Native("endless.png"), PngWithEndlessData(64));
          for (const char* cover : {"scans.jpg", "endless.png"}) {
@@ -547,7 +540,7 @@ std::vector<HostileCase> Cases() {
        }},
       {"list escapes the control characters of names instead of sending them to the terminal",
        [](Scene& s) {
-         WriteBytes(s.dir.Native("esc.zip"), BuildZip({File("a\x1B[2Jb\x07.txt", "x", 0)}));
+         WriteBytes(s.dir.Native("esc.zip"), BuildZip({FileEntry("a\x1B[2Jb\x07.txt", "x", 0)}));
          const auto [code, output] = RunPacker("list " + Quoted(s.dir.Native("esc.zip")));
          EXPECT_EQ(output.find('\x1B'), std::string::npos);
          EXPECT_EQ(output.find('\x07'), std::string::npos);
@@ -557,7 +550,7 @@ std::vector<HostileCase> Cases() {
       {"info --json stays valid UTF-8 for a file name that is not",
        [](Scene& s) {
          PackageSettings settings;
-         const std::string zip = BuildZip({FolderEntry("App/"), File("App/a.txt", "hello")});
+         const std::string zip = BuildZip({FolderEntry("App/"), FileEntry("App/a.txt", "hello")});
          const fs::path odd = s.dir.Native("") / "bad\xFF\xFEname.bin";
          WriteBytes(odd, std::string(WrapBlock(BuildPackage(settings, zip))));
          const auto [code, output] = RunPacker("info --json " + Quoted(odd));
@@ -567,7 +560,7 @@ std::vector<HostileCase> Cases() {
        }},
       {"list and extract of an archive cut inside its end record fail",
        [](Scene& s) {
-         const std::string zip = BuildZip({FolderEntry("app/"), File("app/a.txt", "hello")});
+         const std::string zip = BuildZip({FolderEntry("app/"), FileEntry("app/a.txt", "hello")});
          WriteBytes(s.dir.Native("cut.zip"), zip.substr(0, zip.rfind("PK\x05\x06") + 6));
          EXPECT_NE(RunPacker("list " + Quoted(s.dir.Native("cut.zip"))).first, 0);
          const auto [code, output] =

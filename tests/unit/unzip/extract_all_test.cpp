@@ -16,20 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using sfx::testing::BuildZip;
+using sfx::testing::FileEntry;
 using sfx::testing::FolderEntry;
 using sfx::testing::ReadBytes;
 using sfx::testing::ScratchFolder;
 using sfx::testing::UtBlock;
 using sfx::testing::ZipEntrySpec;
 using Events = std::vector<std::int32_t>;
-
-ZipEntrySpec File(const std::string& name, const std::string& data, std::uint16_t method = 8) {
-  ZipEntrySpec e;
-  e.name = name;
-  e.data = data;
-  e.method = method;
-  return e;
-}
 
 class ExtractAllTest : public ::testing::Test {
  protected:
@@ -61,20 +54,20 @@ class ExtractAllTest : public ::testing::Test {
 
 TEST_F(ExtractAllTest, ExtractsStoredAndDeflatedFilesIntoTheirFolders) {
   const std::string big(300000, 'z');
-  ZipEntrySpec stamped = File("a/b/c.txt", "deflated text");
+  ZipEntrySpec stamped = FileEntry("a/b/c.txt", "deflated text");
   stamped.localExtra = UtBlock(1, {1272715200});
-  ASSERT_EQ(RunInto({FolderEntry("a/"), FolderEntry("a/b/"), stamped, File("a/stored.bin", "stored", 0),
-                     File("big.txt", big)}),
+  ASSERT_EQ(RunInto({FolderEntry("a/"), FolderEntry("a/b/"), stamped, FileEntry("a/stored.bin", "stored", 0),
+                     FileEntry("big.txt", big)}),
             1);
   EXPECT_EQ(ReadBytes(Out("a/b/c.txt")), "deflated text");
   EXPECT_EQ(ReadBytes(Out("a/stored.bin")), "stored");
   EXPECT_EQ(ReadBytes(Out("big.txt")), big);
   EXPECT_EQ(sfx::testing::ProbeWriteTime(Out("a/b/c.txt")), *CalendarToFileTime(UnixTimeToCalendar(1272715200)));
-  EXPECT_EQ(sfx::testing::ProbeWriteTime(Out("big.txt")), *DosDateTimeToFileTime(File("", "").dosDate, 12 << 11));
+  EXPECT_EQ(sfx::testing::ProbeWriteTime(Out("big.txt")), *DosDateTimeToFileTime(FileEntry("", "").dosDate, 12 << 11));
 }
 
 TEST_F(ExtractAllTest, AFileWhoseDosDateIsInvalidKeepsTheTimeItWasWrittenAt) {
-  ZipEntrySpec zeroed = File("zeroed.txt", "x");
+  ZipEntrySpec zeroed = FileEntry("zeroed.txt", "x");
   zeroed.dosDate = 0;  // day 0: no time at all
   ASSERT_EQ(RunInto({zeroed}), 1);
   const auto year2020 = *CalendarToFileTime({2020, 1, 1, 0, 0, 0, 0});
@@ -83,7 +76,7 @@ TEST_F(ExtractAllTest, AFileWhoseDosDateIsInvalidKeepsTheTimeItWasWrittenAt) {
 
 TEST_F(ExtractAllTest, ShortReadsFromTheArchiveChangeNothing) {
   const std::string big(200000, 'q');
-  archive_ = Write(BuildZip({FolderEntry("d/"), File("d/big.txt", big), File("d/small.txt", "s", 0)}));
+  archive_ = Write(BuildZip({FolderEntry("d/"), FileEntry("d/big.txt", big), FileEntry("d/small.txt", "s", 0)}));
   sfx::testing::AwkwardFileSystem awkward(7);
   ASSERT_EQ(ExtractAll(awkward, archive_, dir_.Ansi("out"), nullptr), 1);
   EXPECT_EQ(ReadBytes(Out("d/big.txt")), big);
@@ -91,16 +84,16 @@ TEST_F(ExtractAllTest, ShortReadsFromTheArchiveChangeNothing) {
 }
 
 TEST_F(ExtractAllTest, ReportsTruncatedPercentagesThenHundred) {
-  ASSERT_EQ(RunInto({File("1", "1"), File("2", "2"), File("3", "3"), File("4", "4")}), 1);
+  ASSERT_EQ(RunInto({FileEntry("1", "1"), FileEntry("2", "2"), FileEntry("3", "3"), FileEntry("4", "4")}), 1);
   EXPECT_EQ(events_, (Events{0, 25, 50, 75, 100}));
-  ASSERT_EQ(RunInto({File("1", "1"), File("2", "2"), File("3", "3")}), 1);
+  ASSERT_EQ(RunInto({FileEntry("1", "1"), FileEntry("2", "2"), FileEntry("3", "3")}), 1);
   EXPECT_EQ(events_, (Events{0, 33, 66, 100}));
 }
 
 TEST_F(ExtractAllTest, AnArchiveWithoutEntriesCompletesWithOneEventOfZero) {
   // A local header to pass the header test, then a central directory that
   // lists nothing.
-  const std::string full = BuildZip({File("orphan.txt", "x")});
+  const std::string full = BuildZip({FileEntry("orphan.txt", "x")});
   const std::string local = full.substr(0, full.find("PK\x01\x02"));
   std::string end = BuildZip({}).substr(0, 16);
   for (int i = 0; i < 4; ++i) end += static_cast<char>((local.size() >> (8 * i)) & 0xFF);
@@ -122,7 +115,7 @@ TEST_F(ExtractAllTest, MissingArchiveOrAbsentArgumentGivesMinusOne) {
 }
 
 TEST_F(ExtractAllTest, CreatesSeveralMissingTargetLevels) {
-  archive_ = Write(BuildZip({File("f.txt", "x")}));
+  archive_ = Write(BuildZip({FileEntry("f.txt", "x")}));
   ASSERT_EQ(Run(archive_, dir_.Ansi("one/two/three")), 1);
   EXPECT_EQ(ReadBytes(dir_.Native("one/two/three/f.txt")), "x");
   ASSERT_EQ(Run(archive_, dir_.Ansi("one/two/four\\")), 1);  // trailing backslash
@@ -131,7 +124,7 @@ TEST_F(ExtractAllTest, CreatesSeveralMissingTargetLevels) {
 
 TEST_F(ExtractAllTest, ATargetEndingInATrailByte0x5CStillGetsItsBackslash) {
   // 瞈 is B2 5C in code page 936: its second byte is not a backslash.
-  archive_ = Write(BuildZip({File("f.txt", "x")}));
+  archive_ = Write(BuildZip({FileEntry("f.txt", "x")}));
   ASSERT_EQ(Run(archive_, dir_.Ansi("\xB2\x5C")), 1);
   EXPECT_EQ(ReadBytes(dir_.Native("\xE7\x9E\x88/f.txt")), "x");
 }
@@ -143,7 +136,7 @@ struct HeaderCase {
 };
 
 std::string WithFirstEntry(const std::string& name, std::uint32_t size) {
-  ZipEntrySpec e = File(name, std::string(size, 'x'), 0);
+  ZipEntrySpec e = FileEntry(name, std::string(size, 'x'), 0);
   return BuildZip({e});
 }
 
@@ -166,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
     sfx::testing::CaseWhat());
 
 TEST_F(ExtractAllTest, ARejectedHeaderEndsWithZeroAndOneEvent) {
-  ASSERT_EQ(RunInto({File("", "x")}), 0);
+  ASSERT_EQ(RunInto({FileEntry("", "x")}), 0);
   EXPECT_EQ(events_, (Events{0}));
   EXPECT_TRUE(fs::is_directory(Out("")));  // the target folder was created first
 }
@@ -181,9 +174,9 @@ TEST_F(ExtractAllTest, ReplacesReadOnlyAndHiddenFilesAndLeavesEveryFileNormal) {
   const std::uint32_t before = host::kAttrReadOnly;  // Linux has no hidden files
 #endif
   ASSERT_EQ(sfx::testing::ProbeAttributes(Out("old.txt")) & before, before);
-  ZipEntrySpec windows = File("win.txt", "w");
+  ZipEntrySpec windows = FileEntry("win.txt", "w");
   windows.externalAttributes = 0x21;  // archive and read-only, written on Windows
-  ASSERT_EQ(RunInto({File("old.txt", "new"), windows}), 1);
+  ASSERT_EQ(RunInto({FileEntry("old.txt", "new"), windows}), 1);
   EXPECT_EQ(ReadBytes(Out("old.txt")), "new");
   for (const char* name : {"old.txt", "win.txt"}) {
     const std::uint32_t a = sfx::testing::ProbeAttributes(Out(name));
@@ -192,7 +185,7 @@ TEST_F(ExtractAllTest, ReplacesReadOnlyAndHiddenFilesAndLeavesEveryFileNormal) {
 }
 
 TEST_F(ExtractAllTest, AFileWithoutItsFolderEntryFails) {
-  ASSERT_EQ(RunInto({File("first.txt", "1"), File("nofolder/f.txt", "x")}), 0);
+  ASSERT_EQ(RunInto({FileEntry("first.txt", "1"), FileEntry("nofolder/f.txt", "x")}), 0);
   EXPECT_EQ(events_, (Events{0, 100}));
   EXPECT_TRUE(fs::exists(Out("first.txt")));
   EXPECT_FALSE(fs::exists(Out("nofolder")));
@@ -201,7 +194,7 @@ TEST_F(ExtractAllTest, AFileWithoutItsFolderEntryFails) {
 // The run tells which file operation failed, with the path, so that the
 // packer can say why; the result stays the installer's.
 TEST_F(ExtractAllTest, AFailureKeepsItsCause) {
-  archive_ = Write(BuildZip({File("first.txt", "1"), File("nofolder/f.txt", "x")}));
+  archive_ = Write(BuildZip({FileEntry("first.txt", "1"), FileEntry("nofolder/f.txt", "x")}));
   host::FileStatus cause;
   ExtractExtras extras;
   extras.cause = &cause;
@@ -217,7 +210,7 @@ TEST_F(ExtractAllTest, AFailureKeepsItsCause) {
 }
 
 TEST_F(ExtractAllTest, TicksAfterEveryEntryAndInsideALongOne) {
-  archive_ = Write(BuildZip({File("a.txt", "1"), File("big.bin", std::string(300000, 'b'), 0)}));
+  archive_ = Write(BuildZip({FileEntry("a.txt", "1"), FileEntry("big.bin", std::string(300000, 'b'), 0)}));
   std::vector<std::string> seen;
   ExtractExtras extras;
   extras.tick = [&] { seen.push_back("tick"); };
@@ -242,7 +235,7 @@ TEST_F(ExtractAllTest, TicksAfterEveryEntryAndInsideALongOne) {
 }
 
 TEST_F(ExtractAllTest, UnderARelativeTargetMissingFoldersAreMadeFromTheCurrentFolder) {
-  archive_ = Write(BuildZip({File("nofolder/deeper/f.txt", "x")}));
+  archive_ = Write(BuildZip({FileEntry("nofolder/deeper/f.txt", "x")}));
   const fs::path before = fs::current_path();
   fs::current_path(dir_.Native(""));
   const std::int32_t result = Run(archive_, AnsiText("rel"));
@@ -252,15 +245,15 @@ TEST_F(ExtractAllTest, UnderARelativeTargetMissingFoldersAreMadeFromTheCurrentFo
 }
 
 TEST_F(ExtractAllTest, ATrailingSlashNamesAFolderWhateverItsAttributes) {
-  ASSERT_EQ(RunInto({FolderEntry("plain/", 0), File("plain/f.txt", "x")}), 1);
+  ASSERT_EQ(RunInto({FolderEntry("plain/", 0), FileEntry("plain/f.txt", "x")}), 1);
   EXPECT_TRUE(fs::is_directory(Out("plain")));
   EXPECT_EQ(ReadBytes(Out("plain/f.txt")), "x");
 }
 
 TEST_F(ExtractAllTest, AnUnreadableEntryStopsTheRunWithZeroBeforeIt) {
-  ZipEntrySpec bzip2 = File("bzip2.bin", "compressed?");
+  ZipEntrySpec bzip2 = FileEntry("bzip2.bin", "compressed?");
   bzip2.method = 12;
-  ASSERT_EQ(RunInto({File("1", "1"), File("2", "2"), bzip2, File("4", "4")}), 0);
+  ASSERT_EQ(RunInto({FileEntry("1", "1"), FileEntry("2", "2"), bzip2, FileEntry("4", "4")}), 0);
   EXPECT_EQ(events_, (Events{0, 50, 100}));
   EXPECT_TRUE(fs::exists(Out("2")));
   EXPECT_FALSE(fs::exists(Out("bzip2.bin")));
@@ -268,19 +261,19 @@ TEST_F(ExtractAllTest, AnUnreadableEntryStopsTheRunWithZeroBeforeIt) {
 }
 
 TEST_F(ExtractAllTest, DamagedDataIsAFailureNotASuccess) {
-  ZipEntrySpec badCrc = File("crc.txt", "the data do not match their CRC");
+  ZipEntrySpec badCrc = FileEntry("crc.txt", "the data do not match their CRC");
   badCrc.corruptCrc = true;
   EXPECT_EQ(RunInto({badCrc}), 0);
-  ZipEntrySpec storedBadCrc = File("crc.bin", "stored", 0);
+  ZipEntrySpec storedBadCrc = FileEntry("crc.bin", "stored", 0);
   storedBadCrc.corruptCrc = true;
   EXPECT_EQ(RunInto({storedBadCrc}), 0);
 
   // The deflate stream ends after 10 bytes, both headers claim 20.
-  ZipEntrySpec shortData = File("short.txt", std::string(10, 'a'));
+  ZipEntrySpec shortData = FileEntry("short.txt", std::string(10, 'a'));
   shortData.claimedSize = 20;
   EXPECT_EQ(RunInto({shortData}), 0);
   // And one that runs on past what they claim.
-  ZipEntrySpec longData = File("long.txt", std::string(2000000, 'a'));
+  ZipEntrySpec longData = FileEntry("long.txt", std::string(2000000, 'a'));
   longData.claimedSize = 10;
   EXPECT_EQ(RunInto({longData}), 0);
   EXPECT_LE(fs::file_size(Out("long.txt")), 256u * 1024);
@@ -288,42 +281,42 @@ TEST_F(ExtractAllTest, DamagedDataIsAFailureNotASuccess) {
 
 TEST_F(ExtractAllTest, NamesThatCouldLeaveTheTargetAreRefused) {
   for (const char* name : {"../evil.txt", "a/../../evil.txt", "/abs.txt", "\\abs.txt", "C:evil.txt"}) {
-    ASSERT_EQ(RunInto({File("ok.txt", "ok"), File(name, "evil")}), 0) << name;
+    ASSERT_EQ(RunInto({FileEntry("ok.txt", "ok"), FileEntry(name, "evil")}), 0) << name;
     EXPECT_EQ(events_, (Events{0, 100})) << name;
   }
   // A zero byte ends the name before the parent components behind it.
-  ASSERT_EQ(RunInto({File(std::string("zero.txt\0/../../evil.txt", 25), "n")}), 1);
+  ASSERT_EQ(RunInto({FileEntry(std::string("zero.txt\0/../../evil.txt", 25), "n")}), 1);
   EXPECT_EQ(ReadBytes(Out("zero.txt")), "n");
   EXPECT_FALSE(fs::exists(dir_.Native("evil.txt")));
   EXPECT_FALSE(fs::exists(fs::path(dir_.Native("")).parent_path() / "evil.txt"));
 }
 
 TEST_F(ExtractAllTest, AUtf8FlaggedNameLandsUnderItsRealName) {
-  ZipEntrySpec chinese = File("\xE4\xB8\xAD\xE6\x96\x87/\xE8\xAF\xB4\xE6\x98\x8E.txt", "x");  // 中文/说明.txt
+  ZipEntrySpec chinese = FileEntry("\xE4\xB8\xAD\xE6\x96\x87/\xE8\xAF\xB4\xE6\x98\x8E.txt", "x");  // 中文/说明.txt
   chinese.flags = 0x800;
   ZipEntrySpec folder = FolderEntry("\xE4\xB8\xAD\xE6\x96\x87/");
   folder.flags = 0x800;
   ASSERT_EQ(RunInto({folder, chinese}), 1);
   EXPECT_EQ(ReadBytes(Out("\xE4\xB8\xAD\xE6\x96\x87/\xE8\xAF\xB4\xE6\x98\x8E.txt")), "x");
 
-  ZipEntrySpec emoji = File("\xF0\x9F\x98\x80.txt", "x");
+  ZipEntrySpec emoji = FileEntry("\xF0\x9F\x98\x80.txt", "x");
   emoji.flags = 0x800;
-  ASSERT_EQ(RunInto({File("1", "1"), emoji}), 0);
+  ASSERT_EQ(RunInto({FileEntry("1", "1"), emoji}), 0);
   EXPECT_EQ(events_, (Events{0, 100}));
 }
 
 TEST_F(ExtractAllTest, ACancelAfterTheFirstEntryLeavesOnlyIt) {
-  ASSERT_EQ(RunInto({File("1", "1"), File("2", "2"), File("3", "3")}, 1), 1);
+  ASSERT_EQ(RunInto({FileEntry("1", "1"), FileEntry("2", "2"), FileEntry("3", "3")}, 1), 1);
   EXPECT_EQ(events_, (Events{0}));
   EXPECT_TRUE(fs::exists(Out("1")));
   EXPECT_FALSE(fs::exists(Out("2")));
 }
 
 TEST_F(ExtractAllTest, TheArchiveCanBeDeletedAfterEveryResult) {
-  ZipEntrySpec badCrc = File("crc.txt", "x");
+  ZipEntrySpec badCrc = FileEntry("crc.txt", "x");
   badCrc.corruptCrc = true;
   const std::vector<std::vector<ZipEntrySpec>> runs = {
-      {File("1", "1")}, {File("1", "1"), badCrc}, {File("1", "1"), File("2", "2")}, {File("", "x")}};
+      {FileEntry("1", "1")}, {FileEntry("1", "1"), badCrc}, {FileEntry("1", "1"), FileEntry("2", "2")}, {FileEntry("", "x")}};
   for (std::size_t i = 0; i < runs.size(); ++i) {
     RunInto(runs[i], i == 2 ? 1 : -1);
     EXPECT_TRUE(host::RealFileSystem().RemoveFile(archive_)) << "run " << i;
