@@ -16,7 +16,7 @@ using Lines = std::vector<std::string>;
 
 struct FieldsCase {
   const char* name;
-  AnsiText spec;
+  AnsiText shortcutSpec;
   AnsiText target;
   AnsiText linkName;
   AnsiText description;
@@ -27,7 +27,7 @@ void PrintTo(const FieldsCase& c, std::ostream* os) { *os << c.name; }
 class ShortcutFieldsTest : public ::testing::TestWithParam<FieldsCase> {};
 
 TEST_P(ShortcutFieldsTest, EachFieldTakesItsOwnDefault) {
-  const install::ShortcutFields fields = install::ShortcutFieldsFrom(GetParam().spec, "App");
+  const install::ShortcutFields fields = install::ShortcutFieldsFrom(GetParam().shortcutSpec, "App");
   EXPECT_EQ(fields.target, GetParam().target);
   EXPECT_EQ(fields.name, GetParam().linkName);
   EXPECT_EQ(fields.description, GetParam().description);
