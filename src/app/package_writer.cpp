@@ -4,7 +4,6 @@
 
 #include "app/image_reader.h"
 #include "app/integrity_text.h"
-#include "app/md5.h"
 #include "app/package_tags.h"
 
 namespace sfx {
@@ -44,27 +43,51 @@ std::uint64_t PackageSize(const PackageSettings& fields, std::uint64_t archiveSi
          tags::kIntegrityEnd.size();
 }
 
+ByteBuffer BlockLength(std::uint64_t packageSize) {
+  ByteBuffer field;
+  AppendLe32(field, static_cast<std::uint32_t>(packageSize));
+  return field;
+}
+
+ByteBuffer PackageBlockWriter::Head(std::uint64_t archiveSize) {
+  ByteBuffer head;
+  AppendLe32(head, 1);
+  head.append(BlockLength(PackageSize(fields_, archiveSize)));
+  head.append(tags::kInstallDataStart);
+  head.append(tags::kArchiveStart);
+  digest_.Update(tags::kArchiveStart);
+  return head;
+}
+
+void PackageBlockWriter::Archive(ByteView bytes) { digest_.Update(bytes); }
+
+ByteBuffer PackageBlockWriter::Tail(AnsiText* integrity) {
+  ByteBuffer tail(tags::kArchiveEnd);
+  for (const Field& f : FieldsAfterArchive(fields_)) {
+    tail.append(f.start);
+    tail.append(f.content);
+    tail.append(f.end);
+  }
+  digest_.Update(tail);
+  *integrity = IntegrityTextFromDigest(digest_.FinishHex());
+  tail.append(tags::kInstallDataEnd);
+  tail.append(tags::kIntegrityStart);
+  tail.append(*integrity);
+  tail.append(tags::kIntegrityEnd);
+  return tail;
+}
+
 std::optional<AnsiText> WritePackageBlock(const PackageSettings& fields, ImageSource& archive, ByteSink& out) {
-  const std::uint64_t size = PackageSize(fields, archive.Size());
-  if (size > kMaxPackageSize) return std::nullopt;
-  ByteBuffer header;
-  AppendLe32(header, 1);
-  AppendLe32(header, static_cast<std::uint32_t>(size));
-  if (!out.Write(header) || !out.Write(tags::kInstallDataStart)) return std::nullopt;
-  Md5 digest;
+  if (PackageSize(fields, archive.Size()) > kMaxPackageSize) return std::nullopt;
+  PackageBlockWriter writer(fields);
+  if (!out.Write(writer.Head(archive.Size()))) return std::nullopt;
   const auto put = [&](ByteView bytes) {
-    digest.Update(bytes);
+    writer.Archive(bytes);
     return out.Write(bytes);
   };
-  if (!put(tags::kArchiveStart) || !ForEachWindow(archive, {0, archive.Size()}, put) || !put(tags::kArchiveEnd))
-    return std::nullopt;
-  for (const Field& f : FieldsAfterArchive(fields)) {
-    if (!put(f.start) || !put(f.content) || !put(f.end)) return std::nullopt;
-  }
-  const AnsiText integrity = IntegrityTextFromDigest(digest.FinishHex());
-  if (!out.Write(tags::kInstallDataEnd) || !out.Write(tags::kIntegrityStart) || !out.Write(integrity) ||
-      !out.Write(tags::kIntegrityEnd))
-    return std::nullopt;
+  if (!ForEachWindow(archive, {0, archive.Size()}, put)) return std::nullopt;
+  AnsiText integrity;
+  if (!out.Write(writer.Tail(&integrity))) return std::nullopt;
   return integrity;
 }
 

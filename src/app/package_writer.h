@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/image_source.h"
+#include "app/md5.h"
 #include "app/package_settings.h"
 
 namespace sfx {
@@ -39,6 +40,32 @@ std::uint64_t PackageSize(const PackageSettings& fields, std::uint64_t archiveSi
 
 // Where the archive's bytes lie inside the package, from its first byte.
 std::uint64_t ArchiveOffsetInPackage();
+
+// Where the block's 32-bit package length lies, from the block's first byte.
+inline constexpr std::uint64_t kBlockLengthOffset = 4;
+
+// The block in three pieces, for a writer that produces the archive in
+// place (the packer zips straight into the installer): Head(), then every
+// byte of the archive, in order, through Archive(), which hashes it, then
+// Tail(). A writer that learns the archive's size only at the end writes
+// Head() with any size and then puts BlockLength() at kBlockLengthOffset.
+class PackageBlockWriter {
+ public:
+  explicit PackageBlockWriter(const PackageSettings& fields) : fields_(fields) {}
+  // The block's header and the install data up to the archive's first byte.
+  ByteBuffer Head(std::uint64_t archiveSize);
+  void Archive(ByteView bytes);
+  // The install data after the archive and the integrity section; the
+  // integrity text goes to `integrity`.
+  ByteBuffer Tail(AnsiText* integrity);
+
+ private:
+  const PackageSettings& fields_;
+  Md5 digest_;
+};
+
+// The block's length field for a package of `packageSize` bytes.
+ByteBuffer BlockLength(std::uint64_t packageSize);
 
 // Writes the block (count 1, length, package) to `out`: the install data
 // with every section in the stored order, `fields.archive` ignored and the

@@ -62,11 +62,37 @@ bool AtomicFile::Flush() {
 
 bool AtomicFile::Write(ByteView bytes) {
   if (!ok()) return false;
+  size_ += bytes.size();
   if (pending_.size() + bytes.size() <= kGather) {
     pending_.append(bytes);
     return true;
   }
   return Flush() && WriteAll(bytes);
+}
+
+bool AtomicFile::Patch(std::uint64_t offset, ByteView bytes) {
+  if (!ok()) return false;
+  if (offset > size_ || bytes.size() > size_ - offset) {
+    error_ = "cannot write '" + path_ + "': a patch past the end of what was written";
+    return false;
+  }
+  const std::uint64_t gathered = size_ - pending_.size();
+  if (offset >= gathered) {
+    pending_.replace(static_cast<std::size_t>(offset - gathered), bytes.size(), bytes);
+    return true;
+  }
+  if (!Flush()) return false;
+  while (!bytes.empty()) {
+    const ssize_t n = pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return Fail();
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    offset += static_cast<std::uint64_t>(n);
+  }
+  return true;
 }
 
 bool AtomicFile::Finish() {

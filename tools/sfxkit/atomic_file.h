@@ -21,6 +21,14 @@ class AtomicFile final : public ByteSink {
   bool ok() const { return fd_ >= 0 && error_.empty(); }
   // Small pieces are gathered; large ones go to the file as they are.
   bool Write(ByteView bytes) override;
+  // Overwrites bytes written earlier, from `offset` of the file, for
+  // writers that complete a header once what follows it is known.
+  bool Patch(std::uint64_t offset, ByteView bytes);
+  // Sends what is gathered to the file, so that a reader of
+  // temporaryPath() sees every byte written.
+  bool Flush();
+  // Bytes written so far.
+  std::uint64_t size() const { return size_; }
   // Writes what is gathered and closes; the file stays under its
   // temporary name, which temporaryPath() gives.
   bool Finish();
@@ -31,7 +39,6 @@ class AtomicFile final : public ByteSink {
   const std::string& error() const { return error_; }
 
  private:
-  bool Flush();
   bool WriteAll(ByteView bytes);
   bool Fail();
 
@@ -41,7 +48,8 @@ class AtomicFile final : public ByteSink {
   int fd_ = -1;
   // Removes the temporary file unless committed, also on a signal.
   std::unique_ptr<TempFileGuard> guard_;
-  ByteBuffer pending_;
+  ByteBuffer pending_;  // the last bytes written, from size_ - pending_.size()
+  std::uint64_t size_ = 0;
   std::string error_;
 };
 

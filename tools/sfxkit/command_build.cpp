@@ -21,13 +21,13 @@
 #include "embedded_stubs.h"
 #include "folder_zip.h"
 #include "mapped_file.h"
+#include "package_output.h"
 #include "package_check.h"
 #include "prepack_checks.h"
 #include "progress.h"
 #include "project_file.h"
 #include "sfxkit/integrity_salt.h"
 #include "stub_locator.h"
-#include "temp_file.h"
 #include "text_input.h"
 #include "ui/decode_picture.h"
 
@@ -154,30 +154,8 @@ int Build(BuildRequest r) {
   if (!found.errors.empty()) return RefuseAll(found);
   for (const auto& w : found.warnings) Warn(w);
 
-  std::string zipPath = r.Get("zip");
-  TempFile madeZip;
-  if (r.Has("dir")) {
-    madeZip = TempFile::Make("sfxkit-payload", &error);
-    if (madeZip.path().empty()) return Refuse(error, kExitIoFailure);
-    std::uint64_t total = 0;
-    for (const auto& e : entries) total += e.size;
-    Progress progress("zipping", total);
-    if (auto why = ZipEntries(entries, madeZip.path(), std::stoi(r.Get("level", "6")), epoch, &progress);
-        !why.empty())
-      return Refuse(why, kExitIoFailure);
-    progress.Finish();
-    zipPath = madeZip.path();
-    if (auto why = CheckArchiveEntries(zipPath); !why.empty()) return Refuse(why);
-  }
-  std::unique_ptr<ImageSource> archive = posix::MappedImage::Open(zipPath, DefaultImageWindow(), &error);
-  if (!archive) return Refuse(error);
-  const auto headSize = static_cast<std::size_t>(std::min<std::uint64_t>(archive->Size(), 32));
-  if (auto why = CheckArchiveStart(archive->View(0, headSize)); !why.empty())
-    return Refuse(r.Get("zip", r.Get("dir")) + ": " + why);
-  const std::uint64_t packageSize = PackageSize(s, archive->Size());
-  if (auto why = CheckPackageSize(packageSize); !why.empty()) return Refuse(why);
-
-  // The stub first, so that nothing is written for a stub that cannot be used.
+  // The stub first, so that nothing is zipped or written for a stub that
+  // cannot be used.
   MappedFile stubFile;
   ByteView stub;
   if (!output.empty()) {
@@ -207,7 +185,18 @@ int Build(BuildRequest r) {
       return Refuse(stubName + ": this stub was built with another SFXKIT_INTEGRITY_SALT than this packer");
   }
 
-  // One pass over the archive writes every file asked for; each is read
+  // A ZIP given is checked whole before anything is written.
+  std::unique_ptr<ImageSource> givenZip;
+  if (r.Has("zip")) {
+    givenZip = posix::MappedImage::Open(r.Get("zip"), DefaultImageWindow(), &error);
+    if (!givenZip) return Refuse(error);
+    const auto headSize = static_cast<std::size_t>(std::min<std::uint64_t>(givenZip->Size(), 32));
+    if (auto why = CheckArchiveStart(givenZip->View(0, headSize)); !why.empty())
+      return Refuse(r.Get("zip") + ": " + why);
+    if (auto why = CheckPackageSize(PackageSize(s, givenZip->Size())); !why.empty()) return Refuse(why);
+  }
+
+  // Every file asked for gets the same block in one pass; each is read
   // back as the installer reads it before it replaces anything.
   std::vector<std::unique_ptr<AtomicFile>> files;
   for (const std::string& path : {r.Has("block-out") ? r.Get("block-out") : std::string(), output}) {
@@ -217,15 +206,49 @@ int Build(BuildRequest r) {
     if (!files.back()->ok()) return Refuse(files.back()->error(), kExitIoFailure);
   }
   if (!output.empty() && !files.back()->Write(stub)) return Refuse(files.back()->error(), kExitIoFailure);
-  TeeSink sink(files);
-  const auto integrity = WritePackageBlock(s, *archive, sink);
+
+  std::optional<AnsiText> integrity;
+  std::uint64_t packageSize = 0;
+  std::unique_ptr<PackageOutput> zipped;
+  if (givenZip) {
+    TeeSink sink(files);
+    integrity = WritePackageBlock(s, *givenZip, sink);
+    packageSize = PackageSize(s, givenZip->Size());
+    if (!integrity) {
+      for (const auto& f : files)
+        if (!f->ok()) return Refuse(f->error(), kExitIoFailure);
+      return Refuse(r.Get("zip") + ": cannot be read", kExitIoFailure);
+    }
+  } else {
+    // The folder is zipped straight into the files being written.
+    std::vector<AtomicFile*> targets;
+    for (const auto& f : files) targets.push_back(f.get());
+    zipped = std::make_unique<PackageOutput>(s, targets);
+    std::uint64_t total = 0;
+    for (const auto& e : entries) total += e.size;
+    Progress progress("zipping", total);
+    if (!zipped->Begin()) return Refuse(zipped->error(), kExitIoFailure);
+    if (auto why = ZipEntries(entries, *zipped, std::stoi(r.Get("level", "6")), epoch, &progress); !why.empty())
+      return Refuse(zipped->error().empty() ? why : zipped->error(), kExitIoFailure);
+    progress.Finish();
+    if (auto why = CheckArchiveStart(zipped->archiveStart()); !why.empty()) return Refuse(r.Get("dir") + ": " + why);
+    packageSize = PackageSize(s, zipped->archiveSize());
+    if (auto why = CheckPackageSize(packageSize); !why.empty()) return Refuse(why);
+    integrity = zipped->Finish();
+    if (!integrity) return Refuse(zipped->error(), kExitIoFailure);
+  }
   for (const auto& f : files)
     if (!f->ok() || !f->Finish()) return Refuse(f->error(), kExitIoFailure);
-  if (!integrity) return Refuse(zipPath + ": cannot be read", kExitIoFailure);
-  for (const auto& f : files) {
-    auto written = posix::MappedImage::Open(f->temporaryPath(), DefaultImageWindow(), &error);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    auto written = posix::MappedImage::Open(files[i]->temporaryPath(), DefaultImageWindow(), &error);
     if (!written) return Refuse(error, kExitIoFailure);
-    if (auto why = CheckReadsBack(s, *archive, *written); !why.empty()) return Refuse(why);
+    std::unique_ptr<ImageSource> inside;
+    if (zipped) {
+      auto again = posix::MappedImage::Open(files[i]->temporaryPath(), DefaultImageWindow(), &error);
+      if (!again) return Refuse(error, kExitIoFailure);
+      inside = std::make_unique<ImageSlice>(std::move(again), zipped->archiveRange(i));
+    }
+    if (auto why = CheckReadsBack(s, inside ? *inside : *givenZip, *written); !why.empty()) return Refuse(why);
   }
   for (const auto& f : files)
     if (!f->Commit()) return Refuse(f->error(), kExitIoFailure);

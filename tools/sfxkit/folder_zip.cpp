@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "parallel_deflate.h"
 #include "progress.h"
 #include "text/codepage.h"
+#include "unzip/entry_name.h"
 
 namespace sfx::packer {
 namespace {
@@ -54,8 +56,18 @@ bool Excluded(const std::string& relative, const std::string& name, const std::v
   return false;
 }
 
+// Names as Windows compares them, each with the path that took it first.
+using TakenNames = std::map<std::string, std::string>;
+
+// A folder and a file of one name are one name to Windows.
+std::string FoldedKey(const AnsiText& name) {
+  std::string key = unzip::FoldedName(name);
+  if (unzip::NamesFolder(key)) key.pop_back();
+  return key;
+}
+
 void Walk(const fs::path& dir, const std::string& relative, const std::vector<std::string>& excludes,
-          std::vector<FolderEntry>& out, std::vector<std::string>* errors) {
+          std::vector<FolderEntry>& out, TakenNames& taken, std::vector<std::string>* errors) {
   std::vector<std::string> children;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(dir, ec)) children.push_back(e.path().filename().string());
@@ -87,14 +99,61 @@ void Walk(const fs::path& dir, const std::string& relative, const std::vector<st
       errors->push_back(path.string() + ": this name has a character that code page 936 cannot hold");
     } else if (name->size() > kMaxNameBytes) {
       errors->push_back(path.string() + ": the name is longer than Windows paths allow (259 bytes)");
+    } else if (unzip::EscapesTarget(*name)) {
+      errors->push_back(path.string() + ": Windows reads this name as '..', out of the target folder");
+    } else if (const auto problem = unzip::WindowsNameProblem(*name); !problem.empty()) {
+      errors->push_back(path.string() + ": Windows cannot create it under this name: " + std::string(problem));
+    } else if (const auto [first, fresh] = taken.emplace(FoldedKey(*name), path.string()); !fresh) {
+      errors->push_back(path.string() + ": lands on the same name as " + first->second +
+                        " (Windows does not tell letter case apart)");
+      continue;  // what it holds would only repeat the message
     } else if (!folder && static_cast<std::uint64_t>(st.st_size) > kMaxEntrySize) {
       errors->push_back(path.string() + ": files of 4 GiB or more cannot be installed");
     } else {
       out.push_back({path.string(), *name, folder, folder ? 0 : static_cast<std::uint64_t>(st.st_size), st.st_mtime});
     }
-    if (folder) Walk(path, rel, excludes, out, errors);
+    if (folder) Walk(path, rel, excludes, out, taken, errors);
   }
 }
+
+// minizip's file functions over an ArchiveOutput: the archive is never a
+// file of its own, it goes straight where the caller wants it.
+struct OutputStream {
+  ArchiveOutput* out;
+  std::uint64_t position = 0;
+  std::uint64_t end = 0;
+  bool failed = false;
+};
+
+voidpf ZCALLBACK OpenStream(voidpf opaque, const void*, int) { return opaque; }
+
+uLong ZCALLBACK WriteStream(voidpf, voidpf stream, const void* from, uLong size) {
+  auto* s = static_cast<OutputStream*>(stream);
+  if (s->failed || !s->out->WriteAt(s->position, ByteView(static_cast<const char*>(from), size))) {
+    s->failed = true;
+    return 0;
+  }
+  s->position += size;
+  s->end = std::max(s->end, s->position);
+  return size;
+}
+
+uLong ZCALLBACK ReadStream(voidpf, voidpf, void*, uLong) { return 0; }
+
+ZPOS64_T ZCALLBACK TellStream(voidpf, voidpf stream) { return static_cast<OutputStream*>(stream)->position; }
+
+long ZCALLBACK SeekStream(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+  auto* s = static_cast<OutputStream*>(stream);
+  const std::uint64_t from = origin == ZLIB_FILEFUNC_SEEK_SET   ? 0
+                             : origin == ZLIB_FILEFUNC_SEEK_CUR ? s->position
+                                                                : s->end;
+  s->position = from + offset;
+  return 0;
+}
+
+int ZCALLBACK CloseStream(voidpf, voidpf) { return 0; }
+
+int ZCALLBACK StreamError(voidpf, voidpf stream) { return static_cast<OutputStream*>(stream)->failed ? 1 : 0; }
 
 }  // namespace
 
@@ -106,12 +165,13 @@ std::vector<FolderEntry> CollectFolder(const std::string& folder, const std::vec
     errors->push_back(folder + ": not a folder");
     return entries;
   }
-  Walk(folder, "", excludes, entries, errors);
+  TakenNames taken;
+  Walk(folder, "", excludes, entries, taken, errors);
   if (entries.empty() && errors->empty()) errors->push_back(folder + ": nothing to install (the folder is empty)");
   return entries;
 }
 
-std::string ZipEntries(const std::vector<FolderEntry>& entries, const std::string& zipPath, int level,
+std::string ZipEntries(const std::vector<FolderEntry>& entries, ArchiveOutput& out, int level,
                        std::optional<std::time_t> latest, Progress* progress) {
 #if defined(__GLIBC__)
   // Every entry's deflate state (about 270 KiB) is allocated and freed
@@ -121,8 +181,11 @@ std::string ZipEntries(const std::vector<FolderEntry>& entries, const std::strin
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
   mallopt(M_MMAP_THRESHOLD, 4 << 20);
 #endif
-  zipFile zip = zipOpen64(zipPath.c_str(), APPEND_STATUS_CREATE);
-  if (!zip) return zipPath + ": cannot be written";
+  OutputStream stream{&out};
+  zlib_filefunc64_def functions{OpenStream, ReadStream, WriteStream, TellStream, SeekStream,
+                                CloseStream, StreamError, &stream};
+  zipFile zip = zipOpen2_64("archive", APPEND_STATUS_CREATE, nullptr, &functions);
+  if (!zip) return "the archive cannot be written";
   // Files up to kParallelFileBytes are read and deflated on every core
   // ahead of the writer; larger ones are streamed through minizip here, so
   // no file is ever held whole when it is large.
@@ -166,7 +229,7 @@ std::string ZipEntries(const std::vector<FolderEntry>& entries, const std::strin
     }
     bool ok = true;
     if (parallel[i]) {
-      ok = zipWriteInFileInZip(zip, ready.data.data(), static_cast<unsigned>(ready.data.size())) == ZIP_OK &&
+      ok = zipWriteInFileInZip(zip, ready.data.get(), static_cast<unsigned>(ready.dataSize)) == ZIP_OK &&
            zipCloseFileInZipRaw64(zip, ready.size, ready.crc) == ZIP_OK;
       done += ready.size;
     } else if (!e.folder) {
@@ -187,10 +250,14 @@ std::string ZipEntries(const std::vector<FolderEntry>& entries, const std::strin
     } else {
       ok = zipCloseFileInZip(zip) == ZIP_OK;
     }
-    if (!ok) error = e.path + ": cannot be read, compressed or added to the archive";
+    // The entry is complete: minizip has been back to its local header.
+    ok = ok && out.Settled(stream.end);
+    if (!ok && stream.failed) error = "the archive cannot be written";
+    if (!ok && !stream.failed) error = e.path + ": cannot be read, compressed or added to the archive";
     if (progress) progress->Update(done);
   }
-  if (zipClose(zip, nullptr) != ZIP_OK && error.empty()) error = zipPath + ": cannot be written";
+  const bool closed = zipClose(zip, nullptr) == ZIP_OK && out.Settled(stream.end);
+  if (!closed && error.empty()) error = "the archive cannot be written";
   return error;
 }
 

@@ -5,17 +5,33 @@
 namespace sfx::packer {
 namespace {
 
+// A worker's read buffer, kept from file to file and never cleared: every
+// file is read into fresh pages otherwise, and they are faulted in anew.
+struct ReadBuffer {
+  std::unique_ptr<unsigned char[]> bytes;
+  std::size_t capacity = 0;
+
+  unsigned char* Reserve(std::size_t size) {
+    if (size > capacity) {
+      bytes.reset(new unsigned char[size]);
+      capacity = size;
+    }
+    return bytes.get();
+  }
+};
+
 // One file into a raw deflate stream with `stream`, which is reset, not
 // made anew, for every file.
-DeflatedFile Compress(z_stream& stream, const std::string& path, std::uint64_t expected) {
+DeflatedFile Compress(z_stream& stream, const std::string& path, std::uint64_t expected, ReadBuffer& buffer) {
   DeflatedFile out;
   std::FILE* in = std::fopen(path.c_str(), "rb");
   if (!in) {
     out.error = path + ": cannot be read";
     return out;
   }
-  std::string input(expected, '\0');
-  const std::size_t got = std::fread(input.data(), 1, input.size(), in);
+  const auto size = static_cast<std::size_t>(expected);
+  unsigned char* input = buffer.Reserve(size + 1);
+  const std::size_t got = std::fread(input, 1, size, in);
   const bool grew = std::fgetc(in) != EOF;
   const bool failed = std::ferror(in) != 0;
   std::fclose(in);
@@ -24,18 +40,19 @@ DeflatedFile Compress(z_stream& stream, const std::string& path, std::uint64_t e
     return out;
   }
   deflateReset(&stream);
-  out.data.resize(deflateBound(&stream, static_cast<uLong>(input.size())));
-  stream.next_in = reinterpret_cast<Bytef*>(input.data());
-  stream.avail_in = static_cast<uInt>(input.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data.data());
-  stream.avail_out = static_cast<uInt>(out.data.size());
+  const std::size_t bound = deflateBound(&stream, static_cast<uLong>(size));
+  out.data.reset(new unsigned char[bound]);
+  stream.next_in = input;
+  stream.avail_in = static_cast<uInt>(size);
+  stream.next_out = out.data.get();
+  stream.avail_out = static_cast<uInt>(bound);
   if (deflate(&stream, Z_FINISH) != Z_STREAM_END) {
     out.error = path + ": cannot be compressed";
     return out;
   }
-  out.data.resize(stream.total_out);
-  out.crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(input.data()), static_cast<uInt>(input.size())));
-  out.size = input.size();
+  out.dataSize = stream.total_out;
+  out.crc = static_cast<std::uint32_t>(crc32(0, input, static_cast<uInt>(size)));
+  out.size = size;
   return out;
 }
 
@@ -65,6 +82,7 @@ ParallelDeflate::~ParallelDeflate() {
 
 void ParallelDeflate::Work() {
   z_stream stream{};
+  ReadBuffer buffer;
   const bool ok = deflateInit2(&stream, level_, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
   for (;;) {
     std::size_t index;
@@ -79,7 +97,8 @@ void ParallelDeflate::Work() {
       index = next_++;
       inFlight_ += sizes_[index];
     }
-    DeflatedFile result = ok ? Compress(stream, paths_[index], sizes_[index]) : DeflatedFile{{}, 0, 0, "out of memory"};
+    DeflatedFile result = ok ? Compress(stream, paths_[index], sizes_[index], buffer) : DeflatedFile{};
+    if (!ok) result.error = "out of memory";
     {
       std::lock_guard lock(mutex_);
       done_[index] = std::move(result);

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,7 +16,11 @@
 namespace sfx::packer {
 
 struct DeflatedFile {
-  std::string data;  // raw deflate stream (no zlib header)
+  // The raw deflate stream (no zlib header): `data` holds `dataSize` bytes.
+  // Left uninitialised before deflate fills it; zeroing it first cost more
+  // than the copying.
+  std::unique_ptr<unsigned char[]> data;
+  std::size_t dataSize = 0;
   std::uint32_t crc = 0;
   std::uint64_t size = 0;
   std::string error;  // empty when the file was read and compressed
