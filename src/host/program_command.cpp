@@ -33,21 +33,30 @@ bool EndsInExe(const AnsiText& path) {
 
 }  // namespace
 
-AnsiText QuotedProgramCommand(const AnsiText& commandLine, const IsFileCheck& isFile) {
-  if (commandLine.empty() || commandLine.front() == '"') return commandLine;
+ProgramCommand SplitProgramCommand(const AnsiText& commandLine, const IsFileCheck& isFile) {
+  if (commandLine.empty()) return {};
   // The whole line first, with ".exe" implied as the system implies it.
-  if (isFile(commandLine) || (!HasExtension(commandLine) && isFile(commandLine + ".exe"))) {
-    return "\"" + commandLine + "\"";
-  }
+  if (isFile(commandLine) || (!HasExtension(commandLine) && isFile(commandLine + ".exe")))
+    return {commandLine, {}, true};
   // Then the longest part before a blank that names a program file in
   // full. ".exe" is never implied here: "C:\Program" would then stand for
   // a planted "C:\Program.exe" whenever the real program is missing.
   const std::vector<std::size_t> ends = CandidateEnds(commandLine);
   for (auto it = ends.rbegin(); it != ends.rend(); ++it) {
     const AnsiText program = commandLine.substr(0, *it);
-    if (EndsInExe(program) && isFile(program)) return "\"" + program + "\"" + commandLine.substr(*it);
+    if (EndsInExe(program) && isFile(program)) return {program, commandLine.substr(*it), true};
   }
-  return "\"" + commandLine + "\"";
+  for (const std::size_t end : ends) {
+    if (EndsInExe(commandLine.substr(0, end))) return {commandLine.substr(0, end), commandLine.substr(end), false};
+  }
+  return {commandLine, {}, false};
+}
+
+AnsiText QuotedProgramCommand(const AnsiText& commandLine, const IsFileCheck& isFile) {
+  if (commandLine.empty() || commandLine.front() == '"') return commandLine;
+  const ProgramCommand command = SplitProgramCommand(commandLine, isFile);
+  if (!command.found) return "\"" + commandLine + "\"";
+  return "\"" + command.program + "\"" + command.arguments;
 }
 
 }  // namespace sfx::host

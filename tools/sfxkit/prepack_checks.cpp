@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <set>
 
+#include "host/program_command.h"
 #include "text/codepage.h"
 #include "ui/cover_picture.h"
 #include "ui/decode_picture.h"
 #include "ui/picture_decoders.h"
+#include "unzip/entry_name.h"
 
 namespace sfx::packer {
 namespace {
@@ -105,28 +107,67 @@ std::vector<AnsiText> ArchiveNames(const std::string& zipPath, Findings& finding
 void CheckProgramTargets(const std::vector<AnsiText>& names, const AnsiText& run, const AnsiText& shortcut,
                          const AnsiText& softwareName, bool elsewhere, Findings& findings) {
   std::set<AnsiText> files;
-  for (const auto& n : names) files.insert(Comparable(n));
-  const auto check = [&](const char* what, const AnsiText& target, bool defaulted) {
-    if (target.empty() || files.count(Comparable(target))) return;
-    const std::string message = std::string(what) + " '" + text::Cp936ToUtf8Lossy(target) + "' is not a file of the archive";
-    if (defaulted)
-      findings.warnings.push_back(message + "; the desktop shortcut would lead nowhere (name its target with --shortcut)");
-    else if (elsewhere)
+  for (const auto& n : names)
+    if (!unzip::NamesFolder(n)) files.insert(Comparable(n));
+  const auto isFile = [&](const AnsiText& path) { return files.count(Comparable(path)) > 0; };
+  // Appended piece by piece: gcc 12 warns falsely about "'" + text + "'".
+  const auto shown = [](const AnsiText& t) {
+    std::string quoted = "'";
+    quoted += text::Cp936ToUtf8Lossy(t);
+    quoted += '\'';
+    return quoted;
+  };
+  // Arguments start at the blank that ends the program.
+  const auto shownArguments = [&](const AnsiText& t) {
+    return shown(t.substr(std::min(t.find_first_not_of(' '), t.size())));
+  };
+  const auto missing = [&](const std::string& message) {
+    if (elsewhere)
       findings.warnings.push_back(message + " (--program-elsewhere: it must already be on the user's machine)");
     else
       findings.errors.push_back(message + "; fix the path, or pass --program-elsewhere if it is already on the "
                                           "user's machine");
   };
-  check("the program to run (--run)", run, false);
+
+  // The installer starts the target folder followed by this text, cutting
+  // the program off its arguments by the files that are there.
+  if (!run.empty() && run.front() == '"') {
+    findings.errors.push_back("the program to run (--run) " + shown(run) +
+                              " starts with a quote, but the installer puts the target folder in front of it, so "
+                              "nothing would start; write it without quotes: the installer takes as the program "
+                              "the longest part before a blank that names an .exe file, and the rest as its "
+                              "arguments");
+  } else if (!run.empty()) {
+    const host::ProgramCommand command = host::SplitProgramCommand(run, isFile);
+    if (!command.found)
+      missing("the program to run (--run) " + shown(command.program) + " is not a file of the archive" +
+              (command.arguments.empty() ? "" : " (its arguments: " + shownArguments(command.arguments) + ")"));
+  }
+
   // The installer always makes a shortcut; an empty target field means
   // NAME\NAME.exe. The "|" is looked for at character starts only.
   std::size_t bar = 0;
   while (bar < shortcut.size() && shortcut[bar] != '|') bar += text::IsLeadByte(shortcut[bar]) ? 2 : 1;
   AnsiText target = shortcut.substr(0, bar);
-  const bool defaulted = target.empty();
-  if (defaulted && softwareName.empty()) return;
-  if (defaulted) target = softwareName + "\\" + softwareName + ".exe";
-  check(defaulted ? "the shortcut's default target" : "the shortcut target (--shortcut)", target, defaulted);
+  if (target.empty()) {
+    if (softwareName.empty()) return;
+    target = softwareName + "\\" + softwareName + ".exe";
+    if (!isFile(target))
+      findings.warnings.push_back("the shortcut's default target " + shown(target) +
+                                  " is not a file of the archive; the desktop shortcut would lead nowhere (name its "
+                                  "target with --shortcut)");
+    return;
+  }
+  // A shortcut is made to the whole field as one path: it carries no
+  // arguments, and no ".exe" is implied.
+  if (isFile(target)) return;
+  std::string message = "the shortcut target (--shortcut) " + shown(target) + " is not a file of the archive";
+  const host::ProgramCommand command = host::SplitProgramCommand(target, isFile);
+  if (command.found && !command.arguments.empty())
+    message += "; a desktop shortcut takes no arguments: the installer points it at the whole field as one path "
+               "(" + shown(command.program) + " is in the archive; leave out " + shownArguments(command.arguments) +
+               ")";
+  missing(message);
 }
 
 }  // namespace sfx::packer

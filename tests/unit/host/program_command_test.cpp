@@ -44,5 +44,18 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EmptyStaysEmpty", "", {}, ""}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+TEST(SplitProgramCommandTest, NamesWhatAReaderTakesForTheProgramWhenNothingStarts) {
+  const auto none = [](const AnsiText&) { return false; };
+  const ProgramCommand missing = SplitProgramCommand("App\\My App.exe --open doc.exe", none);
+  EXPECT_FALSE(missing.found);
+  EXPECT_EQ(missing.program, "App\\My App.exe");
+  EXPECT_EQ(missing.arguments, " --open doc.exe");
+  EXPECT_EQ(SplitProgramCommand("App\\tool --x", none).program, "App\\tool --x");
+  const ProgramCommand found =
+      SplitProgramCommand("App\\My App.exe --open doc.exe", [](const AnsiText& p) { return p == "App\\My App.exe"; });
+  EXPECT_TRUE(found.found);
+  EXPECT_EQ(found.arguments, " --open doc.exe");
+}
+
 }  // namespace
 }  // namespace sfx::host

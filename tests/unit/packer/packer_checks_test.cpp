@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "packer_test_support.h"
+#include "support/case_name.h"
 #include "unit/ui/picture_fixtures.h"
 
 namespace sfx::packer::test {
@@ -79,6 +80,67 @@ TEST_F(PackerTest, ProgramElsewhereTurnsAMissingTargetIntoAWarning) {
   EXPECT_EQ(found.code, 0) << found.err;
   EXPECT_EQ(found.err.find("--run"), std::string::npos) << found.err;
 }
+
+// The program after --run and the shortcut target, cut off their arguments
+// as the installer cuts them: by the files of the archive.
+struct ProgramCase {
+  const char* what;
+  const char* run;
+  const char* shortcut;
+  bool elsewhere;
+  int code;
+  const char* message;  // part of what stderr says; empty: nothing about either
+};
+
+void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.what; }
+
+class ProgramTargetTest : public PackerTest, public ::testing::WithParamInterface<ProgramCase> {};
+
+TEST_P(ProgramTargetTest, IsCheckedAsTheInstallerStartsIt) {
+  const ProgramCase& c = GetParam();
+  WriteZip("programs.zip", {{"App/", ""}, {"App/app.exe", "MZ"}, {"App/My App.exe", "MZ"}});
+  Args args = {"build", "--zip", Path("programs.zip"), "--name", "App", "--block-out", Path("b.bin")};
+  if (*c.run) args.insert(args.end(), {"--run", c.run});
+  args.insert(args.end(), {"--shortcut", c.shortcut});
+  if (c.elsewhere) args.push_back("--program-elsewhere");
+  const auto o = Sfxkit(args);
+  EXPECT_EQ(o.code, c.code) << o.err;
+  if (*c.message)
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+  else
+    EXPECT_EQ(o.err.find("archive"), std::string::npos) << o.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramTargetTest,
+    ::testing::Values(
+        ProgramCase{"a program followed by arguments is found by the path in front of them",
+                    "App\\app.exe --flag", "App\\app.exe", false, 0, ""},
+        ProgramCase{"a program whose name has a blank is found in front of its arguments",
+                    "App\\My App.exe --flag two", "App\\My App.exe|Mine", false, 0, ""},
+        ProgramCase{"a whole line without extension finds its exe as the system implies it", "app\\APP",
+                    "App\\app.exe", false, 0, ""},
+        ProgramCase{"a missing program is named without its arguments", "App\\gone.exe --flag", "App\\app.exe",
+                    false, 2,
+                    "the program to run (--run) 'App\\gone.exe' is not a file of the archive (its arguments: "
+                    "'--flag')"},
+        ProgramCase{"a missing program with arguments is a warning when it comes from elsewhere",
+                    "App\\gone.exe --flag", "App\\app.exe", true, 0,
+                    "warning: the program to run (--run) 'App\\gone.exe' is not a file of the archive"},
+        ProgramCase{"exe is never implied in front of a blank", "App\\app --flag", "App\\app.exe", false, 2,
+                    "'App\\app --flag' is not a file of the archive"},
+        ProgramCase{"a quoted program is refused since the installer puts the folder in front of the quote",
+                    "\"App\\My App.exe\" --flag", "App\\app.exe", false, 2, "starts with a quote"},
+        ProgramCase{"a quoted program is refused even when it comes from elsewhere", "\"App\\My App.exe\" --flag",
+                    "App\\app.exe", true, 2, "starts with a quote"},
+        ProgramCase{"a shortcut target with arguments is refused since a shortcut takes none", "",
+                    "App\\app.exe --flag|App", false, 2,
+                    "a desktop shortcut takes no arguments: the installer points it at the whole field as one path "
+                    "('App\\app.exe' is in the archive; leave out '--flag')"},
+        ProgramCase{"a missing shortcut target is a warning when it comes from elsewhere", "",
+                    "C:\\Tools\\t.exe|T", true, 0,
+                    "warning: the shortcut target (--shortcut) 'C:\\Tools\\t.exe' is not a file of the archive"}),
+    sfx::testing::CaseWhat());
 
 TEST_F(PackerTest, Utf8NamesWithoutTheirFlagAreRefusedWithTheWayOut) {
   WriteZip("linux.zip", {{"\xE6\x95\xB0\xE6\x8D\xAE/", ""}});  // 数据/ in UTF-8, no flag, as Linux zip writes
