@@ -27,7 +27,8 @@ const std::vector<BuildField>& BuildFields() {
       {"unshowable-pictures", nullptr, FieldKind::kFlag, nullptr,
        "pack an --icon or --cover that the installer cannot show, with a warning (to try the installer's "
        "fallbacks)"},
-      {"run", nullptr, FieldKind::kText, "PATH", "program to start after installing, relative to the target folder"},
+      {"run", nullptr, FieldKind::kText, "PATH",
+       "program to start after installing, relative to the target folder; arguments may follow it"},
       {"kill", nullptr, FieldKind::kText, "LIST", "executable names to end before installing, separated by ','"},
       {"shortcut", nullptr, FieldKind::kText, "LINK", "desktop shortcut: TARGET|NAME|DESCRIPTION, each part optional"},
       {"program-elsewhere", nullptr, FieldKind::kFlag, nullptr,
