@@ -32,9 +32,9 @@ int ZCALLBACK ErrorHook(voidpf opaque, voidpf) { return Self(opaque)->failed() ?
 }  // namespace
 
 ArchiveStream::ArchiveStream(std::unique_ptr<host::File> file) : file_(std::move(file)) {
-  blocks_[0].bytes.resize(kSmallBlock);
-  blocks_[1].bytes.resize(kSmallBlock);
-  blocks_[2].bytes.resize(kLargeBlock);
+  blocks_[0].bytes.Reserve(kSmallBlock);
+  blocks_[1].bytes.Reserve(kSmallBlock);
+  blocks_[2].bytes.Reserve(kLargeBlock);
 }
 
 zlib_filefunc64_def ArchiveStream::Hooks() {

@@ -250,7 +250,7 @@ bool ZipEntryReader::CopyDeflated(host::File& file, std::uint64_t* written) {
   z_stream z{};
   // Raw deflate with a 32 KiB window, as ZIP entries are written.
   if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
-  chunk_.resize(kChunkSize);
+  chunk_.Reserve(kChunkSize);
   uLong crc = crc32(0, nullptr, 0);
   std::uint64_t inputLeft = cachedInfo_.compressedSize;
   int rc = Z_OK;
@@ -333,7 +333,7 @@ int ZipEntryReader::Extract(std::int32_t index, const AnsiText& filePath,
   if (!failed) openEntry_ = index;
   std::uint64_t written = 0;
   if (!failed) {
-    chunk_.resize(kChunkSize);
+    chunk_.Reserve(kChunkSize);
     failed = !(cachedMethod_ == 0 ? CopyStored(*file.file, &written) : CopyDeflated(*file.file, &written));
   }
   // A deflate stream that ends early leaves the file short, and one that
