@@ -17,8 +17,8 @@ namespace sfx::packer {
 
 struct DeflatedFile {
   // The raw deflate stream (no zlib header): `data` holds `dataSize` bytes.
-  // Left uninitialised before deflate fills it; zeroing it first cost more
-  // than the copying.
+  // Never zeroed first: deflate writes what is used, and zeroing buffers of
+  // the bound's size cost as much as a pass over the payload.
   std::unique_ptr<unsigned char[]> data;
   std::size_t dataSize = 0;
   std::uint32_t crc = 0;
