@@ -5,21 +5,6 @@
 namespace sfx::packer {
 namespace {
 
-// A worker's read buffer, kept from file to file and never cleared: every
-// file is read into fresh pages otherwise, and they are faulted in anew.
-struct ReadBuffer {
-  std::unique_ptr<unsigned char[]> bytes;
-  std::size_t capacity = 0;
-
-  unsigned char* Reserve(std::size_t size) {
-    if (size > capacity) {
-      bytes.reset(new unsigned char[size]);
-      capacity = size;
-    }
-    return bytes.get();
-  }
-};
-
 // One file into a raw deflate stream with `stream`, which is reset, not
 // made anew, for every file.
 DeflatedFile Compress(z_stream& stream, const std::string& path, std::uint64_t expected, ReadBuffer& buffer) {
@@ -58,6 +43,13 @@ DeflatedFile Compress(z_stream& stream, const std::string& path, std::uint64_t e
 
 }  // namespace
 
+ParallelDeflate::Deflater::Deflater(int level)
+    : ok(deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK) {}
+
+ParallelDeflate::Deflater::~Deflater() {
+  if (ok) deflateEnd(&stream);
+}
+
 ParallelDeflate::ParallelDeflate(const std::vector<std::string>& paths, const std::vector<std::uint64_t>& sizes,
                                  const std::vector<bool>& wanted, int level, std::uint64_t windowBytes)
     : paths_(paths),
@@ -80,38 +72,58 @@ ParallelDeflate::~ParallelDeflate() {
   for (auto& w : workers_) w.join();
 }
 
+bool ParallelDeflate::MayClaim() {
+  // Files not wanted here (folders, files streamed by the caller) are never
+  // claimed: they would be read whole and never taken.
+  while (next_ < paths_.size() && !wanted_[next_]) ++next_;
+  // Run ahead only so far; one file always goes, however large.
+  return next_ < paths_.size() && (inFlight_ == 0 || inFlight_ + sizes_[next_] <= windowBytes_);
+}
+
+void ParallelDeflate::Run(std::size_t index, Deflater& deflater) {
+  DeflatedFile result;
+  if (deflater.ok)
+    result = Compress(deflater.stream, paths_[index], sizes_[index], deflater.buffer);
+  else
+    result.error = "out of memory";
+  {
+    std::lock_guard lock(mutex_);
+    done_[index] = std::move(result);
+    ready_[index] = true;
+  }
+  changed_.notify_all();
+}
+
 void ParallelDeflate::Work() {
-  z_stream stream{};
-  ReadBuffer buffer;
-  const bool ok = deflateInit2(&stream, level_, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+  Deflater deflater(level_);
   for (;;) {
     std::size_t index;
     {
       std::unique_lock lock(mutex_);
-      while (next_ < paths_.size() && !wanted_[next_]) ++next_;
-      // Run ahead only so far; one file always goes, however large.
-      changed_.wait(lock, [&] {
-        return stopping_ || next_ >= paths_.size() || inFlight_ == 0 || inFlight_ + sizes_[next_] <= windowBytes_;
-      });
+      changed_.wait(lock, [&] { return stopping_ || next_ >= paths_.size() || MayClaim(); });
       if (stopping_ || next_ >= paths_.size()) break;
       index = next_++;
       inFlight_ += sizes_[index];
     }
-    DeflatedFile result = ok ? Compress(stream, paths_[index], sizes_[index], buffer) : DeflatedFile{};
-    if (!ok) result.error = "out of memory";
-    {
-      std::lock_guard lock(mutex_);
-      done_[index] = std::move(result);
-      ready_[index] = true;
-    }
-    changed_.notify_all();
+    Run(index, deflater);
   }
-  if (ok) deflateEnd(&stream);
 }
 
 DeflatedFile ParallelDeflate::Take(std::size_t index) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return ready_[index]; });
+  while (!ready_[index]) {
+    // Rather than sit waiting, the writer deflates a small file itself: on
+    // a busy machine the workers get less time than the files need.
+    if (MayClaim() && sizes_[next_] <= kHelpBytes) {
+      const std::size_t helped = next_++;
+      inFlight_ += sizes_[helped];
+      lock.unlock();
+      Run(helped, *own_);
+      lock.lock();
+      continue;
+    }
+    changed_.wait(lock, [&] { return ready_[index] || (MayClaim() && sizes_[next_] <= kHelpBytes); });
+  }
   DeflatedFile result = std::move(done_[index]);
   inFlight_ -= sizes_[index];
   lock.unlock();

@@ -26,6 +26,22 @@ struct DeflatedFile {
   std::string error;  // empty when the file was read and compressed
 };
 
+// A deflating thread's read buffer, kept from file to file and never
+// cleared: every file is read into fresh pages otherwise, and they are
+// faulted in anew.
+struct ReadBuffer {
+  std::unique_ptr<unsigned char[]> bytes;
+  std::size_t capacity = 0;
+
+  unsigned char* Reserve(std::size_t size) {
+    if (size > capacity) {
+      bytes.reset(new unsigned char[size]);
+      capacity = size;
+    }
+    return bytes.get();
+  }
+};
+
 class ParallelDeflate {
  public:
   // `paths[i]` is compressed at `level` when `wanted[i]`; at most
@@ -37,10 +53,26 @@ class ParallelDeflate {
   ParallelDeflate& operator=(const ParallelDeflate&) = delete;
 
   // Waits for file `index` (a wanted one, asked for in increasing order)
-  // and gives its result; its memory is released for further work.
+  // and gives its result; its memory is released for further work. While
+  // it waits, the caller deflates small files that are due.
   DeflatedFile Take(std::size_t index);
 
  private:
+  // What one deflating thread keeps from file to file.
+  struct Deflater {
+    explicit Deflater(int level);
+    ~Deflater();
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+    z_stream stream{};
+    ReadBuffer buffer;
+    bool ok;
+  };
+  static constexpr std::uint64_t kHelpBytes = 1u << 20;
+
+  // Under the lock: whether the next wanted file may be claimed now.
+  bool MayClaim();
+  void Run(std::size_t index, Deflater& deflater);
   void Work();
 
   const std::vector<std::string>& paths_;
@@ -56,6 +88,7 @@ class ParallelDeflate {
   std::vector<DeflatedFile> done_;  // by index
   std::vector<bool> ready_;
   bool stopping_ = false;
+  std::unique_ptr<Deflater> own_ = std::make_unique<Deflater>(level_);  // the caller's
   std::vector<std::thread> workers_;
 };
 
