@@ -34,8 +34,11 @@ archive=$(sed -n 's/.*(archive \([0-9]*\) bytes.*/\1/p' <<<"$verify")
 
 info=$("$packer" info "$work/big.bin" --json)
 grep -q '"integrityOk": true' <<<"$info" || fail "info says the integrity text differs: $info"
-grep -q "\"archive\": {\"size\": $archive," <<<"$info" || fail "info and verify disagree on the archive: $info"
-grep -q "\"packageSize\": $((package - 8))," <<<"$info" || fail "info reports another package size: $info"
+json_field() { python3 -c 'import json, sys; d = json.load(sys.stdin)
+for k in sys.argv[1].split("."): d = d[k]
+print(d)' "$1" <<<"$info"; }
+[ "$(json_field archive.size)" = "$archive" ] || fail "info and verify disagree on the archive: $info"
+[ "$(json_field packageSize)" = "$((package - 8))" ] || fail "info reports another package size: $info"
 
 list=$("$packer" list "$work/big.bin")
 grep -Eq "^----A .* $payload_size +[0-9]+  Big/big.bin$" <<<"$list" || fail "list does not show big.bin whole: $list"
