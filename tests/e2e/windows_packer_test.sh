@@ -81,6 +81,32 @@ mkdir -p linked && cp "payload/$name/说明.txt" linked/ && ln -s 说明.txt lin
 linked=$("$packer" build -o linked.exe --dir linked --name 链接 2>&1) || true
 grep -q 'symbolic links cannot be installed' <<<"$linked" || fail "the native packer took a symbolic link: $linked"
 
+# Ctrl+C (Wine hands the process's SIGINT to its console handlers) while
+# the installer is being written: neither the output's temporary file nor
+# the zipped payload in the temporary folder stays behind.
+mkdir -p big/大 && truncate -s 300M big/大/数据.bin
+temp_dir=$("$run" cmd /c echo %TEMP% | tr -d '\r')
+temp_dir=$("$run" winepath -u "$temp_dir" | tr -d '\r')
+payloads_before=$(ls "$temp_dir" | grep -c '^sfxkit-payload-' || true)
+# Started directly (wine-run becomes the Wine process), so the signal reaches it.
+"$run" "$sfxkit_exe" build -o interrupted/setup.exe --arch x64 --dir big --name 大 --level 0 >/dev/null 2>&1 & pid=$!
+for _ in $(seq 600); do
+  ls interrupted 2>/dev/null | grep -q '\.tmp-' && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.02
+done
+if ls interrupted 2>/dev/null | grep -q '\.tmp-'; then
+  kill -INT "$pid"
+  wait "$pid" || true
+  [ -z "$(ls -A interrupted)" ] || fail "an interrupted build left: $(ls -A interrupted)"
+  [ "$(ls "$temp_dir" | grep -c '^sfxkit-payload-' || true)" = "$payloads_before" ] ||
+    fail "an interrupted build left its zipped payload in $temp_dir"
+  echo "interrupted while writing: $(ls -A interrupted | wc -l) files left beside the output"
+else
+  wait "$pid" || true
+  fail "the build ended before it could be interrupted"
+fi
+
 # The installer sfxkit.exe built installs and starts its program.
 if SFXKIT=$packer INSTALL_DRIVER=$driver "$root/scripts/walk-installer" --shots "$shots/windows-packer" "$setup" > walk.log 2>&1; then
   grep -E '^installed into|^desktop shortcut|^  target' walk.log || true

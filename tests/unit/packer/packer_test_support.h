@@ -73,8 +73,10 @@ inline void SetEnvironment(const char* name, const char* value) {
 class PackerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("sfxkit-packer-" + std::to_string(ProcessId()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A table's case is named "Test/case": one folder, not a folder in one.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name) c = c == '/' ? '-' : c;
+    dir_ = fs::temp_directory_path() / ("sfxkit-packer-" + std::to_string(ProcessId()) + "-" + name);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     WriteZip("app.zip", {{"App/", ""}, {"App/a.txt", "hello"}});
