@@ -39,7 +39,7 @@ TempFile TempFile::Make(const std::string& stem, std::string* error) {
   NewFile file = NewFile::Create(Utf8FromPath(PathFromUtf8(folder) / PathFromUtf8(stem + "-")), &why);
   if (!file.ok() || !file.Close(false, &why)) {
     *error = "cannot make a temporary file: " + why;
-    if (file.ok() || !file.path().empty()) RemoveFile(file.path());
+    if (!file.path().empty()) RemoveFile(file.path());
     return f;
   }
   f.path_ = file.path();
