@@ -32,9 +32,16 @@ int ZCALLBACK ErrorHook(voidpf opaque, voidpf) { return Self(opaque)->failed() ?
 }  // namespace
 
 ArchiveStream::ArchiveStream(std::unique_ptr<host::File> file) : file_(std::move(file)) {
-  blocks_[0].bytes.resize(kSmallBlock);
-  blocks_[1].bytes.resize(kSmallBlock);
-  blocks_[2].bytes.resize(kLargeBlock);
+  // A read-ahead block larger than the whole archive would never fill.
+  std::size_t large = kLargeBlock;
+  if (file_ && file_->Seek(0, host::SeekFrom::kEnd)) {
+    const std::int64_t end = file_->Tell();
+    if (end >= 0 && static_cast<std::uint64_t>(end) < large) large = std::max<std::size_t>(end, kSmallBlock);
+    if (!file_->Seek(0, host::SeekFrom::kBegin)) filePos_ = -1;
+  }
+  blocks_[0].bytes.Reserve(kSmallBlock);
+  blocks_[1].bytes.Reserve(kSmallBlock);
+  blocks_[2].bytes.Reserve(large);
 }
 
 zlib_filefunc64_def ArchiveStream::Hooks() {

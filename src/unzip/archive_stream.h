@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include <minizip/ioapi.h>
 
 #include "host/file_system.h"
 #include "text/byte_buffer.h"
+#include "unzip/scratch_buffer.h"
 
 namespace sfx::unzip {
 
@@ -61,7 +61,7 @@ class ArchiveStream {
     std::uint64_t start = 0;
     std::size_t length = 0;
     std::uint64_t lastUse = 0;
-    std::vector<char> bytes;
+    ScratchBuffer bytes;
   };
 
   std::uint64_t ReadSlow(void* into, std::uint64_t size);

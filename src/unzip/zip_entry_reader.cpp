@@ -250,7 +250,10 @@ bool ZipEntryReader::CopyDeflated(host::File& file, std::uint64_t* written) {
   z_stream z{};
   // Raw deflate with a 32 KiB window, as ZIP entries are written.
   if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
-  chunk_.resize(kChunkSize);
+  // Room for one byte more than the entry announces is enough to see it
+  // run on; small entries need no large output block.
+  const auto room = static_cast<unsigned>(std::min<std::uint64_t>(kChunkSize, cachedInfo_.uncompressedSize + 1));
+  chunk_.Reserve(room);
   uLong crc = crc32(0, nullptr, 0);
   std::uint64_t inputLeft = cachedInfo_.compressedSize;
   int rc = Z_OK;
@@ -270,9 +273,9 @@ bool ZipEntryReader::CopyDeflated(host::File& file, std::uint64_t* written) {
       inputLeft -= input.size();
     }
     z.next_out = reinterpret_cast<Bytef*>(chunk_.data());
-    z.avail_out = kChunkSize;
+    z.avail_out = room;
     rc = inflate(&z, Z_NO_FLUSH);
-    const std::size_t produced = kChunkSize - z.avail_out;
+    const std::size_t produced = room - z.avail_out;
     if (rc != Z_OK && rc != Z_STREAM_END) {
       problem_ = "its compressed data is damaged";
       ok = false;
@@ -333,7 +336,6 @@ int ZipEntryReader::Extract(std::int32_t index, const AnsiText& filePath,
   if (!failed) openEntry_ = index;
   std::uint64_t written = 0;
   if (!failed) {
-    chunk_.resize(kChunkSize);
     failed = !(cachedMethod_ == 0 ? CopyStored(*file.file, &written) : CopyDeflated(*file.file, &written));
   }
   // A deflate stream that ends early leaves the file short, and one that

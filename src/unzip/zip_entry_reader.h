@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/file_system.h"
+#include "unzip/scratch_buffer.h"
 #include "unzip/zip_entry_info.h"
 
 namespace sfx::unzip {
@@ -92,8 +93,8 @@ class ZipEntryReader {
   std::uint16_t cachedMethod_ = 0;
   std::uint32_t cachedCrc_ = 0;
   AnsiText baseFolder_;
-  std::vector<char> scratch_;  // names and local extra fields, up to 64 KiB
-  std::vector<char> chunk_;    // entry data on its way to the file
+  ScratchBuffer scratch_;  // names and local extra fields, up to 64 KiB
+  ScratchBuffer chunk_;    // entry data on its way to the file
   std::string problem_;
 };
 

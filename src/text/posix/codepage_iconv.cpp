@@ -21,6 +21,8 @@ class Converter {
   // `replacement`, puts it in place of each bad character and goes on.
   std::optional<std::string> Run(std::string_view in, std::size_t* badOffset, std::string_view replacement = {}) {
     if (cd_ == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    // A converter serves many texts: each starts from the initial state.
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     std::string out;
     char* src = const_cast<char*>(in.data());
     std::size_t left = in.size();
@@ -54,20 +56,28 @@ class Converter {
   iconv_t cd_;
 };
 
+// Opening a converter costs more than converting a name, and the packer
+// converts thousands of names: one of each direction per thread, kept.
+Converter& ToCp936() {
+  thread_local Converter converter("CP936", "UTF-8");
+  return converter;
+}
+
+Converter& FromCp936() {
+  thread_local Converter converter("UTF-8", "CP936");
+  return converter;
+}
+
 }  // namespace
 
 std::optional<std::string> Utf8ToCp936(std::string_view utf8, std::size_t* badOffset) {
-  return Converter("CP936", "UTF-8").Run(utf8, badOffset);
+  return ToCp936().Run(utf8, badOffset);
 }
 
-std::optional<std::string> Cp936ToUtf8(std::string_view cp936) {
-  return Converter("UTF-8", "CP936").Run(cp936, nullptr);
-}
+std::optional<std::string> Cp936ToUtf8(std::string_view cp936) { return FromCp936().Run(cp936, nullptr); }
 
-// One converter for the whole text: opening one per character made a large
-// text of bad bytes take many seconds.
 std::string Cp936ToUtf8Lossy(std::string_view cp936) {
-  return Converter("UTF-8", "CP936").Run(cp936, nullptr, "\xEF\xBF\xBD").value_or(std::string());
+  return FromCp936().Run(cp936, nullptr, "\xEF\xBF\xBD").value_or(std::string());
 }
 
 }  // namespace sfx::text

@@ -16,13 +16,18 @@
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fs::path root = fs::temp_directory_path() / ("sfx-check-fuzz-" + std::to_string(getpid()));
-  std::error_code ec;
-  fs::remove_all(root, ec);
-  fs::create_directories(root, ec);
+  // One folder for the whole run; only an archive the check passes is
+  // extracted for real, into a folder removed right after.
+  static const fs::path root = [] {
+    const fs::path made = fs::temp_directory_path() / ("sfx-check-fuzz-" + std::to_string(getpid()));
+    std::error_code ec;
+    fs::remove_all(made, ec);
+    fs::create_directories(made, ec);
+    return made;
+  }();
   const fs::path zip = root / "payload.zip";
   {
-    std::ofstream out(zip, std::ios::binary);
+    std::ofstream out(zip, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   const std::string verdict = sfx::packer::CheckArchiveEntries(zip.string());
@@ -31,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t result =
         sfx::unzip::ExtractAll(sfx::host::RealFileSystem(), zip.string(), (root / "out").string(), nullptr);
     if (result != sfx::unzip::kExtractDone) __builtin_trap();
+    std::error_code ec;
+    fs::remove_all(root / "out", ec);
   }
-  fs::remove_all(root, ec);
   return 0;
 }

@@ -1,7 +1,10 @@
-// Arbitrary bytes as an archive, extracted with ExtractAll into a folder
-// that is thrown away after every input. Half of the inputs are first made
-// into a well-formed archive (entries cut from the input) and then damaged
-// at input-chosen places, so the fuzzer reaches past the central directory.
+// Arbitrary bytes as an archive, extracted with ExtractAll. Half of the
+// inputs are first made into a well-formed archive (entries cut from the
+// input) and then damaged at input-chosen places, so the fuzzer reaches past
+// the central directory. Most inputs run the extraction against the archive
+// in memory and a dry-run target (the same reads, names, inflation and CRC
+// checks, thousands of times faster); one in 32 writes real files into a
+// folder that is thrown away afterwards.
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,7 +14,9 @@
 #include <vector>
 
 #include "host/file_system.h"
+#include "support/memory_archive.h"
 #include "support/zip_builder.h"
+#include "unzip/dry_run_file_system.h"
 #include "unzip/extract_all.h"
 
 namespace {
@@ -46,28 +51,53 @@ std::string Archive(const std::uint8_t* data, std::size_t size) {
   return zip;
 }
 
-}  // namespace
+void CheckProgress(std::int32_t percent) {
+  if (percent < 0 || percent > 100) __builtin_trap();
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+void ExtractInMemory(std::string bytes) {
+  const sfx::AnsiText path = "C:\\fuzz\\archive.zip";
+  sfx::fuzz::MemoryArchive archive(path, std::move(bytes));
+  sfx::unzip::DryRunFileSystem target(archive, path);
+  int events = 0;
+  const std::int32_t result = sfx::unzip::ExtractAll(target, path, sfx::AnsiText("C:\\out"), [&](std::int32_t percent) {
+    CheckProgress(percent);
+    return ++events < 64;
+  });
+  if (result < -1 || result > 1) __builtin_trap();
+}
+
+void ExtractOnDisk(const std::string& bytes) {
   static const fs::path root = fs::temp_directory_path() / ("sfx-unzip-fuzz-" + std::to_string(getpid()));
   std::error_code ec;
   fs::remove_all(root, ec);
   fs::create_directories(root / "out", ec);
   {
     std::ofstream out(root / "archive.zip", std::ios::binary);
-    const std::string bytes = Archive(data, size);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   int events = 0;
   const std::int32_t result = sfx::unzip::ExtractAll(
       sfx::host::RealFileSystem(), (root / "archive.zip").string(), (root / "out").string(),
       [&](std::int32_t percent) {
-        if (percent < 0 || percent > 100) __builtin_trap();
+        CheckProgress(percent);
         return ++events < 64;
       });
   if (result < -1 || result > 1) __builtin_trap();
   // The archive is closed on every way out, so it can go at once.
   if (!fs::remove(root / "archive.zip", ec)) __builtin_trap();
   fs::remove_all(root, ec);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const bool onDisk = size > 0 && (data[0] & 0x3E) == 0;
+  std::string bytes = Archive(data, size);
+  if (onDisk) {
+    ExtractOnDisk(bytes);
+  } else {
+    ExtractInMemory(std::move(bytes));
+  }
   return 0;
 }
