@@ -29,6 +29,13 @@ find payload -exec touch -h -d @1600000000 {} +
 touch -d @1800000000 "payload/$name/说明.txt"
 export SOURCE_DATE_EPOCH=1700000000
 
+# Both must carry the same stubs (build win-x86, win-x64, then native, as
+# scripts/test does) for their installers to be comparable.
+stubs_windows=$(win --version | grep '^stub')
+stubs_native=$("$packer" --version | grep '^stub')
+[ "$stubs_windows" = "$stubs_native" ] ||
+  fail "the packers embed different stubs (build native after win-x64): $stubs_windows / $stubs_native"
+
 options=(--dir payload --name "$name" --licence-title "$name 许可协议" --licence 许可.txt
          --install-title "安装 $name" --install-notice 须知.txt --run "$name\\演示软件.exe"
          --kill 演示软件.exe --shortcut "$name\\演示软件.exe|$name|$name 桌面快捷图标" --exclude '*.pdb')
@@ -111,7 +118,7 @@ fi
 if SFXKIT=$packer INSTALL_DRIVER=$driver "$root/scripts/walk-installer" --shots "$shots/windows-packer" "$setup" > walk.log 2>&1; then
   grep -E '^installed into|^desktop shortcut|^  target' walk.log || true
 else
-  fail "the installer built by sfxkit.exe did not install: $(tail -n 3 walk.log)"
+  fail "the installer built by sfxkit.exe did not install: $(tail -n 10 walk.log)"
 fi
 installed="$WINEPREFIX/drive_c/Program Files (x86)/$name"
 [ -f "$installed/数据/配置.ini" ] || fail "数据/配置.ini was not installed"
