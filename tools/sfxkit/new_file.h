@@ -28,6 +28,9 @@ class NewFile {
   const std::string& path() const { return path_; }
   // Everything or false, with the system's reason in `error`.
   bool Write(ByteView bytes, std::string* error);
+  // Overwrites bytes already written, from `offset`; the next Write still
+  // goes on at the end.
+  bool WriteAt(std::uint64_t offset, ByteView bytes, std::string* error);
   // Closes the file. `executable`: others may read and run it, where the
   // system keeps such permissions.
   bool Close(bool executable, std::string* error);

@@ -54,6 +54,20 @@ bool NewFile::Write(ByteView bytes, std::string* error) {
   return true;
 }
 
+bool NewFile::WriteAt(std::uint64_t offset, ByteView bytes, std::string* error) {
+  while (!bytes.empty()) {
+    const ssize_t n = pwrite(static_cast<int>(handle_), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      *error = std::strerror(n == 0 ? ENOSPC : errno);
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    offset += static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
 bool NewFile::Close(bool executable, std::string* error) {
   const int fd = static_cast<int>(std::exchange(handle_, kNone));
   // mkstemp makes the file 0600; an installer is for others to run too.

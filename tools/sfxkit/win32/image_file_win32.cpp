@@ -8,10 +8,12 @@
 namespace sfx::packer {
 
 std::unique_ptr<ImageSource> OpenImageFile(const std::string& path, std::size_t window, std::string* error) {
-  // Shared for deletion too: the packer's own temporary archives are read
-  // this way, and an interrupted packer removes them while they are open.
+  // The packer reads its own temporary files this way, also while it still
+  // writes them, and an interrupted packer removes them while they are
+  // open: writing and deletion are shared too.
   host::win32::FileHandle file(CreateFileW(win32::Utf16FromUtf8(path).c_str(), GENERIC_READ,
-                                           FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING,
                                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) {
     *error = "cannot open '" + path + "': " + win32::SystemMessage(GetLastError());

@@ -76,6 +76,34 @@ bool NewFile::Write(ByteView bytes, std::string* error) {
   return true;
 }
 
+bool NewFile::WriteAt(std::uint64_t offset, ByteView bytes, std::string* error) {
+  // A write at an offset moves a synchronous handle's file pointer: it is
+  // put back, so that Write goes on at the end.
+  const HANDLE file = AsHandle(handle_);
+  LARGE_INTEGER end{};
+  if (!SetFilePointerEx(file, LARGE_INTEGER{}, &end, FILE_CURRENT)) {
+    *error = win32::SystemMessage(GetLastError());
+    return false;
+  }
+  bool written = true;
+  while (written && !bytes.empty()) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    DWORD n = 0;
+    written = WriteFile(file, bytes.data(), chunk, &n, &at) && n > 0;
+    if (!written) *error = win32::SystemMessage(GetLastError());
+    bytes.remove_prefix(n);
+    offset += n;
+  }
+  if (!SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && written) {
+    *error = win32::SystemMessage(GetLastError());
+    return false;
+  }
+  return written;
+}
+
 bool NewFile::Close(bool, std::string* error) {
   // Whether a file may be run is not kept in its permissions here.
   if (CloseHandle(AsHandle(std::exchange(handle_, kNone)))) return true;
