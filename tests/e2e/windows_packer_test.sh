@@ -113,6 +113,28 @@ else
   wait "$pid" || true
   fail "the build ended before it could be interrupted"
 fi
+# Ctrl+C while extracting: the installer's archive, copied to the temporary
+# folder to be read as the installer reads it, goes too.
+win build -o whole/setup.exe --arch x64 --dir big --name 大 --level 0 >/dev/null 2>&1 ||
+  fail "the big installer could not be built"
+archives_before=$(ls "$temp_dir" | grep -c '^sfxkit-archive-' || true)
+"$run" "$sfxkit_exe" extract whole/setup.exe -d 解压大 >/dev/null 2>&1 & pid=$!
+for _ in $(seq 600); do
+  [ -d 解压大/大 ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.02
+done
+if [ -d 解压大/大 ] && kill -0 "$pid" 2>/dev/null; then
+  kill -INT "$pid"
+  wait "$pid" || true
+  [ "$(ls "$temp_dir" | grep -c '^sfxkit-archive-' || true)" = "$archives_before" ] ||
+    fail "an interrupted extraction left its archive in $temp_dir"
+  echo "interrupted while extracting: the archive's copy removed"
+else
+  wait "$pid" || true
+  fail "the extraction ended before it could be interrupted"
+fi
+rm -rf whole 解压大
 
 # The installer sfxkit.exe built installs and starts its program.
 if SFXKIT=$packer INSTALL_DRIVER=$driver "$root/scripts/walk-installer" --shots "$shots/windows-packer" "$setup" > walk.log 2>&1; then
