@@ -28,6 +28,32 @@ target_link_libraries(sfx_minizip INTERFACE "${MINIZIP_LIBRARY}" ZLIB::ZLIB)
 add_library(sfx::minizip ALIAS sfx_minizip)
 
 find_package(PNG REQUIRED)
+# The x64 Windows packer writes PNG previews, which the stub's libpng
+# cannot: it links the whole libpng that the bootstrap builds beside it.
+if(WIN32 AND CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  set(_png_full "${SFXKIT_DEPS_DIR}/x86_64-w64-mingw32/png-full")
+  find_path(SFXKIT_PNG_FULL_INCLUDE_DIR png.h PATHS "${_png_full}/include" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  find_library(SFXKIT_PNG_FULL_LIBRARY png16 PATHS "${_png_full}/lib" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT SFXKIT_PNG_FULL_INCLUDE_DIR OR NOT SFXKIT_PNG_FULL_LIBRARY)
+    message(FATAL_ERROR "No whole libpng for the Windows packer in ${_png_full}: run scripts/bootstrap")
+  endif()
+  add_library(sfx_png_full INTERFACE)
+  target_include_directories(sfx_png_full SYSTEM INTERFACE "${SFXKIT_PNG_FULL_INCLUDE_DIR}")
+  target_link_libraries(sfx_png_full INTERFACE "${SFXKIT_PNG_FULL_LIBRARY}" ZLIB::ZLIB)
+  add_library(sfx::png_full ALIAS sfx_png_full)
+
+  # The packer's header-only libraries come from Debian's packages, made for
+  # any compiler. Only their own folders are offered to the cross build,
+  # through links in the build tree: the host's other headers stay out.
+  set(SFXKIT_HOST_HEADERS "${CMAKE_BINARY_DIR}/host-headers")
+  foreach(_dir CLI nlohmann toml++)
+    if(NOT EXISTS "/usr/include/${_dir}")
+      message(FATAL_ERROR "/usr/include/${_dir} is missing: run scripts/bootstrap")
+    endif()
+    file(MAKE_DIRECTORY "${SFXKIT_HOST_HEADERS}")
+    file(CREATE_LINK "/usr/include/${_dir}" "${SFXKIT_HOST_HEADERS}/${_dir}" SYMBOLIC)
+  endforeach()
+endif()
 find_package(JPEG REQUIRED)
 find_package(GIF REQUIRED)
 

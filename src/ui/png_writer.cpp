@@ -14,10 +14,16 @@ namespace {
 void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void OnWarning(png_structp, png_const_charp) {}
 
-bool WriteRows(png_structp png, png_infop info, std::FILE* file, png_bytepp rows, int width,
-               int height) {
+// Appending to a string cannot fail short of running out of memory, which
+// ends the program anyway.
+void AppendToString(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+void NoFlush(png_structp) {}
+
+bool WriteRows(png_structp png, png_infop info, std::string* out, png_bytepp rows, int width, int height) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_init_io(png, file);
+  png_set_write_fn(png, out, AppendToString, NoFlush);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -30,13 +36,11 @@ bool WriteRows(png_structp png, png_infop info, std::FILE* file, png_bytepp rows
 
 }  // namespace
 
-bool WriteRgbPng(const std::string& path, const std::vector<std::uint32_t>& pixels, int width,
-                 int height) {
+bool EncodeRgbPng(const std::vector<std::uint32_t>& pixels, int width, int height, std::string* out) {
   if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height) {
     return false;
   }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
+  out->clear();
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   std::vector<png_bytep> rows(static_cast<std::size_t>(height));
@@ -44,8 +48,18 @@ bool WriteRgbPng(const std::string& path, const std::vector<std::uint32_t>& pixe
     // libpng only reads the rows it is given.
     rows[y] = reinterpret_cast<png_bytep>(const_cast<std::uint32_t*>(&pixels[static_cast<std::size_t>(y) * width]));
   }
-  const bool written = info != nullptr && WriteRows(png, info, file, rows.data(), width, height);
+  const bool written = info != nullptr && WriteRows(png, info, out, rows.data(), width, height);
   png_destroy_write_struct(&png, &info);
+  return written;
+}
+
+bool WriteRgbPng(const std::string& path, const std::vector<std::uint32_t>& pixels, int width,
+                 int height) {
+  std::string bytes;
+  if (!EncodeRgbPng(pixels, width, height, &bytes)) return false;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   const bool closed = std::fclose(file) == 0;
   if (!(written && closed)) std::remove(path.c_str());
   return written && closed;

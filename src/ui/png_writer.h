@@ -11,4 +11,7 @@ namespace sfx {
 bool WriteRgbPng(const std::string& path, const std::vector<std::uint32_t>& pixels, int width,
                  int height);
 
+// The same PNG file's bytes into `out`; false when the pixels do not fit the size.
+bool EncodeRgbPng(const std::vector<std::uint32_t>& pixels, int width, int height, std::string* out);
+
 }  // namespace sfx

@@ -16,10 +16,11 @@ skip_without_packer() {  # PACKER
   if [ ! -x "$1" ]; then echo "no packer at $1: nothing to test"; exit 0; fi
 }
 
-# Waits (at most LIMIT tenths of a second, 30 s unless given) for the
-# installer started as $pid to end and checks its exit code.
+# Waits (at most LIMIT tenths of a second, 120 s unless given) for the
+# installer started as $pid to end and checks its exit code. The limit only
+# bounds a hang: a loaded machine may take long to start or end a process.
 expect_exit() {  # WHAT CODE [LIMIT]
-  local what=$1 want=$2 limit=${3:-300} code=0
+  local what=$1 want=$2 limit=${3:-1200} code=0
   for _ in $(seq "$limit"); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then
     fail "$what: the installer is still running"

@@ -16,6 +16,9 @@
 #include "text/ansi_text.h"
 #include "unzip/entry_name.h"
 #include "text/codepage.h"
+#include "file_access.h"
+#include "utf8_path.h"
+#include "zip_file_io.h"
 
 namespace sfx::packer {
 namespace {
@@ -25,7 +28,7 @@ constexpr unsigned long kEncryptedFlag = 1u;
 
 class Archive {
  public:
-  explicit Archive(const std::string& path) : file_(unzOpen64(path.c_str())) {}
+  explicit Archive(const std::string& path) : io_(ZipFileFunctions()), file_(unzOpen2_64(path.c_str(), &io_)) {}
   ~Archive() {
     if (file_) unzClose(file_);
   }
@@ -34,13 +37,14 @@ class Archive {
   unzFile get() const { return file_; }
 
  private:
+  zlib_filefunc64_def io_;
   unzFile file_;
 };
 
 // A ZIP of nothing is its end record alone, which minizip cannot open (it
 // never finds a record at offset 0), so it is recognised here to say so.
 bool IsEndRecordOnly(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = OpenFile(path, "rb");
   if (!f) return false;
   unsigned char record[22 + 65535];
   const std::size_t n = std::fread(record, 1, sizeof record, f);
@@ -52,7 +56,7 @@ bool IsEndRecordOnly(const std::string& path) {
 // Whether the archive ends with the ZIP64 form of the end record: the
 // installer reads 32-bit sizes and offsets only.
 bool HasZip64EndLocator(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::ifstream in(PathFromUtf8(path), std::ios::binary | std::ios::ate);
   const std::streamoff size = in.tellg();
   const std::streamoff tail = std::min<std::streamoff>(size, 22 + 0xFFFF + 20);
   std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(tail, 0)), '\0');

@@ -1,7 +1,5 @@
 #include "archive_source.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <variant>
@@ -12,12 +10,13 @@
 #include "installer_file.h"
 #include "mapped_file.h"
 #include "text/codepage.h"
+#include "utf8_path.h"
 
 namespace sfx::packer {
 namespace {
 
 bool StartsWithLocalHeader(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(PathFromUtf8(file), std::ios::binary);
   char head[4] = {};
   in.read(head, sizeof head);
   return in.gcount() == 4 && std::string(head, 4) == std::string("PK\x03\x04", 4);

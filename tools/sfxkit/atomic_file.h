@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/package_writer.h"
+#include "new_file.h"
 #include "temp_file.h"
 
 namespace sfx::packer {
@@ -18,7 +19,7 @@ class AtomicFile final : public ByteSink {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  bool ok() const { return fd_ >= 0 && error_.empty(); }
+  bool ok() const { return file_.ok() && error_.empty(); }
   // Small pieces are gathered; large ones go to the file as they are.
   bool Write(ByteView bytes) override;
   // Overwrites bytes written earlier, from `offset` of the file, for
@@ -40,12 +41,13 @@ class AtomicFile final : public ByteSink {
 
  private:
   bool WriteAll(ByteView bytes);
-  bool Fail();
+  bool Fail(const std::string& why);
 
   std::string path_;
   std::string temporary_;
   bool executable_;
-  int fd_ = -1;
+  NewFile file_;
+  bool closed_ = false;
   // Removes the temporary file unless committed, also on a signal.
   std::unique_ptr<TempFileGuard> guard_;
   ByteBuffer pending_;  // the last bytes written, from size_ - pending_.size()

@@ -12,7 +12,6 @@
 #include "app/image_reader.h"
 #include "app/overlay_locator.h"
 #include "app/package_writer.h"
-#include "app/posix/mapped_image.h"
 #include "archive_check.h"
 #include "atomic_file.h"
 #include "build_request.h"
@@ -20,6 +19,7 @@
 #include "console.h"
 #include "embedded_stubs.h"
 #include "folder_zip.h"
+#include "image_file.h"
 #include "mapped_file.h"
 #include "package_output.h"
 #include "package_check.h"
@@ -30,6 +30,7 @@
 #include "stub_locator.h"
 #include "text_input.h"
 #include "ui/decode_picture.h"
+#include "utf8_path.h"
 
 namespace sfx::packer {
 namespace {
@@ -63,10 +64,10 @@ std::optional<std::time_t> SourceDateEpoch(std::vector<std::string>* errors) {
 }
 
 bool MakeParentFolder(const std::string& file, std::string* error) {
-  const auto parent = std::filesystem::path(file).parent_path();
+  const auto parent = PathFromUtf8(file).parent_path();
   std::error_code ec;
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  if (ec) *error = parent.string() + ": cannot be created: " + ec.message();
+  if (ec) *error = Utf8FromPath(parent) + ": cannot be created: " + ec.message();
   return !ec;
 }
 
@@ -188,7 +189,7 @@ int Build(BuildRequest r) {
   // A ZIP given is checked whole before anything is written.
   std::unique_ptr<ImageSource> givenZip;
   if (r.Has("zip")) {
-    givenZip = posix::MappedImage::Open(r.Get("zip"), DefaultImageWindow(), &error);
+    givenZip = OpenImageFile(r.Get("zip"), DefaultImageWindow(), &error);
     if (!givenZip) return Refuse(error);
     const auto headSize = static_cast<std::size_t>(std::min<std::uint64_t>(givenZip->Size(), 32));
     if (auto why = CheckArchiveStart(givenZip->View(0, headSize)); !why.empty())
@@ -240,11 +241,11 @@ int Build(BuildRequest r) {
   for (const auto& f : files)
     if (!f->ok() || !f->Finish()) return Refuse(f->error(), kExitIoFailure);
   for (std::size_t i = 0; i < files.size(); ++i) {
-    auto written = posix::MappedImage::Open(files[i]->temporaryPath(), DefaultImageWindow(), &error);
+    auto written = OpenImageFile(files[i]->temporaryPath(), DefaultImageWindow(), &error);
     if (!written) return Refuse(error, kExitIoFailure);
     std::unique_ptr<ImageSource> inside;
     if (zipped) {
-      auto again = posix::MappedImage::Open(files[i]->temporaryPath(), DefaultImageWindow(), &error);
+      auto again = OpenImageFile(files[i]->temporaryPath(), DefaultImageWindow(), &error);
       if (!again) return Refuse(error, kExitIoFailure);
       inside = std::make_unique<ImageSlice>(std::move(again), zipped->archiveRange(i));
     }
@@ -308,7 +309,7 @@ Runner AddInitCommand(CLI::App& app) {
   sub->add_option("FILE", *file, "where to write it (default sfxkit.toml); an existing file is kept");
   return [file] {
     std::error_code ec;
-    if (std::filesystem::exists(*file, ec)) return Refuse(*file + ": already exists; nothing was written");
+    if (std::filesystem::exists(PathFromUtf8(*file), ec)) return Refuse(*file + ": already exists; nothing was written");
     std::string error;
     const std::string text = ExampleProjectFile();
     if (!WriteFileAtomically(*file, {ByteView(text)}, false, &error)) return Refuse(error, kExitIoFailure);

@@ -1,7 +1,6 @@
 // sfxkit extract FILE -d DIR: the installer's own extraction, run natively,
 // on the ZIP inside an installer or on a plain ZIP file.
 #include <CLI/CLI.hpp>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,10 +10,12 @@
 #include "archive_source.h"
 #include "commands.h"
 #include "console.h"
+#include "file_access.h"
 #include "host/file_system.h"
 #include "progress.h"
 #include "text/codepage.h"
 #include "unzip/extract_all.h"
+#include "utf8_path.h"
 
 namespace sfx::packer {
 namespace {
@@ -25,8 +26,8 @@ struct ExtractRequest {
 };
 
 std::uint64_t FileSize(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  const auto facts = LookAt(path);
+  return facts ? facts->size : 0;
 }
 
 int Extract(const ExtractRequest& r) {
@@ -35,7 +36,7 @@ int Extract(const ExtractRequest& r) {
   if (!source) return Refuse(error);
   // The installer always extracts into an absolute folder; doing the same
   // keeps its rules (a file needs its folder entry) the same here.
-  const auto target = ToInstallerPath(std::filesystem::absolute(r.dir).lexically_normal().string(), &error);
+  const auto target = ToInstallerPath(Utf8FromPath(std::filesystem::absolute(PathFromUtf8(r.dir)).lexically_normal()), &error);
   if (!target) return Refuse(r.dir + ": " + error);
 
   // The extraction reports percentages of its entries; the throughput shown

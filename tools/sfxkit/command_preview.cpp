@@ -36,8 +36,11 @@ int Render(ByteView coverBytes, const std::string& what, Rgb background, const s
   const Picture* picture = cover.Get();
   const auto pixels =
       ComposeTiled(picture, kCoverWidth, kCoverHeight, background, PixelRect{0, 0, kCoverWidth, kCoverHeight});
-  if (!WriteRgbPng(output, pixels, kCoverWidth, kCoverHeight))
-    return Refuse("preview: cannot write " + output, kExitIoFailure);
+  std::string png;
+  std::string error;
+  if (!EncodeRgbPng(pixels, kCoverWidth, kCoverHeight, &png) ||
+      !WriteFileAtomically(output, {ByteView(png)}, false, &error))
+    return Refuse("preview: cannot write " + output + (error.empty() ? std::string() : ": " + error), kExitIoFailure);
   if (picture == nullptr && (given || !coverBytes.empty())) {
     std::fprintf(stderr,
                  "sfxkit: %s is not a picture the installer can show (BMP, JPEG, PNG, GIF, ICO, CUR or PCX, "

@@ -3,10 +3,18 @@
 // The build copies each stub (or an empty file when it was not built) to
 // SFXKIT_EMBED_DIR; the assembler includes the bytes as they are, which is
 // much faster to build than a C array of a quarter megabyte.
-#define SFXKIT_EMBED(symbol, file)                                                   \
-  __asm__(".section .rodata\n.balign 16\n.globl " #symbol "_begin\n" #symbol         \
-          "_begin:\n.incbin \"" SFXKIT_EMBED_DIR "/" file "\"\n.globl " #symbol "_end\n" #symbol \
-          "_end:\n.byte 0\n.previous\n")
+// PE's assembler knows no section stack: there the read-only data section
+// is named and the code section taken up again by name.
+#if defined(_WIN32)
+#define SFXKIT_EMBED_SECTION ".section .rdata,\"dr\"\n"
+#define SFXKIT_EMBED_RESUME ".text\n"
+#else
+#define SFXKIT_EMBED_SECTION ".section .rodata\n"
+#define SFXKIT_EMBED_RESUME ".previous\n"
+#endif
+#define SFXKIT_EMBED(symbol, file)                                                                      \
+  __asm__(SFXKIT_EMBED_SECTION ".balign 16\n.globl " #symbol "_begin\n" #symbol "_begin:\n.incbin \"" \
+          SFXKIT_EMBED_DIR "/" file "\"\n.globl " #symbol "_end\n" #symbol "_end:\n.byte 0\n" SFXKIT_EMBED_RESUME)
 
 SFXKIT_EMBED(sfxkit_stub_x86, "sfxkit-stub-x86.exe");
 SFXKIT_EMBED(sfxkit_stub_x64, "sfxkit-stub-x64.exe");

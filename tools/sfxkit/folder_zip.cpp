@@ -1,22 +1,24 @@
 #include "folder_zip.h"
 
-#include <fnmatch.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 #include <minizip/zip.h>
-#include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <vector>
 
+#include "file_access.h"
+#include "glob_match.h"
 #include "parallel_deflate.h"
 #include "progress.h"
 #include "text/codepage.h"
 #include "unzip/entry_name.h"
+#include "utf8_path.h"
 
 namespace sfx::packer {
 namespace {
@@ -32,11 +34,16 @@ constexpr std::uint64_t kParallelWindowBytes = 64u << 20;
 
 // The installer takes DOS times as UTC, so they are written in UTC.
 std::uint32_t DosTime(std::time_t t) {
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  if (tm.tm_year < 80) return (1u << 21) | (1u << 16);  // 1980-01-01, the earliest DOS date
-  return static_cast<std::uint32_t>(((tm.tm_year - 80) << 25) | ((tm.tm_mon + 1) << 21) | (tm.tm_mday << 16) |
-                                    (tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+  using namespace std::chrono;
+  const sys_seconds at{seconds(t)};
+  const auto day = floor<days>(at);
+  const year_month_day date(day);
+  const hh_mm_ss time(at - day);
+  const int year = static_cast<int>(date.year());
+  if (year < 1980) return (1u << 21) | (1u << 16);  // 1980-01-01, the earliest DOS date
+  return static_cast<std::uint32_t>(((year - 1980) << 25) | (static_cast<unsigned>(date.month()) << 21) |
+                                    (static_cast<unsigned>(date.day()) << 16) | (time.hours().count() << 11) |
+                                    (time.minutes().count() << 5) | (time.seconds().count() / 2));
 }
 
 // An extended-timestamp block holding the modification time.
@@ -50,7 +57,7 @@ std::string TimestampExtra(std::time_t t) {
 bool Excluded(const std::string& relative, const std::string& name, const std::vector<std::string>& excludes) {
   if (name == ".git") return true;  // a repository's own data is never software to install
   for (const auto& glob : excludes) {
-    if (fnmatch(glob.c_str(), relative.c_str(), FNM_PATHNAME) == 0 || fnmatch(glob.c_str(), name.c_str(), 0) == 0)
+    if (GlobMatch(glob, relative, true) || GlobMatch(glob, name, false))
       return true;
   }
   return false;
@@ -66,51 +73,53 @@ std::string FoldedKey(const AnsiText& name) {
   return key;
 }
 
-void Walk(const fs::path& dir, const std::string& relative, const std::vector<std::string>& excludes,
+// Paths stay UTF-8 text throughout, the names in the archive come from them.
+void Walk(const std::string& dir, const std::string& relative, const std::vector<std::string>& excludes,
           std::vector<FolderEntry>& out, TakenNames& taken, std::vector<std::string>* errors) {
   std::vector<std::string> children;
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir, ec)) children.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(PathFromUtf8(dir), ec)) children.push_back(Utf8FromPath(e.path().filename()));
   if (ec) {
-    errors->push_back(dir.string() + ": cannot list the folder");
+    errors->push_back(dir + ": cannot list the folder");
     return;
   }
   std::sort(children.begin(), children.end());
   for (const auto& child : children) {
     const std::string rel = relative.empty() ? child : relative + "/" + child;
     if (Excluded(rel, child, excludes)) continue;
-    const fs::path path = dir / child;
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0) {
-      errors->push_back(path.string() + ": cannot be read");
+    const bool separated = !dir.empty() && (dir.back() == '/' || dir.back() == '\\');
+    const std::string path = separated ? dir + child : dir + "/" + child;
+    const auto st = LookAt(path);
+    if (!st) {
+      errors->push_back(path + ": cannot be read");
       continue;
     }
-    if (S_ISLNK(st.st_mode)) {
-      errors->push_back(path.string() + ": symbolic links cannot be installed; copy the file instead, or --exclude it");
+    if (st->kind == FileKind::kLink) {
+      errors->push_back(path + ": symbolic links cannot be installed; copy the file instead, or --exclude it");
       continue;
     }
-    const bool folder = S_ISDIR(st.st_mode);
-    if (!folder && !S_ISREG(st.st_mode)) {
-      errors->push_back(path.string() + ": not a regular file or folder");
+    const bool folder = st->kind == FileKind::kFolder;
+    if (!folder && st->kind != FileKind::kFile) {
+      errors->push_back(path + ": not a regular file or folder");
       continue;
     }
     const auto name = text::Utf8ToCp936(rel + (folder ? "/" : ""));
     if (!name) {
-      errors->push_back(path.string() + ": this name has a character that code page 936 cannot hold");
+      errors->push_back(path + ": this name has a character that code page 936 cannot hold");
     } else if (name->size() > kMaxNameBytes) {
-      errors->push_back(path.string() + ": the name is longer than Windows paths allow (259 bytes)");
+      errors->push_back(path + ": the name is longer than Windows paths allow (259 bytes)");
     } else if (unzip::EscapesTarget(*name)) {
-      errors->push_back(path.string() + ": Windows reads this name as '..', out of the target folder");
+      errors->push_back(path + ": Windows reads this name as '..', out of the target folder");
     } else if (const auto problem = unzip::WindowsNameProblem(*name); !problem.empty()) {
-      errors->push_back(path.string() + ": Windows cannot create it under this name: " + std::string(problem));
-    } else if (const auto [first, fresh] = taken.emplace(FoldedKey(*name), path.string()); !fresh) {
-      errors->push_back(path.string() + ": lands on the same name as " + first->second +
+      errors->push_back(path + ": Windows cannot create it under this name: " + std::string(problem));
+    } else if (const auto [first, fresh] = taken.emplace(FoldedKey(*name), path); !fresh) {
+      errors->push_back(path + ": lands on the same name as " + first->second +
                         " (Windows does not tell letter case apart)");
       continue;  // what it holds would only repeat the message
-    } else if (!folder && static_cast<std::uint64_t>(st.st_size) > kMaxEntrySize) {
-      errors->push_back(path.string() + ": files of 4 GiB or more cannot be installed");
+    } else if (!folder && st->size > kMaxEntrySize) {
+      errors->push_back(path + ": files of 4 GiB or more cannot be installed");
     } else {
-      out.push_back({path.string(), *name, folder, folder ? 0 : static_cast<std::uint64_t>(st.st_size), st.st_mtime});
+      out.push_back({path, *name, folder, st->size, st->modified});
     }
     if (folder) Walk(path, rel, excludes, out, taken, errors);
   }
@@ -161,7 +170,7 @@ std::vector<FolderEntry> CollectFolder(const std::string& folder, const std::vec
                                        std::vector<std::string>* errors) {
   std::vector<FolderEntry> entries;
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) {
+  if (!fs::is_directory(PathFromUtf8(folder), ec)) {
     errors->push_back(folder + ": not a folder");
     return entries;
   }
@@ -233,7 +242,7 @@ std::string ZipEntries(const std::vector<FolderEntry>& entries, ArchiveOutput& o
            zipCloseFileInZipRaw64(zip, ready.size, ready.crc) == ZIP_OK;
       done += ready.size;
     } else if (!e.folder) {
-      std::FILE* in = std::fopen(e.path.c_str(), "rb");
+      std::FILE* in = OpenFile(e.path, "rb");
       if (!in) {
         error = e.path + ": cannot be read";
         break;

@@ -24,7 +24,7 @@ struct FolderEntry {
 
 // The folders and files below `folder` in the order the archive needs them:
 // every folder before what it holds, names in byte order. `.git` and what
-// matches an `excludes` glob (fnmatch, on the path below `folder` or on the
+// matches an `excludes` glob (glob_match.h, on the path below `folder` or on the
 // name alone) are left out. Every name that cannot be installed (a
 // character outside code page 936, longer than 259 bytes, one Windows
 // cannot create or that lands on the same file as another once letter case

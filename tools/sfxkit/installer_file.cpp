@@ -6,20 +6,21 @@
 #include "app/image_reader.h"
 #include "app/overlay_locator.h"
 #include "app/package_loader.h"
-#include "app/posix/mapped_image.h"
+#include "image_file.h"
 #include "text/codepage.h"
+#include "utf8_path.h"
 
 namespace sfx::packer {
 
 std::optional<InstallerFile> OpenInstaller(const std::string& path, std::string* error) {
   InstallerFile f;
-  f.image = posix::MappedImage::Open(path, DefaultImageWindow(), error);
+  f.image = OpenImageFile(path, DefaultImageWindow(), error);
   if (!f.image) return std::nullopt;
   if (const auto package = FindPackage(*f.image)) {
     f.package = *package;
     f.found = true;
   }
-  const std::string base = path.substr(path.find_last_of('/') + 1);
+  const std::string base = Utf8FromPath(PathFromUtf8(path).filename());
   f.exeName = text::Utf8ToCp936(base).value_or(base);
   return f;
 }

@@ -23,6 +23,9 @@ class MappedFile {
   bool ok() const { return ok_; }
 
  private:
+  // How the system lets go of a mapping (posix/, win32/).
+  static void Unmap(void* data, std::size_t size);
+
   void* data_ = nullptr;
   std::size_t size_ = 0;
   bool ok_ = false;

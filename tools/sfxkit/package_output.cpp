@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/image_reader.h"
-#include "app/posix/mapped_image.h"
+#include "image_file.h"
 
 namespace sfx::packer {
 namespace {
@@ -91,7 +91,7 @@ bool PackageOutput::HashSpilled() {
   AtomicFile& first = *targets_.front().file;
   if (!first.Flush()) return false;
   std::string why;
-  auto image = posix::MappedImage::Open(first.temporaryPath(), DefaultImageWindow(), &why);
+  auto image = OpenImageFile(first.temporaryPath(), DefaultImageWindow(), &why);
   if (!image) {
     error_ = why;
     return false;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "file_access.h"
+
 namespace sfx::packer {
 namespace {
 
@@ -9,7 +11,7 @@ namespace {
 // made anew, for every file.
 DeflatedFile Compress(z_stream& stream, const std::string& path, std::uint64_t expected, ReadBuffer& buffer) {
   DeflatedFile out;
-  std::FILE* in = std::fopen(path.c_str(), "rb");
+  std::FILE* in = OpenFile(path, "rb");
   if (!in) {
     out.error = path + ": cannot be read";
     return out;

@@ -13,6 +13,7 @@
 #include "ui/decode_picture.h"
 #include "ui/picture_decoders.h"
 #include "unzip/entry_name.h"
+#include "zip_file_io.h"
 
 namespace sfx::packer {
 namespace {
@@ -80,7 +81,8 @@ void CheckCover(const std::string& path, ByteView bytes, Findings& findings) {
 std::vector<AnsiText> ArchiveNames(const std::string& zipPath, Findings& findings) {
   std::vector<AnsiText> names;
   if (!RegularFileProblem(zipPath).empty()) return names;  // the archive check says why
-  unzFile zip = unzOpen64(zipPath.c_str());
+  zlib_filefunc64_def io = ZipFileFunctions();
+  unzFile zip = unzOpen2_64(zipPath.c_str(), &io);
   if (!zip) return names;  // the archive check says why
   for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
     unz_file_info64 info{};

@@ -1,17 +1,16 @@
 #include "progress.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "console.h"
+#include "file_access.h"
 
 namespace sfx::packer {
 
 Progress::Progress(std::string label, std::uint64_t total)
     : label_(std::move(label)),
       total_(total),
-      shown_(!Quiet() && isatty(STDERR_FILENO) != 0),
+      shown_(!Quiet() && IsTerminal(stderr)),
       start_(std::chrono::steady_clock::now()) {}
 
 Progress::~Progress() { Finish(); }

@@ -6,6 +6,10 @@
 #include <toml++/toml.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "utf8_path.h"
 
 namespace sfx::packer {
 namespace {
@@ -15,20 +19,25 @@ std::string Where(const std::string& path, const toml::source_region& at) {
 }
 
 std::string Resolve(const std::filesystem::path& base, const std::string& value) {
-  const std::filesystem::path p(value);
-  return p.is_absolute() ? value : (base / p).lexically_normal().string();
+  const std::filesystem::path p = PathFromUtf8(value);
+  return p.is_absolute() ? value : Utf8FromPath((base / p).lexically_normal());
 }
 
 }  // namespace
 
 std::vector<std::string> MergeProjectFile(const std::string& path, BuildRequest& request) {
   toml::table table;
+  // Read here rather than by toml++, which would take the path in the
+  // system's narrow code page.
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
+  if (!in) return {path + ": cannot be read"};
+  const std::string content{std::istreambuf_iterator<char>(in), {}};
   try {
-    table = toml::parse_file(path);
+    table = toml::parse(content, path);
   } catch (const toml::parse_error& e) {
     return {Where(path, e.source()) + std::string(e.description())};
   }
-  const std::filesystem::path base = std::filesystem::absolute(path).parent_path();
+  const std::filesystem::path base = std::filesystem::absolute(PathFromUtf8(path)).parent_path();
   std::vector<std::string> errors;
   for (const auto& [key, node] : table) {
     const std::string name(key.str());

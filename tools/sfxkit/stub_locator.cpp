@@ -1,9 +1,10 @@
 #include "stub_locator.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <vector>
+
+#include "file_access.h"
+#include "utf8_path.h"
 
 namespace sfx::packer {
 
@@ -12,14 +13,14 @@ std::string FindStub(const std::string& arch) {
   const std::string name = "sfxkit-stub-" + arch + ".exe";
   std::vector<fs::path> dirs;
   std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
+  const fs::path self = PathFromUtf8(OwnProgramPath());
+  if (!self.empty()) {
     dirs.push_back(self.parent_path());
     dirs.push_back(self.parent_path() / ".." / "share" / "sfxkit");
   }
   dirs.push_back(fs::path(SFXKIT_SOURCE_DIR) / "build" / ("win-" + arch) / "src" / "stub");
   for (const auto& dir : dirs) {
-    if (fs::is_regular_file(dir / name, ec)) return (dir / name).string();
+    if (fs::is_regular_file(dir / name, ec)) return Utf8FromPath(dir / name);
   }
   return {};
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Temporary files that go away with their owner, and also when the packer
-// is interrupted or told to terminate: a signal handler removes every
-// temporary file still registered before the process ends.
+// is interrupted or told to terminate (interrupt_cleanup.h).
 #include <string>
 
 namespace sfx::packer {

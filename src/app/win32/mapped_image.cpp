@@ -3,11 +3,16 @@
 namespace sfx::win32 {
 
 std::unique_ptr<MappedImage> MappedImage::Open(const std::wstring& path, std::size_t window) {
+  return Adopt(host::win32::FileHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)),
+               window);
+}
+
+std::unique_ptr<MappedImage> MappedImage::Adopt(host::win32::FileHandle file, std::size_t window) {
+  if (!file) return nullptr;
   std::unique_ptr<MappedImage> image(new MappedImage);
   image->window_ = window;
-  image->file_.Reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!image->file_) return nullptr;
+  image->file_ = std::move(file);
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(image->file_.Get(), &size)) return nullptr;
   image->size_ = static_cast<std::uint64_t>(size.QuadPart);

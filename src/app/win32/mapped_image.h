@@ -18,6 +18,9 @@ class MappedImage final : public ImageSource {
   // nullptr when the file cannot be opened or mapped. The file stays open,
   // shared for reading only: nobody may change it while it is read.
   static std::unique_ptr<MappedImage> Open(const std::wstring& path, std::size_t window);
+  // The same over a file the caller opened for reading, with the sharing it
+  // chose; nullptr when it cannot be mapped.
+  static std::unique_ptr<MappedImage> Adopt(host::win32::FileHandle file, std::size_t window);
 
   std::uint64_t Size() const override { return size_; }
   std::size_t WindowSize() const override { return window_; }

@@ -121,8 +121,11 @@ class Win32FileSystem final : public FileSystem {
 
   OpenedFile OpenRead(const AnsiText& path) override {
     if (path.empty()) return {nullptr, FileStatus::Failed(FileStep::kOpen, ERROR_PATH_NOT_FOUND, path)};
-    FileHandle h(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Nobody may write the archive while it is read, but it may be deleted:
+    // the packer reads a temporary copy that an interrupt removes while it
+    // is open (the reader keeps its bytes until it closes).
+    FileHandle h(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h) return {nullptr, Failure(FileStep::kOpen, path)};
     return {std::make_unique<Win32File>(std::move(h), path), FileStatus::Ok()};
   }

@@ -75,7 +75,9 @@ TEST_F(PackerTest, InstallerIsTheStubFollowedByTheBlock) {
   const std::string installer = Read("dist/new/setup.exe");
   EXPECT_EQ(installer.substr(0, stub.size()), stub);
   EXPECT_EQ(installer.substr(stub.size()), Read("block.bin"));
+#if !defined(_WIN32)  // Windows keeps no such permission
   EXPECT_EQ(fs::status(Path("dist/new/setup.exe")).permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+#endif
   EXPECT_EQ(Sfxkit({"verify", Path("dist/new/setup.exe")}).code, 0);
 
   // A stub that already carries bytes after its sections is refused.
@@ -135,7 +137,14 @@ TEST_F(PackerTest, VerifyTellsDamagedFromMissing) {
   EXPECT_NE(o.out.find("refused: the installer would show this message box"), std::string::npos) << o.out;
   o = Sfxkit({"verify", Path("missing.bin")});
   EXPECT_EQ(o.code, 2);
+  // The system's own reason follows the path: "No such file or directory" on
+  // Linux, "File not found" on Windows.
+  EXPECT_NE(o.err.find("cannot open '" + Path("missing.bin") + "': "), std::string::npos) << o.err;
+#if defined(_WIN32)
+  EXPECT_NE(o.err.find("File not found"), std::string::npos) << o.err;
+#else
   EXPECT_NE(o.err.find("No such file"), std::string::npos) << o.err;
+#endif
 }
 
 struct RefusalCase {

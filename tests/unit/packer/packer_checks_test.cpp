@@ -2,9 +2,7 @@
 // bytes from the same sources.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <utime.h>
-
+#include <chrono>
 #include <cstdlib>
 
 #include "packer_test_support.h"
@@ -160,8 +158,9 @@ class Reproducible : public PackerTest {
       Write(root + "/" + name, data);
     }
     for (const char* p : {"", "/App", "/App/sub", "/App/a.txt", "/App/sub/b.txt", "/App/c.txt"}) {
-      const utimbuf times{when, when};
-      utime(Path(root + p).c_str(), &times);
+      std::error_code ec;  // a folder's time cannot be set everywhere; its entry is clamped alike
+      fs::last_write_time(PathFromUtf8(Path(root + p)),
+                          std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(when))), ec);
     }
   }
   Outcome BuildFrom(const std::string& root, const std::string& out) {
@@ -183,18 +182,18 @@ TEST_F(Reproducible, SourceDateEpochClampsTheTimesOfTwoCheckouts) {
   ASSERT_EQ(BuildFrom("clone1", "1.bin").code, 0);
   ASSERT_EQ(BuildFrom("clone2", "2.bin").code, 0);
   EXPECT_NE(Read("1.bin"), Read("2.bin"));
-  ::setenv("SOURCE_DATE_EPOCH", "1600000000", 1);
+  SetEnvironment("SOURCE_DATE_EPOCH", "1600000000");
   const auto one = BuildFrom("clone1", "1.bin");
   const auto two = BuildFrom("clone2", "2.bin");
-  ::unsetenv("SOURCE_DATE_EPOCH");
+  SetEnvironment("SOURCE_DATE_EPOCH", nullptr);
   ASSERT_EQ(one.code, 0) << one.err;
   ASSERT_EQ(two.code, 0) << two.err;
   EXPECT_EQ(Read("1.bin"), Read("2.bin"));
   // Times before the epoch stay as they are.
   MakeTree("old", 1'500'000'000);
-  ::setenv("SOURCE_DATE_EPOCH", "1600000000", 1);
+  SetEnvironment("SOURCE_DATE_EPOCH", "1600000000");
   ASSERT_EQ(BuildFrom("old", "old.bin").code, 0);
-  ::unsetenv("SOURCE_DATE_EPOCH");
+  SetEnvironment("SOURCE_DATE_EPOCH", nullptr);
   const auto list = Sfxkit({"list", Path("old.bin")});
   EXPECT_NE(list.out.find("2017-07-14 02:40:00"), std::string::npos) << list.out;
 }

@@ -86,11 +86,14 @@ TEST_F(PackerTest, JsonOutputsCarryASchemaAndParse) {
   EXPECT_EQ(r["ok"], false);
   EXPECT_FALSE(r["refusal"]["message"].get<std::string>().empty());
 
-  // A Linux file name may be any bytes; the JSON stays valid.
+#if !defined(_WIN32)
+  // A Linux file name may be any bytes (a Windows one is always Unicode);
+  // the JSON stays valid.
   fs::copy_file(Path("block.bin"), Path("odd-\xFF.bin"));
   const auto odd = Sfxkit({"info", "--json", Path("odd-\xFF.bin")});
   ASSERT_EQ(odd.code, 0) << odd.err;
   EXPECT_NE(nlohmann::json::parse(odd.out)["file"].get<std::string>().find("odd-\xEF\xBF\xBD.bin"), std::string::npos);
+#endif
 
   const auto list = Sfxkit({"list", "--json", Path("app.zip")});
   ASSERT_EQ(list.code, 0) << list.err;
@@ -146,6 +149,36 @@ TEST_F(PackerTest, ProjectFileHoldsTheOptionsWithPathsRelativeToItself) {
   EXPECT_EQ(block.find("FromFile"), std::string::npos);
   EXPECT_NE(block.find("licence\r\n"), std::string::npos);
   EXPECT_EQ(block.find("junk.tmp"), std::string::npos);
+}
+
+// Every path the packer takes may be Chinese, on Windows too, where a path
+// given as narrow text would be read in the ANSI code page.
+TEST_F(PackerTest, ChineseFoldersAndFilesWorkAsInputsOutputsAndProjectFiles) {
+  const std::string project = "\xE9\xA1\xB9\xE7\x9B\xAE";            // 项目
+  const std::string payload = project + "/\xE8\xBD\xAF\xE4\xBB\xB6";  // 项目/软件
+  Write(payload + "/\xE8\xAF\xB4\xE6\x98\x8E.txt", "readme");      // 说明.txt
+  Write(payload + "/\xE8\xB0\x83\xE8\xAF\x95.pdb", "symbols");     // 调试.pdb
+  Write(project + "/\xE8\xAE\xB8\xE5\x8F\xAF.txt", "\xE8\xAE\xB8\xE5\x8F\xAF\n");  // 许可.txt
+  Write(project + "/sfxkit.toml",
+        "dir = \"\xE8\xBD\xAF\xE4\xBB\xB6\"\n"
+        "name = \"\xE6\xBC\x94\xE7\xA4\xBA\"\n"
+        "licence = \"\xE8\xAE\xB8\xE5\x8F\xAF.txt\"\n"
+        "exclude = [\"*.pdb\"]\n");
+  const std::string output = Path(project + "/\xE8\xBE\x93\xE5\x87\xBA/\xE5\xAE\x89\xE8\xA3\x85.bin");  // 输出/安装.bin
+  auto o = Sfxkit({"build", Path(project + "/sfxkit.toml"), "--block-out", output});
+  ASSERT_EQ(o.code, 0) << o.err;
+  o = Sfxkit({"list", output});
+  ASSERT_EQ(o.code, 0) << o.err;
+  EXPECT_NE(o.out.find("\xE8\xAF\xB4\xE6\x98\x8E.txt"), std::string::npos) << o.out;
+  EXPECT_EQ(o.out.find(".pdb"), std::string::npos) << o.out;
+  const std::string target = Path("\xE8\xA7\xA3\xE5\x8E\x8B");  // 解压
+  o = Sfxkit({"extract", output, "-d", target});
+  ASSERT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(Read("\xE8\xA7\xA3\xE5\x8E\x8B/\xE8\xAF\xB4\xE6\x98\x8E.txt"), "readme");
+  // No temporary file is left beside the output.
+  std::size_t files = 0;
+  for (const auto& e : fs::directory_iterator(PathFromUtf8(output).parent_path())) files += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 1u);
 }
 
 TEST_F(PackerTest, ProjectFileProblemsAreAllReportedWithTheirLines) {

@@ -3,6 +3,15 @@
 // process, keeping what it printed.
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +21,7 @@
 #include <minizip/zip.h>
 
 #include "commands.h"
+#include "utf8_path.h"
 
 namespace sfx::packer::test {
 
@@ -28,17 +38,45 @@ inline Outcome Sfxkit(const Args& args) {
   Outcome o;
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
+#if defined(_WIN32)
+  // As sfxkit.exe writes them: the bytes as they are, "\n" line ends.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
   o.code = RunCommandLine(args);
   o.out = ::testing::internal::GetCapturedStdout();
   o.err = ::testing::internal::GetCapturedStderr();
   return o;
 }
 
+inline int ProcessId() {
+#if defined(_WIN32)
+  return _getpid();
+#else
+  return ::getpid();
+#endif
+}
+
+// Sets (or with nullptr removes) a variable of the environment the packer
+// reads, such as SOURCE_DATE_EPOCH.
+inline void SetEnvironment(const char* name, const char* value) {
+#if defined(_WIN32)
+  _putenv_s(name, value ? value : "");
+#else
+  if (value)
+    ::setenv(name, value, 1);
+  else
+    ::unsetenv(name);
+#endif
+}
+
 class PackerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("sfxkit-packer-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A table's case is named "Test/case": one folder, not a folder in one.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name) c = c == '/' ? '-' : c;
+    dir_ = fs::temp_directory_path() / ("sfxkit-packer-" + std::to_string(ProcessId()) + "-" + name);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     WriteZip("app.zip", {{"App/", ""}, {"App/a.txt", "hello"}});
@@ -66,13 +104,14 @@ class PackerTest : public ::testing::Test {
     zipClose(zip, nullptr);
   }
 
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  // Names are UTF-8, as the packer takes them on every system.
+  std::string Path(const std::string& name) const { return Utf8FromPath(dir_ / PathFromUtf8(name)); }
   void Write(const std::string& name, const std::string& bytes) const {
-    fs::create_directories((dir_ / name).parent_path());
-    std::ofstream(Path(name), std::ios::binary) << bytes;
+    fs::create_directories((dir_ / PathFromUtf8(name)).parent_path());
+    std::ofstream(PathFromUtf8(Path(name)), std::ios::binary) << bytes;
   }
   std::string Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
+    std::ifstream in(PathFromUtf8(Path(name)), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
   // `sfxkit build --zip app.zip --block-out block.bin EXTRA...`

@@ -40,10 +40,17 @@ class PreviewCommand : public testing::Test {
 
   // Runs `sfxkit preview ARGS` (or another command); gives the exit code.
   int Run(const std::string& args, const char* command_name = "preview") {
+#if defined(_WIN32)
+    // cmd.exe takes the whole line in one more pair of quotes.
+    const std::string command =
+        std::string("\"\"") + SFX_PACKER_PATH + "\" " + command_name + " " + args + " >NUL 2>&1\"";
+    return std::system(command.c_str());
+#else
     const std::string command =
         std::string("\"") + SFX_PACKER_PATH + "\" " + command_name + " " + args + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WEXITSTATUS(status);
+#endif
   }
 
   Picture Output() {

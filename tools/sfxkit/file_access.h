@@ -1,0 +1,39 @@
+#pragma once
+// The few file operations the packer needs by name, on UTF-8 paths, each
+// done the way its system does it (posix/ and win32/).
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <string>
+
+namespace sfx::packer {
+
+// std::fopen on a UTF-8 path; nullptr when it cannot be opened.
+std::FILE* OpenFile(const std::string& path, const char* mode);
+
+// Removes a file; false when it could not be removed.
+bool RemoveFile(const std::string& path);
+
+// Puts the finished file `from` in the place of `to`, replacing what is
+// there; on failure `error` holds the system's reason.
+bool MoveIntoPlace(const std::string& from, const std::string& to, std::string* error);
+
+enum class FileKind { kFile, kFolder, kLink, kOther };
+
+// What lies at `path`, without following a link: a link (or any redirection
+// the system knows) is reported as such, never as what it points to.
+struct FileFacts {
+  FileKind kind = FileKind::kOther;
+  std::uint64_t size = 0;
+  std::time_t modified = 0;
+};
+std::optional<FileFacts> LookAt(const std::string& path);
+
+// Whether the stream is a terminal (or a console window) a person watches.
+bool IsTerminal(std::FILE* stream);
+
+// This program's own file, or empty when the system does not say.
+std::string OwnProgramPath();
+
+}  // namespace sfx::packer

@@ -1,0 +1,43 @@
+#include "file_access.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace sfx::packer {
+
+std::FILE* OpenFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+
+bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+
+bool MoveIntoPlace(const std::string& from, const std::string& to, std::string* error) {
+  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+  *error = std::strerror(errno);
+  return false;
+}
+
+std::optional<FileFacts> LookAt(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return std::nullopt;
+  FileFacts facts;
+  facts.kind = S_ISLNK(st.st_mode) ? FileKind::kLink
+               : S_ISDIR(st.st_mode) ? FileKind::kFolder
+               : S_ISREG(st.st_mode) ? FileKind::kFile
+                                     : FileKind::kOther;
+  facts.size = facts.kind == FileKind::kFile ? static_cast<std::uint64_t>(st.st_size) : 0;
+  facts.modified = st.st_mtime;
+  return facts;
+}
+
+bool IsTerminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
+
+std::string OwnProgramPath() {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : self.string();
+}
+
+}  // namespace sfx::packer

@@ -1,0 +1,65 @@
+#include "file_access.h"
+
+#include <io.h>
+#include <windows.h>
+
+#include "host/win32/own_executable_path.h"
+#include "win32/utf16.h"
+
+namespace sfx::packer {
+namespace {
+
+// 100-ns intervals from 1601 to 1970.
+constexpr std::uint64_t kUnixEpochAsFileTime = 116444736000000000ull;
+
+std::time_t UnixTime(const FILETIME& t) {
+  const std::uint64_t ticks = (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  if (ticks < kUnixEpochAsFileTime) return 0;
+  return static_cast<std::time_t>((ticks - kUnixEpochAsFileTime) / 10000000ull);
+}
+
+}  // namespace
+
+std::FILE* OpenFile(const std::string& path, const char* mode) {
+  return _wfopen(win32::Utf16FromUtf8(path).c_str(), win32::Utf16FromUtf8(mode).c_str());
+}
+
+bool RemoveFile(const std::string& path) { return DeleteFileW(win32::Utf16FromUtf8(path).c_str()) != 0; }
+
+bool MoveIntoPlace(const std::string& from, const std::string& to, std::string* error) {
+  if (MoveFileExW(win32::Utf16FromUtf8(from).c_str(), win32::Utf16FromUtf8(to).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  *error = win32::SystemMessage(GetLastError());
+  return false;
+}
+
+std::optional<FileFacts> LookAt(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(win32::Utf16FromUtf8(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  FileFacts facts;
+  // A symbolic link or a junction: following it could leave the folder or
+  // loop, and the installer could not recreate it.
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    facts.kind = FileKind::kLink;
+  } else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    facts.kind = FileKind::kFolder;
+  } else if (data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) {
+    facts.kind = FileKind::kOther;
+  } else {
+    facts.kind = FileKind::kFile;
+    facts.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  }
+  facts.modified = UnixTime(data.ftLastWriteTime);
+  return facts;
+}
+
+bool IsTerminal(std::FILE* stream) {
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  DWORD mode = 0;
+  return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
+}
+
+std::string OwnProgramPath() { return win32::Utf8FromUtf16(host::win32::OwnExecutablePath()); }
+
+}  // namespace sfx::packer

@@ -1,0 +1,65 @@
+#include "interrupt_cleanup.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cwchar>
+
+#include "win32/utf16.h"
+
+namespace sfx::packer {
+namespace {
+
+// Windows calls the handler on a thread of its own while the packer runs
+// on: the slots are claimed atomically and a path is complete before its
+// slot shows as used.
+constexpr int kSlots = 16;
+constexpr std::size_t kMaxPath = 2048;
+wchar_t g_paths[kSlots][kMaxPath];
+std::atomic<int> g_state[kSlots];  // 0 free, 1 being filled, 2 used
+
+BOOL WINAPI RemoveTemporaries(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      break;
+    default:
+      return FALSE;
+  }
+  // The packer opens its temporary files sharing deletion, so they can go
+  // while still open; the system removes them as the process ends.
+  for (int i = 0; i < kSlots; ++i) {
+    if (g_state[i].load() == 2) DeleteFileW(g_paths[i]);
+  }
+  return FALSE;  // and on to the default handler, which ends the process
+}
+
+void InstallHandlerOnce() {
+  static const bool installed = SetConsoleCtrlHandler(RemoveTemporaries, TRUE) != 0;
+  (void)installed;
+}
+
+}  // namespace
+
+int RemoveOnInterrupt(const std::string& path) {
+  InstallHandlerOnce();
+  const std::wstring wide = win32::Utf16FromUtf8(path);
+  if (wide.empty() || wide.size() >= kMaxPath) return -1;
+  for (int i = 0; i < kSlots; ++i) {
+    int expected = 0;
+    if (!g_state[i].compare_exchange_strong(expected, 1)) continue;
+    std::wmemcpy(g_paths[i], wide.c_str(), wide.size() + 1);
+    g_state[i].store(2);
+    return i;
+  }
+  return -1;
+}
+
+void ForgetOnInterrupt(int slot) {
+  if (slot >= 0 && slot < kSlots) g_state[slot].store(0);
+}
+
+}  // namespace sfx::packer
