@@ -1,5 +1,8 @@
 #include "unzip/dry_run_file_system.h"
 
+#include <string_view>
+
+#include "text/ansi_text.h"
 #include "text/codepage.h"
 #include "unzip/entry_name.h"
 
@@ -10,6 +13,28 @@ namespace {
 bool EndsInSeparator(const AnsiText& path) { return NamesFolder(path); }
 
 std::string Shown(const AnsiText& path) { return text::Cp936ToUtf8Lossy(path); }
+
+// Windows resolves "." parts of a path away: "app\.\x" is "app\x", and a
+// file named "app\." would be the folder "app" itself. Separators are found
+// at character starts (a second byte may be a backslash).
+std::string WithoutCurrentFolderParts(const std::string& path) {
+  std::string out;
+  out.reserve(path.size());
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= path.size();) {
+    if (i == path.size() || path[i] == '\\') {
+      const std::string_view part(path.data() + start, i - start);
+      if (part != "." || start == 0) {
+        if (start > 0) out += '\\';
+        out += part;
+      }
+      start = ++i;
+      continue;
+    }
+    i += text::IsLeadByte(path[i]) && i + 1 < path.size() ? 2 : 1;
+  }
+  return out;
+}
 
 // Writes nothing anywhere; counts what it is given.
 class NullFile final : public host::File {
@@ -43,7 +68,7 @@ DryRunFileSystem::DryRunFileSystem(host::FileSystem& real, AnsiText archivePath)
     : real_(real), archivePath_(std::move(archivePath)) {}
 
 const DryRunFileSystem::Entry* DryRunFileSystem::Find(const AnsiText& path, std::string* key) const {
-  std::string folded = FoldedName(path);
+  std::string folded = WithoutCurrentFolderParts(FoldedName(path));
   while (NamesFolder(folded)) folded.pop_back();
   const auto it = entries_.find(folded);
   if (key) *key = std::move(folded);

@@ -334,6 +334,10 @@ std::vector<HostileCase> Cases() {
        }},
       {"a file and a folder of the same name are refused",
        [](Scene& s) { RefusedEverywhere(s, BuildZip({FileEntry("a", "x"), FolderEntry("a/")}), "same name"); }},
+      // Found by the archive-check fuzz target: the packer took "app/." for
+      // a file of its own, where Windows resolves it to the folder "app".
+      {"a file named after its folder's \".\" part is refused",
+       [](Scene& s) { RefusedEverywhere(s, BuildZip({FolderEntry("app/"), FileEntry("app/.", "x")}), "same name"); }},
       {"a name starting with a zero byte is refused",
        [](Scene& s) {
          RefusedEverywhere(s, BuildZip({FolderEntry("app/"), FileEntry(std::string("\0evil", 5), "x")}), "empty");
