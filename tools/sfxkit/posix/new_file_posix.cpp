@@ -9,20 +9,6 @@
 
 namespace sfx::packer {
 
-NewFile::~NewFile() { Abandon(); }
-
-NewFile::NewFile(NewFile&& other) noexcept
-    : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, kNone)) {}
-
-NewFile& NewFile::operator=(NewFile&& other) noexcept {
-  if (this != &other) {
-    Abandon();
-    path_ = std::move(other.path_);
-    handle_ = std::exchange(other.handle_, kNone);
-  }
-  return *this;
-}
-
 void NewFile::Abandon() {
   if (handle_ != kNone) close(static_cast<int>(handle_));
   handle_ = kNone;

@@ -22,20 +22,6 @@ std::string UniqueSuffix(std::mt19937& random) {
 
 }  // namespace
 
-NewFile::~NewFile() { Abandon(); }
-
-NewFile::NewFile(NewFile&& other) noexcept
-    : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, kNone)) {}
-
-NewFile& NewFile::operator=(NewFile&& other) noexcept {
-  if (this != &other) {
-    Abandon();
-    path_ = std::move(other.path_);
-    handle_ = std::exchange(other.handle_, kNone);
-  }
-  return *this;
-}
-
 void NewFile::Abandon() {
   if (handle_ != kNone) CloseHandle(AsHandle(handle_));
   handle_ = kNone;
