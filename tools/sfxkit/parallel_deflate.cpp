@@ -9,7 +9,7 @@ namespace {
 
 // One file into a raw deflate stream with `stream`, which is reset, not
 // made anew, for every file.
-DeflatedFile Compress(z_stream& stream, const std::string& path, std::uint64_t expected, ReadBuffer& buffer) {
+DeflatedFile Compress(z_stream& stream, const std::string& path, std::uint64_t expected, unzip::ScratchBuffer& buffer) {
   DeflatedFile out;
   std::FILE* in = OpenFile(path, "rb");
   if (!in) {
@@ -17,7 +17,8 @@ DeflatedFile Compress(z_stream& stream, const std::string& path, std::uint64_t e
     return out;
   }
   const auto size = static_cast<std::size_t>(expected);
-  unsigned char* input = buffer.Reserve(size + 1);
+  buffer.Reserve(size + 1);
+  auto* input = reinterpret_cast<unsigned char*>(buffer.data());
   const std::size_t got = std::fread(input, 1, size, in);
   const bool grew = std::fgetc(in) != EOF;
   const bool failed = std::ferror(in) != 0;

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "unzip/scratch_buffer.h"
+
 namespace sfx::packer {
 
 struct DeflatedFile {
@@ -24,22 +26,6 @@ struct DeflatedFile {
   std::uint32_t crc = 0;
   std::uint64_t size = 0;
   std::string error;  // empty when the file was read and compressed
-};
-
-// A deflating thread's read buffer, kept from file to file and never
-// cleared: every file is read into fresh pages otherwise, and they are
-// faulted in anew.
-struct ReadBuffer {
-  std::unique_ptr<unsigned char[]> bytes;
-  std::size_t capacity = 0;
-
-  unsigned char* Reserve(std::size_t size) {
-    if (size > capacity) {
-      bytes.reset(new unsigned char[size]);
-      capacity = size;
-    }
-    return bytes.get();
-  }
 };
 
 class ParallelDeflate {
@@ -65,7 +51,9 @@ class ParallelDeflate {
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
     z_stream stream{};
-    ReadBuffer buffer;
+    // Kept from file to file, never cleared: otherwise every file is read
+    // into fresh pages that are faulted in anew.
+    unzip::ScratchBuffer buffer;
     bool ok;
   };
   static constexpr std::uint64_t kHelpBytes = 1u << 20;
