@@ -42,6 +42,13 @@ std::wstring Cp936ToWide(std::string_view cp936) {
 
 std::string WideToCp936(std::wstring_view wide) { return FromWide(kGbk, wide, nullptr); }
 
+std::wstring Utf8ToWide(std::string_view utf8) {
+  bool ok;
+  return ToWide(CP_UTF8, 0, utf8, &ok);
+}
+
+std::string WideToUtf8(std::wstring_view wide) { return FromWide(CP_UTF8, wide, nullptr); }
+
 std::optional<std::string> Utf8ToCp936(std::string_view utf8, std::size_t* badOffset) {
   bool ok;
   const std::wstring wide = ToWide(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, &ok);

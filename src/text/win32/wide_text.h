@@ -11,4 +11,9 @@ std::wstring Cp936ToWide(std::string_view cp936);
 // Characters that code page 936 cannot hold become '?'.
 std::string WideToCp936(std::wstring_view wide);
 
+// UTF-8 <-> UTF-16, for paths and arguments that are Unicode throughout (the
+// packer's); a byte that starts no UTF-8 character becomes U+FFFD.
+std::wstring Utf8ToWide(std::string_view utf8);
+std::string WideToUtf8(std::wstring_view wide);
+
 }  // namespace sfx::text

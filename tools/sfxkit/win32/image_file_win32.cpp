@@ -3,7 +3,8 @@
 #include <windows.h>
 
 #include "app/win32/mapped_image.h"
-#include "win32/utf16.h"
+#include "text/win32/wide_text.h"
+#include "win32/system_message.h"
 
 namespace sfx::packer {
 
@@ -11,7 +12,7 @@ std::unique_ptr<ImageSource> OpenImageFile(const std::string& path, std::size_t 
   // The packer reads its own temporary files this way, also while it still
   // writes them, and an interrupted packer removes them while they are
   // open: writing and deletion are shared too.
-  host::win32::FileHandle file(CreateFileW(win32::Utf16FromUtf8(path).c_str(), GENERIC_READ,
+  host::win32::FileHandle file(CreateFileW(text::Utf8ToWide(path).c_str(), GENERIC_READ,
                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                            OPEN_EXISTING,
                                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cwchar>
 
-#include "win32/utf16.h"
+#include "text/win32/wide_text.h"
 
 namespace sfx::packer {
 namespace {
@@ -46,7 +46,7 @@ void InstallHandlerOnce() {
 
 int RemoveOnInterrupt(const std::string& path) {
   InstallHandlerOnce();
-  const std::wstring wide = win32::Utf16FromUtf8(path);
+  const std::wstring wide = text::Utf8ToWide(path);
   if (wide.empty() || wide.size() >= kMaxPath) return -1;
   for (int i = 0; i < kSlots; ++i) {
     int expected = 0;

@@ -10,7 +10,7 @@
 
 #include "commands.h"
 #include "file_access.h"
-#include "win32/utf16.h"
+#include "text/win32/wide_text.h"
 
 // The C runtime would expand `*` and `?` in arguments itself, turning an
 // --exclude pattern into the names it happens to match here.
@@ -44,7 +44,7 @@ int wmain(int argc, wchar_t** argv) {
     SetConsoleOutputCP(CP_UTF8);
   }
   sfx::packer::Args args;
-  for (int i = 1; i < argc; ++i) args.push_back(sfx::packer::win32::Utf8FromUtf16(argv[i]));
+  for (int i = 1; i < argc; ++i) args.push_back(sfx::text::WideToUtf8(argv[i]));
   const int code = sfx::packer::RunCommandLine(args);
   std::fflush(stdout);
   std::fflush(stderr);

@@ -3,7 +3,8 @@
 #include <windows.h>
 
 #include "host/win32/scoped_handles.h"
-#include "win32/utf16.h"
+#include "text/win32/wide_text.h"
+#include "win32/system_message.h"
 
 namespace sfx::packer {
 namespace {
@@ -14,11 +15,11 @@ using host::win32::KernelHandle;
 // Opens for reading and keeps the handle only for a file on a disk: a pipe
 // or a device is refused rather than read from, as are folders.
 FileHandle OpenRegular(const std::string& path, std::string* error) {
-  FileHandle file(CreateFileW(win32::Utf16FromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+  FileHandle file(CreateFileW(text::Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) {
     const DWORD code = GetLastError();
-    const DWORD attributes = GetFileAttributesW(win32::Utf16FromUtf8(path).c_str());
+    const DWORD attributes = GetFileAttributesW(text::Utf8ToWide(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
       *error = "'" + path + "' is not a regular file";
     else
