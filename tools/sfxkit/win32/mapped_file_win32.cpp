@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "host/win32/scoped_handles.h"
-#include "text/win32/wide_text.h"
+#include "win32/regular_file.h"
 #include "win32/system_message.h"
 
 namespace sfx::packer {
@@ -11,27 +11,11 @@ namespace {
 
 using host::win32::FileHandle;
 using host::win32::KernelHandle;
+using win32::OpenRegularFile;
 
-// Opens for reading and keeps the handle only for a file on a disk: a pipe
-// or a device is refused rather than read from, as are folders.
-FileHandle OpenRegular(const std::string& path, std::string* error) {
-  FileHandle file(CreateFileW(text::Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file) {
-    const DWORD code = GetLastError();
-    const DWORD attributes = GetFileAttributesW(text::Utf8ToWide(path).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-      *error = "'" + path + "' is not a regular file";
-    else
-      *error = "cannot open '" + path + "': " + win32::SystemMessage(code);
-    return file;
-  }
-  if (GetFileType(file.Get()) != FILE_TYPE_DISK) {
-    *error = "'" + path + "' is not a regular file";
-    return FileHandle(INVALID_HANDLE_VALUE);
-  }
-  return file;
-}
+// What the packer reads whole (texts, pictures, archives): nobody may write
+// it meanwhile.
+constexpr DWORD kShare = FILE_SHARE_READ;
 
 }  // namespace
 
@@ -39,13 +23,13 @@ void MappedFile::Unmap(void* data, std::size_t) { UnmapViewOfFile(data); }
 
 std::string RegularFileProblem(const std::string& path) {
   std::string error;
-  OpenRegular(path, &error);
+  OpenRegularFile(path, kShare, &error);
   return error;
 }
 
 MappedFile MappedFile::Open(const std::string& path, std::string* error) {
   MappedFile f;
-  const FileHandle file = OpenRegular(path, error);
+  const FileHandle file = OpenRegularFile(path, kShare, error);
   if (!file) return f;
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.Get(), &size)) {

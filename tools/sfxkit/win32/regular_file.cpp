@@ -1,0 +1,30 @@
+#include "win32/regular_file.h"
+
+#include <windows.h>
+
+#include "text/win32/wide_text.h"
+#include "win32/system_message.h"
+
+namespace sfx::packer::win32 {
+
+host::win32::FileHandle OpenRegularFile(const std::string& path, unsigned long share, std::string* error) {
+  const std::wstring wide = text::Utf8ToWide(path);
+  host::win32::FileHandle file(CreateFileW(wide.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file) {
+    const DWORD code = GetLastError();
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+      *error = "'" + path + "' is not a regular file";
+    else
+      *error = "cannot open '" + path + "': " + SystemMessage(code);
+    return file;
+  }
+  if (GetFileType(file.Get()) != FILE_TYPE_DISK) {
+    *error = "'" + path + "' is not a regular file";
+    return host::win32::FileHandle(INVALID_HANDLE_VALUE);
+  }
+  return file;
+}
+
+}  // namespace sfx::packer::win32
