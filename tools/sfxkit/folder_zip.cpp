@@ -84,10 +84,10 @@ void Walk(const std::string& dir, const std::string& relative, const std::vector
     return;
   }
   std::sort(children.begin(), children.end());
+  const bool separated = !dir.empty() && (dir.back() == '/' || dir.back() == '\\');
   for (const auto& child : children) {
     const std::string rel = relative.empty() ? child : relative + "/" + child;
     if (Excluded(rel, child, excludes)) continue;
-    const bool separated = !dir.empty() && (dir.back() == '/' || dir.back() == '\\');
     const std::string path = separated ? dir + child : dir + "/" + child;
     const auto st = LookAt(path);
     if (!st) {

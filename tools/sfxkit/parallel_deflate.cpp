@@ -114,10 +114,11 @@ void ParallelDeflate::Work() {
 
 DeflatedFile ParallelDeflate::Take(std::size_t index) {
   std::unique_lock lock(mutex_);
+  // Rather than sit waiting, the writer deflates a small file itself: on a
+  // busy machine the workers get less time than the files need.
+  const auto mayHelp = [&] { return MayClaim() && sizes_[next_] <= kHelpBytes; };
   while (!ready_[index]) {
-    // Rather than sit waiting, the writer deflates a small file itself: on
-    // a busy machine the workers get less time than the files need.
-    if (MayClaim() && sizes_[next_] <= kHelpBytes) {
+    if (mayHelp()) {
       const std::size_t helped = next_++;
       inFlight_ += sizes_[helped];
       lock.unlock();
@@ -125,7 +126,7 @@ DeflatedFile ParallelDeflate::Take(std::size_t index) {
       lock.lock();
       continue;
     }
-    changed_.wait(lock, [&] { return ready_[index] || (MayClaim() && sizes_[next_] <= kHelpBytes); });
+    changed_.wait(lock, [&] { return ready_[index] || mayHelp(); });
   }
   DeflatedFile result = std::move(done_[index]);
   inFlight_ -= sizes_[index];

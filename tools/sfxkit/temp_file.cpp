@@ -33,10 +33,10 @@ TempFile& TempFile::operator=(TempFile&& other) noexcept {
 
 TempFile TempFile::Make(const std::string& stem, std::string* error) {
   std::error_code ec;
-  const std::string folder = Utf8FromPath(std::filesystem::temp_directory_path(ec));
   TempFile f;
   std::string why;
-  NewFile file = NewFile::Create(Utf8FromPath(PathFromUtf8(folder) / PathFromUtf8(stem + "-")), &why);
+  const auto stemPath = std::filesystem::temp_directory_path(ec) / PathFromUtf8(stem + "-");
+  NewFile file = NewFile::Create(Utf8FromPath(stemPath), &why);
   if (!file.ok() || !file.Close(false, &why)) {
     *error = "cannot make a temporary file: " + why;
     if (!file.path().empty()) RemoveFile(file.path());
