@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "text/byte_buffer.h"
+#include "text/cp936_character.h"
 
 namespace sfx {
 
@@ -20,8 +21,6 @@ namespace text {
 
 // A 1-based position or a count of bytes.
 using Position = std::int64_t;
-
-inline bool IsLeadByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
 // First occurrence of `pattern` in `text` at or after `start`, trying only
 // character starts; an empty pattern or a start past the end finds nothing.

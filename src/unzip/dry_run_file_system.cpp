@@ -31,7 +31,7 @@ std::string WithoutCurrentFolderParts(const std::string& path) {
       start = ++i;
       continue;
     }
-    i += text::IsLeadByte(path[i]) && i + 1 < path.size() ? 2 : 1;
+    i = text::NextCharacter(path, i);
   }
   return out;
 }
@@ -76,9 +76,11 @@ const DryRunFileSystem::Entry* DryRunFileSystem::Find(const AnsiText& path, std:
 }
 
 bool DryRunFileSystem::ParentIsFolder(const std::string& key) {
-  const std::size_t cut = key.rfind('\\');
-  if (cut == std::string::npos) return true;  // a drive ("C:") or a bare name
-  const auto it = entries_.find(key.substr(0, cut));
+  // The last separator at a character start: a second byte 0x5C is part of
+  // the name, as the extraction reads it.
+  const text::Position cut = text::FindLast(key, "\\");
+  if (cut < 0) return true;  // a drive ("C:") or a bare name
+  const auto it = entries_.find(key.substr(0, static_cast<std::size_t>(cut - 1)));
   if (it == entries_.end()) {
     problem_ = "its folder does not exist";
     return false;

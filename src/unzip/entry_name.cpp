@@ -32,16 +32,6 @@ bool IsDeviceName(std::string_view component) {
          upper[3] <= '9';
 }
 
-// A two-byte character of code page 936: lead 0x81-0xFE, trail 0x40-0xFE
-// without 0x7F. Anything else above 0x7F is not text Windows can convert.
-bool IsCharacter(std::string_view name, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(name[at]);
-  if (lead < 0x80) return true;
-  if (lead == 0x80 || lead == 0xFF || at + 1 >= name.size()) return false;
-  const auto trail = static_cast<unsigned char>(name[at + 1]);
-  return trail >= 0x40 && trail != 0x7F && trail != 0xFF;
-}
-
 std::string_view ComponentProblem(std::string_view component) {
   if (component.back() == '.' || component.back() == ' ')
     return "a part of it ends in a dot or a space, which Windows drops";
@@ -79,11 +69,12 @@ std::string_view WindowsNameProblem(std::string_view name) {
       start = ++i;
       continue;
     }
-    if (!IsCharacter(name, i)) return "it is not a code page 936 text";
+    const std::size_t length = text::Cp936CharacterLength(name, i);
+    if (length == 0) return "it is not a code page 936 text";
     const auto c = static_cast<unsigned char>(name[i]);
     if (c < 0x20 || std::string_view("<>:\"|?*").find(static_cast<char>(c)) != std::string_view::npos)
       return "it has a character Windows does not allow in names";
-    i += c >= 0x80 ? 2 : 1;
+    i += length;
   }
   return {};
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "text/codepage.h"
+#include "text/cp936_character.h"
 
 namespace sfx::packer {
 namespace {
@@ -69,13 +70,8 @@ bool CheckCp936(const std::string& where, std::string_view s, std::vector<std::s
   for (std::size_t i = 0; i < s.size(); ++column) {
     const auto c = static_cast<unsigned char>(s[i]);
     if (c == '\n') ++line, column = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    const auto trail = i + 1 < s.size() ? static_cast<unsigned char>(s[i + 1]) : 0;
-    if (c >= 0x81 && c <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F) {
-      i += 2;
+    if (const std::size_t length = text::Cp936CharacterLength(s, i)) {
+      i += length;
       continue;
     }
     char detail[64];

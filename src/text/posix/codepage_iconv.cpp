@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "text/codepage.h"
+#include "text/cp936_character.h"
 
 namespace sfx::text {
 namespace {
@@ -39,10 +40,7 @@ class Converter {
         }
         // One bad character: a pair shaped like a two-byte character that
         // the code page leaves unassigned, or else the one byte.
-        const auto lead = static_cast<unsigned char>(src[0]);
-        const auto trail = left > 1 ? static_cast<unsigned char>(src[1]) : 0;
-        const bool pair = lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
-        const std::size_t skip = pair ? 2 : 1;
+        const std::size_t skip = Cp936CharacterLength(std::string_view(src, left), 0) == 2 ? 2 : 1;
         out.append(replacement);
         src += std::min(skip, left);
         left -= std::min(skip, left);

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "text/codepage.h"
+#include "text/cp936_character.h"
 #include "text/win32/wide_text.h"
 
 namespace sfx::text {
@@ -83,22 +84,16 @@ std::string Cp936ToUtf8Lossy(std::string_view cp936) {
     }
     // A pair shaped like a character but unassigned: character by character.
     for (std::size_t i = from; i < to;) {
-      const std::size_t len = static_cast<unsigned char>(cp936[i]) >= 0x80 ? 2 : 1;
-      auto one = Cp936ToUtf8(cp936.substr(i, len));
+      const std::size_t next = NextCharacter(cp936.substr(0, to), i);
+      auto one = Cp936ToUtf8(cp936.substr(i, next - i));
       out += one ? *one : "\xEF\xBF\xBD";
-      i += len;
+      i = next;
     }
   };
   std::size_t run = 0;
   for (std::size_t i = 0; i < cp936.size();) {
-    const auto lead = static_cast<unsigned char>(cp936[i]);
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    const auto trail = i + 1 < cp936.size() ? static_cast<unsigned char>(cp936[i + 1]) : 0;
-    if (lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F) {
-      i += 2;
+    if (const std::size_t length = Cp936CharacterLength(cp936, i)) {
+      i += length;
       continue;
     }
     flush(run, i);
