@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "text/utf8_character.h"
+
 namespace sfx::packer {
 namespace {
 
@@ -11,21 +13,13 @@ namespace {
 std::vector<char32_t> Characters(std::string_view s) {
   std::vector<char32_t> out;
   for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const std::size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    bool whole = len > 0 && i + len <= s.size();
-    char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    for (std::size_t k = 1; whole && k < len; ++k) {
-      const auto next = static_cast<unsigned char>(s[i + k]);
-      whole = (next & 0xC0) == 0x80;
-      c = (c << 6) | (next & 0x3F);
-    }
-    if (!whole) {
-      out.push_back(0x110000 + b);
+    const text::Utf8Character c = text::Utf8CharacterAt(s, i);
+    if (c.length == 0) {
+      out.push_back(0x110000 + static_cast<unsigned char>(s[i]));
       ++i;
     } else {
-      out.push_back(c);
-      i += len;
+      out.push_back(c.codePoint);
+      i += c.length;
     }
   }
   return out;

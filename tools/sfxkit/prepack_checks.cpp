@@ -9,6 +9,7 @@
 
 #include "host/program_command.h"
 #include "text/codepage.h"
+#include "text/utf8_character.h"
 #include "ui/cover_picture.h"
 #include "ui/decode_picture.h"
 #include "ui/picture_decoders.h"
@@ -23,30 +24,12 @@ constexpr unsigned long kUtf8NameFlag = 1u << 11;
 bool HasMultiByteUtf8(std::string_view s) {
   bool multi = false;
   for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) return false;
-    for (std::size_t k = 1; k < len; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    multi = multi || len > 1;
-    i += len;
+    const std::size_t length = text::Utf8CharacterAt(s, i).length;
+    if (length == 0) return false;
+    multi = multi || length > 1;
+    i += length;
   }
   return multi;
-}
-
-// Windows compares file names without regard to ASCII case; backslashes
-// (at character starts) and slashes are the same separator.
-AnsiText Comparable(std::string_view name) {
-  AnsiText out(name);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (text::IsLeadByte(out[i])) {
-      ++i;
-      continue;
-    }
-    if (out[i] == '\\') out[i] = '/';
-    if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
-  }
-  return out;
 }
 
 }  // namespace
@@ -110,8 +93,8 @@ void CheckProgramTargets(const std::vector<AnsiText>& names, const AnsiText& run
                          const AnsiText& softwareName, bool elsewhere, Findings& findings) {
   std::set<AnsiText> files;
   for (const auto& n : names)
-    if (!unzip::NamesFolder(n)) files.insert(Comparable(n));
-  const auto isFile = [&](const AnsiText& path) { return files.count(Comparable(path)) > 0; };
+    if (!unzip::NamesFolder(n)) files.insert(unzip::FoldedName(n));
+  const auto isFile = [&](const AnsiText& path) { return files.count(unzip::FoldedName(path)) > 0; };
   // Appended piece by piece: gcc 12 warns falsely about "'" + text + "'".
   const auto shown = [](const AnsiText& t) {
     std::string quoted = "'";

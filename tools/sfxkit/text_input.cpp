@@ -4,24 +4,10 @@
 
 #include "text/codepage.h"
 #include "text/cp936_character.h"
+#include "text/utf8_character.h"
 
 namespace sfx::packer {
 namespace {
-
-// The length of the UTF-8 sequence at `at` and its code point; length 0
-// when the bytes there are not UTF-8.
-std::pair<std::size_t, long> Utf8At(std::string_view s, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(s[at]);
-  const std::size_t len = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-  if (len == 0 || at + len > s.size()) return {0, -1};
-  long cp = len == 1 ? lead : lead & (0x7F >> len);
-  for (std::size_t i = 1; i < len; ++i) {
-    const auto c = static_cast<unsigned char>(s[at + i]);
-    if ((c & 0xC0) != 0x80) return {0, -1};
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  return {len, cp};
-}
 
 std::string Position(const std::string& where, std::size_t line, std::size_t column) {
   return where + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
@@ -33,7 +19,7 @@ std::string Position(const std::string& where, std::size_t line, std::size_t col
 void ListBadCharacters(const std::string& where, std::string_view s, std::vector<std::string>* errors) {
   std::size_t line = 1, column = 1;
   for (std::size_t i = 0; i < s.size();) {
-    const auto [len, cp] = Utf8At(s, i);
+    const auto [len, cp] = text::Utf8CharacterAt(s, i);
     char detail[96];
     if (len == 0) {
       std::snprintf(detail, sizeof detail, "byte 0x%02X is not UTF-8", static_cast<unsigned char>(s[i]));
@@ -46,7 +32,7 @@ void ListBadCharacters(const std::string& where, std::string_view s, std::vector
     } else {
       if (cp >= 0x80 && !text::Utf8ToCp936(s.substr(i, len))) {
         std::snprintf(detail, sizeof detail, "character '%.*s' (U+%04lX) has no code page 936 form",
-                      static_cast<int>(len), s.data() + i, cp);
+                      static_cast<int>(len), s.data() + i, static_cast<unsigned long>(cp));
         errors->push_back(Position(where, line, column) + detail);
       }
       if (cp != '\r') ++column;
