@@ -2,13 +2,13 @@
 
 #include <variant>
 
-#include "app/overlay_locator.h"
-#include "app/package_loader.h"
 #include "install/completion.h"
 #include "install/default_install_folder.h"
 #include "install/install_texts.h"
 #include "install/installation_run.h"
 #include "install/status_log.h"
+#include "package/overlay_locator.h"
+#include "package/package_loader.h"
 
 namespace sfx::app {
 
@@ -21,15 +21,15 @@ using ui::Property;
 void Installer::OnInstallerWindowCreated() {
   install::Services& s = state_.services;
   state_.ownProcessId = s.window.OwnerProcessId();
-  const ImageRange package = FindPackage(state_.image).value_or(ImageRange{});
-  auto loaded = LoadPackage(state_.image, package, s.shell.ExecutableFileName());
-  if (const auto* error = std::get_if<LoadError>(&loaded)) {
+  const package::ImageRange package = package::FindPackage(state_.image).value_or(package::ImageRange{});
+  auto loaded = package::LoadPackage(state_.image, package, s.shell.ExecutableFileName());
+  if (const auto* error = std::get_if<package::LoadError>(&loaded)) {
     s.shell.ShowMessageBox(error->message, host::kMessageBoxIconError, error->title);
     state_.EndProgram(0);
     return;
   }
-  state_.settings = std::move(std::get<PackageSettings>(loaded));
-  const PackageSettings& settings = state_.settings;
+  state_.settings = std::move(std::get<package::PackageSettings>(loaded));
+  const package::PackageSettings& settings = state_.settings;
   s.window.SetProperty(Control::编辑框路径, Property::kText,
                        install::DefaultInstallFolder(s.registry, s.files, settings.softwareName));
   s.window.SetProperty(Control::窗口, Property::kCaption, settings.licenceTitle);

@@ -23,7 +23,7 @@ class Installer final : public ui::InstallerEvents {
   // `image` is the stub's own file, read a window at a time and kept open
   // for the life of the process (empty when it could not be opened: refused
   // as a damaged package). A bare package block is taken too.
-  Installer(install::Services services, ImageSource& image) : state_(services, image) {}
+  Installer(install::Services services, package::ImageSource& image) : state_(services, image) {}
 
   void OnInstallerWindowCreated() override;
   void OnAcceptClicked() override;
@@ -34,7 +34,7 @@ class Installer final : public ui::InstallerEvents {
   void OnExtractProgress(std::int32_t percent);
 
   // The exit routine: releases every package value.
-  void ReleasePackage() { state_.settings = PackageSettings{}; }
+  void ReleasePackage() { state_.settings = package::PackageSettings{}; }
 
   install::InstallerState& state() { return state_; }
   const install::InstallerState& state() const { return state_; }

@@ -1,17 +1,17 @@
 #include "install/archive_file.h"
 
-#include "app/image_reader.h"
+#include "package/image_reader.h"
 
 namespace sfx::install {
 
-host::FileStatus WriteArchiveToFile(host::FileSystem& files, const AnsiText& path, ImageSource& image,
-                                    ImageRange archive) {
+host::FileStatus WriteArchiveToFile(host::FileSystem& files, const AnsiText& path, package::ImageSource& image,
+                                    package::ImageRange archive) {
   if (path.empty()) return host::FileStatus::Failed(host::FileStep::kCreate, 0, path);
   host::OpenedFile opened = files.Create(path, host::kAttrNormal);
   if (!opened) return opened.status;
   host::FileStatus status;
   // A window that cannot be mapped is a read of the package that failed.
-  const bool whole = ForEachWindow(image, archive, [&](ByteView piece) {
+  const bool whole = package::ForEachWindow(image, archive, [&](ByteView piece) {
     status = opened->Write(piece.data(), piece.size());
     return static_cast<bool>(status);
   });

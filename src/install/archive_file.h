@@ -1,8 +1,8 @@
 #pragma once
 // Writing the package's archive into the target folder.
-#include "app/image_source.h"
 #include "host/file_status.h"
 #include "host/file_system.h"
+#include "package/image_source.h"
 
 namespace sfx::install {
 
@@ -12,7 +12,7 @@ namespace sfx::install {
 // are not created. Fails for an empty path, a file that cannot be created
 // (nothing is left then), a window that cannot be read, or a failed write
 // or close (the file stays as far as it was written).
-host::FileStatus WriteArchiveToFile(host::FileSystem& files, const AnsiText& path, ImageSource& image,
-                                    ImageRange archive);
+host::FileStatus WriteArchiveToFile(host::FileSystem& files, const AnsiText& path, package::ImageSource& image,
+                                    package::ImageRange archive);
 
 }  // namespace sfx::install

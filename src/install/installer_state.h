@@ -5,12 +5,12 @@
 // of the process; nothing here is process-wide.
 #include <cstdint>
 
-#include "app/image_source.h"
-#include "app/package_settings.h"
 #include "host/file_system.h"
 #include "host/processes.h"
 #include "host/registry.h"
 #include "host/shell.h"
+#include "package/image_source.h"
+#include "package/package_settings.h"
 #include "text/ansi_text.h"
 #include "ui/installer_window.h"
 
@@ -29,13 +29,13 @@ inline constexpr std::int32_t kWindowClosedExitCode = -1;
 
 class InstallerState {
  public:
-  InstallerState(Services services, ImageSource& image) : services(services), image(image) {}
+  InstallerState(Services services, package::ImageSource& image) : services(services), image(image) {}
 
   Services services;
   // The stub's own image, read a window at a time (never copied whole);
   // the archive of `settings` is a stretch of it.
-  ImageSource& image;
-  PackageSettings settings;
+  package::ImageSource& image;
+  package::PackageSettings settings;
   std::uint32_t ownProcessId = 0;
   AnsiText installDir;
   std::int32_t installSucceeded = 0;

@@ -4,9 +4,7 @@
 
 #include <optional>
 
-#include "app/image_reader.h"
 #include "app/installer.h"
-#include "app/win32/mapped_image.h"
 #include "host/exit_routines.h"
 #include "host/file_system.h"
 #include "host/processes.h"
@@ -15,6 +13,8 @@
 #include "host/win32/host_startup.h"
 #include "host/win32/message_pump.h"
 #include "host/win32/own_executable_path.h"
+#include "package/image_reader.h"
+#include "package/win32/mapped_image.h"
 #include "stub/resource_ids.h"
 #include "ui/win32/win32_installer_window.h"
 
@@ -27,13 +27,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // written from it when the installation runs. An image that cannot be
   // opened is refused as a damaged package.
   const auto image =
-      sfx::win32::MappedImage::Open(sfx::host::win32::OwnExecutablePath(), sfx::DefaultImageWindow());
-  sfx::MemoryImageSource nothing({});
+      sfx::package::win32::MappedImage::Open(sfx::host::win32::OwnExecutablePath(), sfx::package::DefaultImageWindow());
+  sfx::package::MemoryImageSource nothing({});
   sfx::win32::Win32InstallerWindow window(
       {instance, TEXT(SFX_DEFAULT_ICON), TEXT(SFX_HAND_CURSOR), sfx::app::kCoverWebAddress});
-  sfx::app::Installer installer({shell, sfx::host::RealFileSystem(), sfx::host::RealRegistry(),
-                                 sfx::host::RealProcesses(), window},
-                                image ? static_cast<sfx::ImageSource&>(*image) : nothing);
+  sfx::app::Installer installer(
+      {shell, sfx::host::RealFileSystem(), sfx::host::RealRegistry(), sfx::host::RealProcesses(), window},
+      image ? static_cast<sfx::package::ImageSource&>(*image) : nothing);
   sfx::host::RegisterExitRoutine([&installer] { installer.ReleasePackage(); });
 
   sfx::host::win32::SetPreTranslateHook(&sfx::win32::Win32InstallerWindow::PreTranslateMessage);

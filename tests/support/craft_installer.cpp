@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/package_writer.h"
+#include "package/package_writer.h"
 #include "text/codepage.h"
 
 namespace {
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto cp936 = [](const std::string& utf8) { return sfx::text::Utf8ToCp936(utf8).value_or(utf8); };
-  sfx::PackageSettings settings;
+  sfx::package::PackageSettings settings;
   settings.softwareName = cp936(argv[4]);
   for (int i = 5; i < argc; ++i) {
     const std::string pair = argv[i];
@@ -49,6 +49,6 @@ int main(int argc, char** argv) {
     }
   }
   std::ofstream out(argv[3], std::ios::binary);
-  out << stub << sfx::WrapBlock(sfx::BuildPackage(settings, archive));
+  out << stub << sfx::package::WrapBlock(sfx::package::BuildPackage(settings, archive));
   return out.good() ? 0 : 1;
 }

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <variant>
 
-#include "app/image_reader.h"
-#include "app/package_loader.h"
 #include "atomic_file.h"
 #include "installer_file.h"
 #include "mapped_file.h"
+#include "package/image_reader.h"
+#include "package/package_loader.h"
 #include "text/codepage.h"
 #include "utf8_path.h"
 
@@ -53,16 +53,16 @@ std::unique_ptr<ArchiveSource> ArchiveSource::Open(const std::string& file, std:
       *error = file + ": neither a ZIP file nor an installer with a package";
       return nullptr;
     }
-    const auto loaded = LoadPackage(*installer->image, installer->package, installer->exeName);
-    if (const auto* refused = std::get_if<LoadError>(&loaded)) {
+    const auto loaded = package::LoadPackage(*installer->image, installer->package, installer->exeName);
+    if (const auto* refused = std::get_if<package::LoadError>(&loaded)) {
       *error = file + ": the installer would refuse this package: " + text::Cp936ToUtf8Lossy(refused->message);
       return nullptr;
     }
     source->temporary_ = TempFile::Make("sfxkit-archive", error);
     if (source->temporary_.path().empty()) return nullptr;
     AtomicFile out(source->temporary_.path(), false, error);
-    if (!ForEachWindow(*installer->image, std::get<PackageSettings>(loaded).archive,
-                       [&](ByteView piece) { return out.Write(piece); }) ||
+    if (!package::ForEachWindow(*installer->image, std::get<package::PackageSettings>(loaded).archive,
+                                [&](ByteView piece) { return out.Write(piece); }) ||
         !out.Finish() || !out.Commit()) {
       *error = out.error().empty() ? file + ": cannot be read" : out.error();
       return nullptr;

@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "app/package_writer.h"
 #include "new_file.h"
+#include "package/package_writer.h"
 #include "temp_file.h"
 
 namespace sfx::packer {
 
-class AtomicFile final : public ByteSink {
+class AtomicFile final : public package::ByteSink {
  public:
   // On failure `error` says why and ok() is false.
   AtomicFile(const std::string& path, bool executable, std::string* error);

@@ -1,7 +1,6 @@
 // sfxkit build: checks everything it was given, reports every problem at
 // once, and only then zips and packs.
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -9,9 +8,6 @@
 #include <map>
 #include <memory>
 
-#include "app/image_reader.h"
-#include "app/overlay_locator.h"
-#include "app/package_writer.h"
 #include "archive_check.h"
 #include "atomic_file.h"
 #include "build_request.h"
@@ -21,8 +17,11 @@
 #include "folder_zip.h"
 #include "image_file.h"
 #include "mapped_file.h"
-#include "package_output.h"
+#include "package/image_reader.h"
+#include "package/overlay_locator.h"
+#include "package/package_writer.h"
 #include "package_check.h"
+#include "package_output.h"
 #include "prepack_checks.h"
 #include "progress.h"
 #include "project_file.h"
@@ -36,7 +35,7 @@ namespace sfx::packer {
 namespace {
 
 // Every file being written gets the same bytes.
-class TeeSink final : public ByteSink {
+class TeeSink final : public package::ByteSink {
  public:
   explicit TeeSink(const std::vector<std::unique_ptr<AtomicFile>>& files) : files_(files) {}
   bool Write(ByteView bytes) override {
@@ -96,7 +95,7 @@ int Build(BuildRequest r) {
   if (!found.errors.empty()) return RefuseAll(found);
 
   // Texts, pictures, names: everything that needs no zipping first.
-  PackageSettings s;
+  package::PackageSettings s;
   std::string error;
   const TextEncoding encoding = r.Get("text-encoding") == "gbk" ? TextEncoding::kGbk : TextEncoding::kUtf8;
   const auto optionText = [&](const char* name, AnsiText* into) {
@@ -173,7 +172,7 @@ int Build(BuildRequest r) {
       stubName = "the embedded " + arch + " stub";
       stub = EmbeddedStub(arch);
     }
-    const auto overlay = OverlayOffset(stub);
+    const auto overlay = package::OverlayOffset(stub);
     if (!overlay) return Refuse(stubName + ": not a Windows executable");
     // The installer reads its package right after its last section; bytes
     // already there (a package, symbols, a signature) would hide it.
@@ -187,14 +186,14 @@ int Build(BuildRequest r) {
   }
 
   // A ZIP given is checked whole before anything is written.
-  std::unique_ptr<ImageSource> givenZip;
+  std::unique_ptr<package::ImageSource> givenZip;
   if (r.Has("zip")) {
-    givenZip = OpenImageFile(r.Get("zip"), DefaultImageWindow(), &error);
+    givenZip = OpenImageFile(r.Get("zip"), package::DefaultImageWindow(), &error);
     if (!givenZip) return Refuse(error);
     const auto headSize = static_cast<std::size_t>(std::min<std::uint64_t>(givenZip->Size(), 32));
     if (auto why = CheckArchiveStart(givenZip->View(0, headSize)); !why.empty())
       return Refuse(r.Get("zip") + ": " + why);
-    if (auto why = CheckPackageSize(PackageSize(s, givenZip->Size())); !why.empty()) return Refuse(why);
+    if (auto why = CheckPackageSize(package::PackageSize(s, givenZip->Size())); !why.empty()) return Refuse(why);
   }
 
   // Every file asked for gets the same block in one pass; each is read
@@ -213,8 +212,8 @@ int Build(BuildRequest r) {
   std::unique_ptr<PackageOutput> zipped;
   if (givenZip) {
     TeeSink sink(files);
-    integrity = WritePackageBlock(s, *givenZip, sink);
-    packageSize = PackageSize(s, givenZip->Size());
+    integrity = package::WritePackageBlock(s, *givenZip, sink);
+    packageSize = package::PackageSize(s, givenZip->Size());
     if (!integrity) {
       for (const auto& f : files)
         if (!f->ok()) return Refuse(f->error(), kExitIoFailure);
@@ -233,7 +232,7 @@ int Build(BuildRequest r) {
       return Refuse(zipped->error().empty() ? why : zipped->error(), kExitIoFailure);
     progress.Finish();
     if (auto why = CheckArchiveStart(zipped->archiveStart()); !why.empty()) return Refuse(r.Get("dir") + ": " + why);
-    packageSize = PackageSize(s, zipped->archiveSize());
+    packageSize = package::PackageSize(s, zipped->archiveSize());
     if (auto why = CheckPackageSize(packageSize); !why.empty()) return Refuse(why);
     integrity = zipped->Finish();
     if (!integrity) return Refuse(zipped->error(), kExitIoFailure);
@@ -241,11 +240,11 @@ int Build(BuildRequest r) {
   for (const auto& f : files)
     if (!f->ok() || !f->Finish()) return Refuse(f->error(), kExitIoFailure);
   for (std::size_t i = 0; i < files.size(); ++i) {
-    auto written = OpenImageFile(files[i]->temporaryPath(), DefaultImageWindow(), &error);
+    auto written = OpenImageFile(files[i]->temporaryPath(), package::DefaultImageWindow(), &error);
     if (!written) return Refuse(error, kExitIoFailure);
-    std::unique_ptr<ImageSource> inside;
+    std::unique_ptr<package::ImageSource> inside;
     if (zipped) {
-      auto again = OpenImageFile(files[i]->temporaryPath(), DefaultImageWindow(), &error);
+      auto again = OpenImageFile(files[i]->temporaryPath(), package::DefaultImageWindow(), &error);
       if (!again) return Refuse(error, kExitIoFailure);
       inside = std::make_unique<ImageSlice>(std::move(again), zipped->archiveRange(i));
     }

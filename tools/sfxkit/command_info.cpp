@@ -1,18 +1,17 @@
 // sfxkit info FILE: every setting stored in an installer.
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/image_reader.h"
-#include "app/md5.h"
-#include "app/package_loader.h"
 #include "commands.h"
 #include "console.h"
 #include "installer_file.h"
 #include "json_output.h"
+#include "package/image_reader.h"
+#include "package/md5.h"
+#include "package/package_loader.h"
 #include "text/codepage.h"
 
 namespace sfx::packer {
@@ -36,16 +35,16 @@ int Info(const InfoRequest& r) {
   if (!installer) return Refuse(error);
   if (!installer->found) return Refuse(r.file + ": no package found in this file", kExitDamaged);
 
-  ImageSource& image = *installer->image;
-  std::optional<PackageSettings> read;
-  const PackageCheck check = CheckPackage(image, installer->package, &read);
+  package::ImageSource& image = *installer->image;
+  std::optional<package::PackageSettings> read;
+  const package::PackageCheck check = package::CheckPackage(image, installer->package, &read);
   if (!read) return Refuse(r.file + ": cannot be read", kExitDamaged);
-  const PackageSettings& s = *read;
+  const package::PackageSettings& s = *read;
   const AnsiText& stored = check.stored;
   const AnsiText& computed = check.computed;
-  const auto md5 = [&](ImageRange range) {
-    Md5 digest;
-    ForEachWindow(image, range, [&](ByteView piece) {
+  const auto md5 = [&](package::ImageRange range) {
+    package::Md5 digest;
+    package::ForEachWindow(image, range, [&](ByteView piece) {
       digest.Update(piece);
       return true;
     });
@@ -58,8 +57,8 @@ int Info(const InfoRequest& r) {
       {"licenceText", false, t(s.licenceText), s.licenceText.size()},
       {"installTitle", false, t(s.installTitle), s.installTitle.size()},
       {"installText", false, t(s.installText), s.installText.size()},
-      {"icon", true, Md5Hex(s.icon), s.icon.size()},
-      {"cover", true, Md5Hex(s.cover), s.cover.size()},
+      {"icon", true, package::Md5Hex(s.icon), s.icon.size()},
+      {"cover", true, package::Md5Hex(s.cover), s.cover.size()},
       {"runAfterInstall", false, t(s.runAfterInstall), s.runAfterInstall.size()},
       {"processesToEnd", false, t(s.processesToEnd), s.processesToEnd.size()},
       {"shortcutSpec", false, t(s.shortcutSpec), s.shortcutSpec.size()},

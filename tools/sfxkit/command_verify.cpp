@@ -1,15 +1,14 @@
 // sfxkit verify FILE: the installer's own start-up check.
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <memory>
 #include <variant>
 
-#include "app/package_loader.h"
 #include "commands.h"
 #include "console.h"
 #include "installer_file.h"
 #include "json_output.h"
+#include "package/package_loader.h"
 #include "text/codepage.h"
 
 namespace sfx::packer {
@@ -24,8 +23,8 @@ int Verify(const VerifyRequest& r) {
   std::string error;
   const auto installer = OpenInstaller(r.file, &error);
   if (!installer) return Refuse(error);
-  const auto loaded = LoadPackage(*installer->image, installer->package, installer->exeName);
-  const auto* refused = std::get_if<LoadError>(&loaded);
+  const auto loaded = package::LoadPackage(*installer->image, installer->package, installer->exeName);
+  const auto* refused = std::get_if<package::LoadError>(&loaded);
   const auto utf8 = [](const AnsiText& t) { return text::Cp936ToUtf8Lossy(t); };
   if (r.json) {
     auto doc = JsonDocument();
@@ -35,7 +34,7 @@ int Verify(const VerifyRequest& r) {
     if (refused) {
       doc["refusal"] = {{"title", utf8(refused->title)}, {"message", utf8(refused->message)}};
     } else {
-      const auto& s = std::get<PackageSettings>(loaded);
+      const auto& s = std::get<package::PackageSettings>(loaded);
       doc["softwareName"] = utf8(s.softwareName);
       doc["archiveSize"] = s.archive.size;
     }
@@ -47,7 +46,7 @@ int Verify(const VerifyRequest& r) {
                 utf8(refused->title).c_str(), utf8(refused->message).c_str());
     return kExitDamaged;
   }
-  const auto& s = std::get<PackageSettings>(loaded);
+  const auto& s = std::get<package::PackageSettings>(loaded);
   std::printf("ok: %s installs %s (archive %llu bytes, package %llu bytes)\n", r.file.c_str(),
               utf8(s.softwareName).c_str(), static_cast<unsigned long long>(s.archive.size),
               static_cast<unsigned long long>(installer->package.size));

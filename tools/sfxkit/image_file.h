@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "app/image_source.h"
+#include "package/image_source.h"
 
 namespace sfx::packer {
 
 // nullptr when the file cannot be opened or mapped; `error` says why, with
 // the path.
-std::unique_ptr<ImageSource> OpenImageFile(const std::string& path, std::size_t window, std::string* error);
+std::unique_ptr<package::ImageSource> OpenImageFile(const std::string& path, std::size_t window, std::string* error);
 
 }  // namespace sfx::packer

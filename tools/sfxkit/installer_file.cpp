@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <variant>
 
-#include "app/image_reader.h"
-#include "app/overlay_locator.h"
-#include "app/package_loader.h"
 #include "image_file.h"
+#include "package/image_reader.h"
+#include "package/overlay_locator.h"
+#include "package/package_loader.h"
 #include "text/codepage.h"
 #include "utf8_path.h"
 
@@ -14,9 +14,9 @@ namespace sfx::packer {
 
 std::optional<InstallerFile> OpenInstaller(const std::string& path, std::string* error) {
   InstallerFile f;
-  f.image = OpenImageFile(path, DefaultImageWindow(), error);
+  f.image = OpenImageFile(path, package::DefaultImageWindow(), error);
   if (!f.image) return std::nullopt;
-  if (const auto package = FindPackage(*f.image)) {
+  if (const auto package = package::FindPackage(*f.image)) {
     f.package = *package;
     f.found = true;
   }
@@ -25,14 +25,14 @@ std::optional<InstallerFile> OpenInstaller(const std::string& path, std::string*
   return f;
 }
 
-std::optional<PackageSettings> LoadOrShowRefusal(const InstallerFile& installer) {
-  auto loaded = LoadPackage(*installer.image, installer.package, installer.exeName);
-  if (const auto* refused = std::get_if<LoadError>(&loaded)) {
+std::optional<package::PackageSettings> LoadOrShowRefusal(const InstallerFile& installer) {
+  auto loaded = package::LoadPackage(*installer.image, installer.package, installer.exeName);
+  if (const auto* refused = std::get_if<package::LoadError>(&loaded)) {
     std::printf("refused: the installer would show this message box and exit\n[%s]\n%s\n",
                 text::Cp936ToUtf8Lossy(refused->title).c_str(), text::Cp936ToUtf8Lossy(refused->message).c_str());
     return std::nullopt;
   }
-  return std::get<PackageSettings>(std::move(loaded));
+  return std::get<package::PackageSettings>(std::move(loaded));
 }
 
 }  // namespace sfx::packer

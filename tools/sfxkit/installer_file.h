@@ -5,17 +5,17 @@
 #include <optional>
 #include <string>
 
-#include "app/image_source.h"
-#include "app/package_settings.h"
+#include "package/image_source.h"
+#include "package/package_settings.h"
 #include "text/ansi_text.h"
 
 namespace sfx::packer {
 
 struct InstallerFile {
-  std::unique_ptr<ImageSource> image;
+  std::unique_ptr<package::ImageSource> image;
   // Where the package lies in the file; empty when the file carries none,
   // which the installer treats as a damaged package.
-  ImageRange package;
+  package::ImageRange package;
   bool found = false;
   // The file name without folder, in code page 936, as the installer would
   // name itself in its messages.
@@ -27,6 +27,6 @@ std::optional<InstallerFile> OpenInstaller(const std::string& path, std::string*
 // The installer's settings, as the installer loads them at start-up; or,
 // when it would refuse its package, nullopt after printing the message box
 // it would show (title and text in UTF-8).
-std::optional<PackageSettings> LoadOrShowRefusal(const InstallerFile& installer);
+std::optional<package::PackageSettings> LoadOrShowRefusal(const InstallerFile& installer);
 
 }  // namespace sfx::packer

@@ -1,16 +1,16 @@
 #include "package_check.h"
 
 #include <variant>
-
-#include "app/image_reader.h"
-#include "app/overlay_locator.h"
-#include "app/package_loader.h"
-#include "app/package_writer.h"
-#include "app/package_tag_list.h"
-#include "app/package_texts.h"
-#include "unzip/entry_name.h"
 #include <vector>
+
+#include "package/image_reader.h"
+#include "package/overlay_locator.h"
+#include "package/package_loader.h"
+#include "package/package_tag_list.h"
+#include "package/package_texts.h"
+#include "package/package_writer.h"
 #include "text/codepage.h"
+#include "unzip/entry_name.h"
 
 namespace sfx::packer {
 
@@ -46,25 +46,28 @@ std::string CheckArchiveStart(ByteView zip) {
 }
 
 std::string CheckPackageSize(std::uint64_t packageSize) {
-  if (packageSize <= kMaxPackageSize) return {};
+  if (packageSize <= package::kMaxPackageSize) return {};
   const auto mib = [](std::uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MiB"; };
   return "the package would be " + std::to_string(packageSize) + " bytes (" + mib(packageSize) +
          "), but an installer stores its package length in 32 bits and so holds at most " +
-         std::to_string(kMaxPackageSize) + " bytes (4 GiB less one byte); it is " +
-         mib(packageSize - kMaxPackageSize) + " too large: leave files out, compress more (--level 9), or ship the "
+         std::to_string(package::kMaxPackageSize) + " bytes (4 GiB less one byte); it is " +
+         mib(packageSize - package::kMaxPackageSize) +
+         " too large: leave files out, compress more (--level 9), or ship the "
          "software as several installers";
 }
 
 namespace {
 
-bool Holds(ImageSource& image, ByteView pattern) { return FindInImage(image, pattern, 0, image.Size()).has_value(); }
+bool Holds(package::ImageSource& image, ByteView pattern) {
+  return package::FindInImage(image, pattern, 0, image.Size()).has_value();
+}
 
 // The field that really causes a misreading: the first, in package order,
 // whose content holds a tag's bytes, else a text with a zero byte.
-std::string Culprit(const PackageSettings& wanted, ImageSource& archive, const char* differing) {
+std::string Culprit(const package::PackageSettings& wanted, package::ImageSource& archive, const char* differing) {
   const std::string misread = differing ? differing : "the package";
   const auto holdsTag = [&](const char* field, auto&& holds) -> std::string {
-    for (ByteView tag : tags::kAll) {
+    for (ByteView tag : package::tags::kAll) {
       if (holds(tag))
         return std::string(field) + " contains the bytes of the package tag " + text::Cp936ToUtf8Lossy(tag) +
                ", so the installer would read " + misread + " wrongly";
@@ -98,30 +101,31 @@ std::string Culprit(const PackageSettings& wanted, ImageSource& archive, const c
 
 }  // namespace
 
-std::string CheckReadsBack(const PackageSettings& wanted, ImageSource& archive, ImageSource& written) {
-  const auto package = FindPackage(written);
+std::string CheckReadsBack(const package::PackageSettings& wanted, package::ImageSource& archive,
+                           package::ImageSource& written) {
+  const auto package = package::FindPackage(written);
   if (!package) return "the written file carries no package the installer can find";
-  const auto loaded = LoadPackage(written, *package, "check");
-  if (!std::holds_alternative<PackageSettings>(loaded)) {
+  const auto loaded = package::LoadPackage(written, *package, "check");
+  if (!std::holds_alternative<package::PackageSettings>(loaded)) {
     // The integrity or archive section itself was misread: blame the
     // content that holds a tag, if one does.
     const std::string why = Culprit(wanted, archive, nullptr);
     if (why.find(" contains ") != std::string::npos) return why;
-    return "the package does not load back: " + text::Cp936ToUtf8Lossy(std::get<LoadError>(loaded).message);
+    return "the package does not load back: " + text::Cp936ToUtf8Lossy(std::get<package::LoadError>(loaded).message);
   }
-  const auto& got = std::get<PackageSettings>(loaded);
-  if (got.archive != ImageRange{package->offset + ArchiveOffsetInPackage(), archive.Size()})
+  const auto& got = std::get<package::PackageSettings>(loaded);
+  if (got.archive != package::ImageRange{package->offset + package::ArchiveOffsetInPackage(), archive.Size()})
     return Culprit(wanted, archive, "the archive");
   // Every field as the installer will show it, defaults included: tag bytes
   // elsewhere could replace a default text with archive bytes.
-  PackageSettings shown = wanted;
+  package::PackageSettings shown = wanted;
   const auto orDefault = [](AnsiText& v, std::string_view fallback) {
     if (v.empty()) v = AnsiText(fallback);
   };
-  orDefault(shown.licenceTitle, package_texts::kLicenceTitle);
-  orDefault(shown.licenceText, package_texts::kLicenceText);
-  orDefault(shown.installTitle, package_texts::kInstallTitle);
-  orDefault(shown.installText, package_texts::kInstallText);
+  orDefault(shown.licenceTitle, package::texts::kLicenceTitle);
+  orDefault(shown.licenceText, package::texts::kLicenceText);
+  orDefault(shown.installTitle, package::texts::kInstallTitle);
+  orDefault(shown.installText, package::texts::kInstallText);
   struct Field {
     const char* name;
     const std::string& want;

@@ -2,8 +2,8 @@
 // Refusing packages that the installer would misread.
 #include <string>
 
-#include "app/image_source.h"
-#include "app/package_settings.h"
+#include "package/image_source.h"
+#include "package/package_settings.h"
 
 namespace sfx::packer {
 
@@ -23,6 +23,7 @@ std::string CheckPackageSize(std::uint64_t packageSize);
 // their bytes, the archive by where it must lie (the same bytes of
 // `archive` were written there). Empty when all agree; else which field
 // differs and why (a tag's bytes inside its content, a zero byte in a text).
-std::string CheckReadsBack(const PackageSettings& wanted, ImageSource& archive, ImageSource& written);
+std::string CheckReadsBack(const package::PackageSettings& wanted, package::ImageSource& archive,
+                           package::ImageSource& written);
 
 }  // namespace sfx::packer

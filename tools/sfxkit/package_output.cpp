@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/image_reader.h"
 #include "image_file.h"
+#include "package/image_reader.h"
 
 namespace sfx::packer {
 namespace {
@@ -15,7 +15,7 @@ constexpr std::size_t kStartBytes = 32;
 
 }  // namespace
 
-PackageOutput::PackageOutput(const PackageSettings& fields, std::vector<AtomicFile*> files)
+PackageOutput::PackageOutput(const package::PackageSettings& fields, std::vector<AtomicFile*> files)
     : fields_(fields), writer_(fields) {
   for (AtomicFile* f : files) targets_.push_back({f, f->size()});
 }
@@ -27,8 +27,8 @@ bool PackageOutput::Begin() {
   return true;
 }
 
-ImageRange PackageOutput::archiveRange(std::size_t index) const {
-  return {targets_[index].base + 8 + ArchiveOffsetInPackage(), settled_};
+package::ImageRange PackageOutput::archiveRange(std::size_t index) const {
+  return {targets_[index].base + 8 + package::ArchiveOffsetInPackage(), settled_};
 }
 
 std::string PackageOutput::error() const {
@@ -78,7 +78,7 @@ bool PackageOutput::WriteAt(std::uint64_t offset, ByteView bytes) {
   }
   const auto inside = static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), written_ - offset));
   if (inside > 0) {
-    const std::uint64_t from = 8 + ArchiveOffsetInPackage() + offset;
+    const std::uint64_t from = 8 + package::ArchiveOffsetInPackage() + offset;
     for (const Target& t : targets_)
       if (!t.file->Patch(t.base + from, bytes.substr(0, inside))) return false;
   }
@@ -91,13 +91,13 @@ bool PackageOutput::HashSpilled() {
   AtomicFile& first = *targets_.front().file;
   if (!first.Flush()) return false;
   std::string why;
-  auto image = OpenImageFile(first.temporaryPath(), DefaultImageWindow(), &why);
+  auto image = OpenImageFile(first.temporaryPath(), package::DefaultImageWindow(), &why);
   if (!image) {
     error_ = why;
     return false;
   }
-  const ImageRange range{archiveRange(0).offset + settled_, written_ - settled_};
-  const bool read = ForEachWindow(*image, range, [&](ByteView piece) {
+  const package::ImageRange range{archiveRange(0).offset + settled_, written_ - settled_};
+  const bool read = package::ForEachWindow(*image, range, [&](ByteView piece) {
     writer_.Archive(piece);
     KeepStart(piece);
     return true;
@@ -136,9 +136,9 @@ std::optional<AnsiText> PackageOutput::Finish() {
   }
   AnsiText integrity;
   if (!Append(writer_.Tail(&integrity))) return std::nullopt;
-  const ByteBuffer length = BlockLength(PackageSize(fields_, settled_));
+  const ByteBuffer length = package::BlockLength(package::PackageSize(fields_, settled_));
   for (const Target& t : targets_)
-    if (!t.file->Patch(t.base + kBlockLengthOffset, length)) return std::nullopt;
+    if (!t.file->Patch(t.base + package::kBlockLengthOffset, length)) return std::nullopt;
   return integrity;
 }
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/image_source.h"
-#include "app/package_writer.h"
 #include "atomic_file.h"
 #include "folder_zip.h"
+#include "package/image_source.h"
+#include "package/package_writer.h"
 
 namespace sfx::packer {
 
@@ -19,7 +19,7 @@ class PackageOutput final : public ArchiveOutput {
  public:
   // Every file of `files` gets the same block, from where it ends now (an
   // installer after its stub, a bare block from its start).
-  PackageOutput(const PackageSettings& fields, std::vector<AtomicFile*> files);
+  PackageOutput(const package::PackageSettings& fields, std::vector<AtomicFile*> files);
 
   // The block's head; its length is put in by Finish().
   bool Begin();
@@ -33,7 +33,7 @@ class PackageOutput final : public ArchiveOutput {
   // The archive's first bytes (up to 32), as they stand once settled.
   ByteView archiveStart() const { return archiveStart_; }
   // Where the archive lies in the file `files[index]`.
-  ImageRange archiveRange(std::size_t index) const;
+  package::ImageRange archiveRange(std::size_t index) const;
   // Why the last write failed, with the path.
   std::string error() const;
 
@@ -47,8 +47,8 @@ class PackageOutput final : public ArchiveOutput {
   bool HashSpilled();
   void KeepStart(ByteView settled);
 
-  const PackageSettings& fields_;
-  PackageBlockWriter writer_;
+  const package::PackageSettings& fields_;
+  package::PackageBlockWriter writer_;
   std::vector<Target> targets_;
   // Archive bytes before settled_ are hashed and in the files. After it,
   // they are held in `held_` until settled, unless an entry grew too large
@@ -65,9 +65,10 @@ class PackageOutput final : public ArchiveOutput {
 
 // A stretch of another image, seen as an image of its own (the archive
 // inside a written installer).
-class ImageSlice final : public ImageSource {
+class ImageSlice final : public package::ImageSource {
  public:
-  ImageSlice(std::unique_ptr<ImageSource> image, ImageRange range) : image_(std::move(image)), range_(range) {}
+  ImageSlice(std::unique_ptr<package::ImageSource> image, package::ImageRange range)
+      : image_(std::move(image)), range_(range) {}
   std::uint64_t Size() const override { return range_.size; }
   std::size_t WindowSize() const override { return image_->WindowSize(); }
   ByteView View(std::uint64_t offset, std::size_t length) override {
@@ -76,8 +77,8 @@ class ImageSlice final : public ImageSource {
   }
 
  private:
-  std::unique_ptr<ImageSource> image_;
-  ImageRange range_;
+  std::unique_ptr<package::ImageSource> image_;
+  package::ImageRange range_;
 };
 
 }  // namespace sfx::packer

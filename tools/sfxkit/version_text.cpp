@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/md5.h"
 #include "embedded_stubs.h"
+#include "package/md5.h"
 #include "sfxkit/integrity_salt.h"
 
 namespace sfx::packer {
@@ -16,11 +16,12 @@ std::string VersionText() {
     if (stub.empty())
       std::snprintf(line, sizeof line, "stub %s: not embedded (pass --stub FILE)\n", arch);
     else
-      std::snprintf(line, sizeof line, "stub %s: %zu bytes, md5 %s\n", arch, stub.size(), Md5Hex(stub).c_str());
+      std::snprintf(line, sizeof line, "stub %s: %zu bytes, md5 %s\n", arch, stub.size(),
+                    package::Md5Hex(stub).c_str());
     out += line;
   }
   // A fingerprint, not the salt: enough to tell two builds' salts apart.
-  out += "integrity salt fingerprint: " + Md5Hex(kIntegritySalt).substr(0, 16) + "\n";
+  out += "integrity salt fingerprint: " + package::Md5Hex(kIntegritySalt).substr(0, 16) + "\n";
   return out;
 }
 

@@ -1,12 +1,13 @@
 #include "seeds/seed_files.h"
 
-#include <cstdio>
 #include <jpeglib.h>
 
-#include "app/integrity_text.h"
-#include "app/package_tag_list.h"
-#include "app/package_tags.h"
-#include "app/package_writer.h"
+#include <cstdio>
+
+#include "package/integrity_text.h"
+#include "package/package_tag_list.h"
+#include "package/package_tags.h"
+#include "package/package_writer.h"
 #include "support/zip_builder.h"
 #include "unit/ui/picture_fixtures.h"
 
@@ -91,25 +92,25 @@ std::string Gif() {
 }  // namespace
 
 std::string MinimalPackage() {
-  return Tagged(tags::kArchiveStart, "", tags::kArchiveEnd) +
-         Tagged(tags::kIntegrityStart, ComputeIntegrityText({}), tags::kIntegrityEnd);
+  return Tagged(package::tags::kArchiveStart, "", package::tags::kArchiveEnd) +
+         Tagged(package::tags::kIntegrityStart, package::ComputeIntegrityText({}), package::tags::kIntegrityEnd);
 }
 
 std::vector<Seed> PackageSeeds() {
-  PackageSettings s;
+  package::PackageSettings s;
   const std::string zip = SmallZip();
   s.softwareName = "App";
   s.runAfterInstall = "App\\app.exe";
-  const ByteBuffer whole = BuildPackage(s, zip);
-  PackageSettings bare;
+  const ByteBuffer whole = package::BuildPackage(s, zip);
+  package::PackageSettings bare;
   return {
-      {"minimal-package", std::string(WrapBlock(MinimalPackage()))},
-      {"minimal-package-in-image", PeImage(std::string(WrapBlock(MinimalPackage())))},
-      {"archive-only", std::string(WrapBlock(BuildPackage(bare, "PK")))},
-      {"whole-package", std::string(WrapBlock(whole))},
-      {"whole-package-in-image", PeImage(std::string(WrapBlock(whole)))},
-      {"empty-block", std::string(WrapBlock(""))},
-      {"install-data-without-integrity", std::string(WrapBlock(BuildInstallData(s, zip)))},
+      {"minimal-package", std::string(package::WrapBlock(MinimalPackage()))},
+      {"minimal-package-in-image", PeImage(std::string(package::WrapBlock(MinimalPackage())))},
+      {"archive-only", std::string(package::WrapBlock(package::BuildPackage(bare, "PK")))},
+      {"whole-package", std::string(package::WrapBlock(whole))},
+      {"whole-package-in-image", PeImage(std::string(package::WrapBlock(whole)))},
+      {"empty-block", std::string(package::WrapBlock(""))},
+      {"install-data-without-integrity", std::string(package::WrapBlock(package::BuildInstallData(s, zip)))},
   };
 }
 

@@ -4,7 +4,6 @@
 // they broke: a clear refusal or the documented result code, nothing written
 // outside the target, never success.
 #include <gtest/gtest.h>
-
 #include <zlib.h>
 
 #include <cstdio>
@@ -14,15 +13,15 @@
 #include <variant>
 #include <vector>
 
-#include "app/md5.h"
-#include "app/overlay_locator.h"
-#include "app/package_loader.h"
-#include "app/package_tags.h"
-#include "app/package_texts.h"
-#include "app/image_source.h"
-#include "app/package_writer.h"
-#include "hostile/planted_links.h"
 #include "host/file_system.h"
+#include "hostile/planted_links.h"
+#include "package/image_source.h"
+#include "package/md5.h"
+#include "package/overlay_locator.h"
+#include "package/package_loader.h"
+#include "package/package_tags.h"
+#include "package/package_texts.h"
+#include "package/package_writer.h"
 #include "seeds/seed_files.h"
 #include "support/case_name.h"
 #include "support/zip_builder.h"
@@ -218,18 +217,19 @@ std::vector<HostileCase> Cases() {
       // 1
       {"a package with only an integrity text and an empty archive section is refused, never a crash",
        [](Scene&) {
-         const std::string block = std::string(WrapBlock(seeds::MinimalPackage()));
+         const std::string block = std::string(package::WrapBlock(seeds::MinimalPackage()));
          ASSERT_EQ(block.size(), 116u);
-         const auto package = FindPackage(block);
+         const auto package = package::FindPackage(block);
          ASSERT_TRUE(package);
-         const auto loaded = LoadPackage(*package, "setup.exe");
-         ASSERT_TRUE(std::holds_alternative<LoadError>(loaded));
-         EXPECT_EQ(std::get<LoadError>(loaded).message, "setup.exe" + std::string(package_texts::kArchiveRefusal));
+         const auto loaded = package::LoadPackage(*package, "setup.exe");
+         ASSERT_TRUE(std::holds_alternative<package::LoadError>(loaded));
+         EXPECT_EQ(std::get<package::LoadError>(loaded).message,
+                   "setup.exe" + std::string(package::texts::kArchiveRefusal));
        }},
       // 2
       {"hashing an empty view that points nowhere gives the digest of no bytes",
        [](Scene&) {
-         Md5 md5;
+         package::Md5 md5;
          md5.Update(ByteView{});
          md5.Update(ByteView(nullptr, 0));
          EXPECT_EQ(md5.FinishHex(), "d41d8cd98f00b204e9800998ecf8427e");
@@ -333,11 +333,15 @@ std::vector<HostileCase> Cases() {
          EXPECT_FALSE(PackerVerdict(s, zip).empty());
        }},
       {"a file and a folder of the same name are refused",
-       [](Scene& s) { RefusedEverywhere(s, BuildZip({FileEntry("a", "x"), FolderEntry("a/")}), "same name"); }},
+       [](Scene& s) {
+         RefusedEverywhere(s, BuildZip({FileEntry("a", "x"), FolderEntry("a/")}), "same name");
+       }},
       // Found by the archive-check fuzz target: the packer took "app/." for
       // a file of its own, where Windows resolves it to the folder "app".
       {"a file named after its folder's \".\" part is refused",
-       [](Scene& s) { RefusedEverywhere(s, BuildZip({FolderEntry("app/"), FileEntry("app/.", "x")}), "same name"); }},
+       [](Scene& s) {
+         RefusedEverywhere(s, BuildZip({FolderEntry("app/"), FileEntry("app/.", "x")}), "same name");
+       }},
       {"a name starting with a zero byte is refused",
        [](Scene& s) {
          RefusedEverywhere(s, BuildZip({FolderEntry("app/"), FileEntry(std::string("\0evil", 5), "x")}), "empty");
@@ -458,12 +462,13 @@ std::vector<HostileCase> Cases() {
       // 7
       {"a payload file named like a text section's start tag is blamed on the archive, defaults compared too",
        [](Scene&) {
-         const std::string archive = "PK\x03\x04" + std::string(tags::kLicenceTitleStart) + "rest of the archive";
-         PackageSettings wanted;
+         const std::string archive =
+             "PK\x03\x04" + std::string(package::tags::kLicenceTitleStart) + "rest of the archive";
+         package::PackageSettings wanted;
          wanted.softwareName = "App";
-         const ByteBuffer block = WrapBlock(BuildPackage(wanted, archive));
-         MemoryImageSource archiveImage(archive);
-         MemoryImageSource written(block);
+         const ByteBuffer block = package::WrapBlock(package::BuildPackage(wanted, archive));
+         package::MemoryImageSource archiveImage(archive);
+         package::MemoryImageSource written(block);
          const std::string why = packer::CheckReadsBack(wanted, archiveImage, written);
          EXPECT_NE(why.find("the archive contains"), std::string::npos) << why;
        }},
@@ -553,10 +558,10 @@ std::vector<HostileCase> Cases() {
        }},
       {"info --json stays valid UTF-8 for a file name that is not",
        [](Scene& s) {
-         PackageSettings settings;
+         package::PackageSettings settings;
          const std::string zip = BuildZip({FolderEntry("App/"), FileEntry("App/a.txt", "hello")});
          const fs::path odd = s.dir.Native("") / "bad\xFF\xFEname.bin";
-         WriteBytes(odd, std::string(WrapBlock(BuildPackage(settings, zip))));
+         WriteBytes(odd, std::string(package::WrapBlock(package::BuildPackage(settings, zip))));
          const auto [code, output] = RunPacker("info --json " + Quoted(odd));
          EXPECT_EQ(code, 0) << output;
          EXPECT_EQ(output.find('\xFF'), std::string::npos);

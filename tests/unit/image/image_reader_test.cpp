@@ -1,11 +1,11 @@
-#include "app/image_reader.h"
+#include "package/image_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-namespace sfx {
+namespace sfx::package {
 namespace {
 
 // Where a pattern lies relative to the window edges decides whether a
@@ -72,4 +72,4 @@ TEST(ImageReaderTest, AWindowAsLargeAsMemoryNeverSearchesBeforeTheStart) {
 }
 
 }  // namespace
-}  // namespace sfx
+}  // namespace sfx::package

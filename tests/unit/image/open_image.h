@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/image_source.h"
+#include "package/image_source.h"
 
 namespace sfx::testing {
 
-std::unique_ptr<ImageSource> OpenFileImage(const std::filesystem::path& path, std::size_t window);
+std::unique_ptr<package::ImageSource> OpenFileImage(const std::filesystem::path& path, std::size_t window);
 
 // The smallest window the platform can map at an arbitrary offset.
 std::size_t SmallestWindow();

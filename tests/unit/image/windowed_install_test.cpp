@@ -7,16 +7,16 @@
 
 #include <variant>
 
-#include "app/image_reader.h"
-#include "app/integrity_text.h"
-#include "app/overlay_locator.h"
-#include "app/package_loader.h"
-#include "app/package_tags.h"
-#include "app/package_writer.h"
-#include "app/section_reader.h"
 #include "host/file_system.h"
 #include "image/open_image.h"
 #include "install/archive_file.h"
+#include "package/image_reader.h"
+#include "package/integrity_text.h"
+#include "package/overlay_locator.h"
+#include "package/package_loader.h"
+#include "package/package_tags.h"
+#include "package/package_writer.h"
+#include "package/section_reader.h"
 #include "support/zip_builder.h"
 #include "unzip/extract_all.h"
 #include "unzip/scratch_folder.h"
@@ -54,33 +54,33 @@ class WindowedInstallTest : public ::testing::TestWithParam<WindowCase> {
     zip_ = testing::BuildZip({testing::FolderEntry("App/"), stored, small});
     fields_.softwareName = "App";
     fields_.cover = "BM" + std::string(300, 'c');
-    block_ = WrapBlock(BuildPackage(fields_, zip_));
+    block_ = package::WrapBlock(package::BuildPackage(fields_, zip_));
     testing::WriteBytes(scratch_.Native("setup.bin"), block_);
   }
 
-  std::unique_ptr<ImageSource> Open() const {
+  std::unique_ptr<package::ImageSource> Open() const {
     const std::size_t n = GetParam().smallestWindows;
     return testing::OpenFileImage(scratch_.Native("setup.bin"),
-                                  n == 0 ? DefaultImageWindow() : n * testing::SmallestWindow());
+                                  n == 0 ? package::DefaultImageWindow() : n * testing::SmallestWindow());
   }
 
   testing::ScratchFolder scratch_;
   std::string big_, zip_;
-  PackageSettings fields_;
+  package::PackageSettings fields_;
   ByteBuffer block_;
 };
 
 TEST_P(WindowedInstallTest, LoadsWritesTheArchiveAndExtractsIt) {
   const auto image = Open();
   ASSERT_TRUE(image);
-  const auto block = FindPackage(*image);
+  const auto block = package::FindPackage(*image);
   ASSERT_TRUE(block);
-  auto loaded = LoadPackage(*image, *block, "setup.exe");
-  ASSERT_TRUE(std::holds_alternative<PackageSettings>(loaded));
-  const auto& s = std::get<PackageSettings>(loaded);
+  auto loaded = package::LoadPackage(*image, *block, "setup.exe");
+  ASSERT_TRUE(std::holds_alternative<package::PackageSettings>(loaded));
+  const auto& s = std::get<package::PackageSettings>(loaded);
   EXPECT_EQ(s.cover, fields_.cover);
   EXPECT_EQ(s.softwareName, "App");
-  EXPECT_EQ(s.archive, (ImageRange{block->offset + ArchiveOffsetInPackage(), zip_.size()}));
+  EXPECT_EQ(s.archive, (package::ImageRange{block->offset + package::ArchiveOffsetInPackage(), zip_.size()}));
 
   std::filesystem::create_directory(scratch_.Native("target"));
   const AnsiText archivePath = scratch_.Ansi("target/App-archive.zip");
@@ -94,23 +94,24 @@ TEST_P(WindowedInstallTest, LoadsWritesTheArchiveAndExtractsIt) {
 }
 
 TEST_P(WindowedInstallTest, AByteChangedInALaterWindowIsRefusedWithTheTextOfTheChangedData) {
-  block_[8 + ArchiveOffsetInPackage() + big_.size()] ^= 1;
+  block_[8 + package::ArchiveOffsetInPackage() + big_.size()] ^= 1;
   testing::WriteBytes(scratch_.Native("setup.bin"), block_);
   const auto image = Open();
   ASSERT_TRUE(image);
-  const auto block = FindPackage(*image);
+  const auto block = package::FindPackage(*image);
   ASSERT_TRUE(block);
-  const auto loaded = LoadPackage(*image, *block, "setup.exe");
-  ASSERT_TRUE(std::holds_alternative<LoadError>(loaded));
+  const auto loaded = package::LoadPackage(*image, *block, "setup.exe");
+  ASSERT_TRUE(std::holds_alternative<package::LoadError>(loaded));
   const ByteView package = ByteView(block_).substr(8);
-  const ByteView installData = SectionBetween(package, tags::kInstallDataStart, tags::kInstallDataEnd);
-  EXPECT_EQ(std::get<LoadError>(loaded).message.substr(11, 54), ComputeIntegrityText(installData));
+  const ByteView installData =
+      package::SectionBetween(package, package::tags::kInstallDataStart, package::tags::kInstallDataEnd);
+  EXPECT_EQ(std::get<package::LoadError>(loaded).message.substr(11, 54), package::ComputeIntegrityText(installData));
 }
 
 TEST_P(WindowedInstallTest, AWriteIntoAMissingFolderFailsAndLeavesNothing) {
   const auto image = Open();
   ASSERT_TRUE(image);
-  const ImageRange archive{8 + ArchiveOffsetInPackage(), zip_.size()};
+  const package::ImageRange archive{8 + package::ArchiveOffsetInPackage(), zip_.size()};
   const host::FileStatus status =
       install::WriteArchiveToFile(host::RealFileSystem(), scratch_.Ansi("missing/a.zip"), *image, archive);
   EXPECT_EQ(status.failed, host::FileStep::kCreate);

@@ -74,7 +74,7 @@ void PrintTo(const WriteFailureCase& c, std::ostream* os) { *os << c.name; }
 class WriteFailureTest : public InstallationRunTest, public ::testing::WithParamInterface<WriteFailureCase> {};
 
 TEST_P(WriteFailureTest, MissingFolderGivesTheWriteFailureAndAdvice) {
-  PackageSettings settings = settings_;
+  package::PackageSettings settings = settings_;
   settings.errorPage = GetParam().errorPage;
   Start(settings);
   Run(dir_.Ansi("missing"));

@@ -1,6 +1,6 @@
 #include "install/installer_fixture.h"
 
-#include "app/package_writer.h"
+#include "package/package_writer.h"
 
 namespace sfx::testing {
 
@@ -14,8 +14,8 @@ std::string SampleArchive() {
   return BuildZip({FolderEntry("App/"), readme, program});
 }
 
-PackageSettings SampleSettings() {
-  PackageSettings s;
+package::PackageSettings SampleSettings() {
+  package::PackageSettings s;
   s.licenceTitle = "Licence";
   s.licenceText = "Licence text";
   s.installTitle = "Install";
@@ -28,17 +28,17 @@ PackageSettings SampleSettings() {
   return s;
 }
 
-std::string PackageBlock(const PackageSettings& settings, const std::string& archive) {
-  return WrapBlock(BuildPackage(settings, archive));
+std::string PackageBlock(const package::PackageSettings& settings, const std::string& archive) {
+  return package::WrapBlock(package::BuildPackage(settings, archive));
 }
 
-app::Installer& InstallerTest::Start(const PackageSettings& settings) {
+app::Installer& InstallerTest::Start(const package::PackageSettings& settings) {
   return StartWithBlock(PackageBlock(settings, archive_));
 }
 
 app::Installer& InstallerTest::StartWithBlock(std::string block) {
   block_ = std::move(block);
-  image_ = std::make_unique<MemoryImageSource>(block_, 4096);
+  image_ = std::make_unique<package::MemoryImageSource>(block_, 4096);
   installer_ = std::make_unique<app::Installer>(install::Services{shell_, *files_, registry_, processes_, window_},
                                                 *image_);
   installer_->OnInstallerWindowCreated();

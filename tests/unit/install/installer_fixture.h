@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/installer.h"
-#include "app/package_settings.h"
 #include "host/doubles/memory_registry.h"
 #include "host/doubles/recording_processes.h"
 #include "host/doubles/recording_shell.h"
+#include "package/package_settings.h"
 #include "support/zip_builder.h"
 #include "ui/doubles/recording_window.h"
 #include "unzip/scratch_folder.h"
@@ -20,17 +20,17 @@ namespace sfx::testing {
 
 // The settings a test package starts from, every text set, and its archive:
 // a small software "App" of one folder and two files.
-PackageSettings SampleSettings();
+package::PackageSettings SampleSettings();
 std::string SampleArchive();
 
 // The block as the stub carries it (count, length, package).
-std::string PackageBlock(const PackageSettings& settings, const std::string& archive);
+std::string PackageBlock(const package::PackageSettings& settings, const std::string& archive);
 
 class InstallerTest : public ::testing::Test {
  protected:
   // Builds the installer over `block` (kept alive here) and runs its
   // created handler; Start packs `settings` with archive_.
-  app::Installer& Start(const PackageSettings& settings);
+  app::Installer& Start(const package::PackageSettings& settings);
   app::Installer& StartWithBlock(std::string block);
   // Licence page → install page → Install.
   void AcceptTwice();
@@ -41,7 +41,7 @@ class InstallerTest : public ::testing::Test {
 
   ScratchFolder dir_;
   std::string archive_ = SampleArchive();
-  PackageSettings settings_ = SampleSettings();
+  package::PackageSettings settings_ = SampleSettings();
   host::RecordingShell shell_;
   host::RecordingProcesses processes_;
   host::MemoryRegistry registry_;
@@ -50,7 +50,7 @@ class InstallerTest : public ::testing::Test {
   std::string block_;
   // The block as the installer reads its own file: in small windows, so
   // that the archive is written window by window here too.
-  std::unique_ptr<MemoryImageSource> image_;
+  std::unique_ptr<package::MemoryImageSource> image_;
   std::unique_ptr<app::Installer> installer_;
 };
 

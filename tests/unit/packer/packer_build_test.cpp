@@ -1,36 +1,35 @@
 // The packer's build, verify and info commands on real files.
 #include <gtest/gtest.h>
-
 #include <minizip/unzip.h>
-
-#include "support/case_name.h"
 
 #include <variant>
 
-#include "app/overlay_locator.h"
-#include "app/package_loader.h"
-#include "app/package_tags.h"
+#include "package/overlay_locator.h"
+#include "package/package_loader.h"
+#include "package/package_tags.h"
 #include "package_check.h"
 #include "packer_test_support.h"
 #include "sfxkit/integrity_salt.h"
+#include "support/case_name.h"
 
 namespace sfx::packer::test {
 namespace {
 
-PackageSettings LoadBlock(const std::string& file, std::string* keep) {
+package::PackageSettings LoadBlock(const std::string& file, std::string* keep) {
   *keep = file;
-  const auto package = FindPackage(*keep);
+  const auto package = package::FindPackage(*keep);
   EXPECT_TRUE(package);
-  auto loaded = LoadPackage(package.value_or(ByteView{}), "setup.exe");
-  EXPECT_TRUE(std::holds_alternative<PackageSettings>(loaded));
-  return std::holds_alternative<PackageSettings>(loaded) ? std::get<PackageSettings>(loaded) : PackageSettings{};
+  auto loaded = package::LoadPackage(package.value_or(ByteView{}), "setup.exe");
+  EXPECT_TRUE(std::holds_alternative<package::PackageSettings>(loaded));
+  return std::holds_alternative<package::PackageSettings>(loaded) ? std::get<package::PackageSettings>(loaded)
+                                                                  : package::PackageSettings{};
 }
 
 // The archive's bytes in a block file, where its loaded range says.
 std::string ArchiveBytes(const std::string& file) {
   std::string keep;
-  const ImageRange archive = LoadBlock(file, &keep).archive;
-  return std::string(Slice(FindPackage(keep).value_or(ByteView{}), archive));
+  const package::ImageRange archive = LoadBlock(file, &keep).archive;
+  return std::string(package::Slice(package::FindPackage(keep).value_or(ByteView{}), archive));
 }
 
 TEST_F(PackerTest, UtfTextsArriveAsCodePage936WithWindowsLineBreaks) {
@@ -164,7 +163,7 @@ TEST_P(PackerRefusalTest, RefusesWithExitCode2ItsMessageAndWritesNothing) {
   // archive whose first entry has no name.
   WriteZip("noname.zip", {{"", "", 0}, {"a.txt", "x"}});
   Write("emoji.txt", "line one\nline \xF0\x9F\x98\x80\n");
-  Write("tagged.ico", std::string("\0\0\1\0", 4) + std::string(tags::kCoverStart));
+  Write("tagged.ico", std::string("\0\0\1\0", 4) + std::string(package::tags::kCoverStart));
   WriteZip("nofolder.zip", {{"App/", ""}, {"App/sub/a.txt", "x"}});
   WriteZip("slip.zip", {{"../evil.txt", "x"}});
   WriteZip("drive.zip", {{"C:/evil.txt", "x"}});

@@ -1,13 +1,13 @@
 #include <unistd.h>
 
-#include "app/posix/mapped_image.h"
 #include "image/open_image.h"
+#include "package/posix/mapped_image.h"
 
 namespace sfx::testing {
 
-std::unique_ptr<ImageSource> OpenFileImage(const std::filesystem::path& path, std::size_t window) {
+std::unique_ptr<package::ImageSource> OpenFileImage(const std::filesystem::path& path, std::size_t window) {
   std::string error;
-  return posix::MappedImage::Open(path.string(), window, &error);
+  return package::posix::MappedImage::Open(path.string(), window, &error);
 }
 
 std::size_t SmallestWindow() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }

@@ -1,10 +1,10 @@
-#include "app/win32/mapped_image.h"
 #include "image/open_image.h"
+#include "package/win32/mapped_image.h"
 
 namespace sfx::testing {
 
-std::unique_ptr<ImageSource> OpenFileImage(const std::filesystem::path& path, std::size_t window) {
-  return win32::MappedImage::Open(path.wstring(), window);
+std::unique_ptr<package::ImageSource> OpenFileImage(const std::filesystem::path& path, std::size_t window) {
+  return package::win32::MappedImage::Open(path.wstring(), window);
 }
 
 std::size_t SmallestWindow() { return 64 * 1024; }

@@ -1,0 +1,118 @@
+#include "package/package_writer.h"
+
+#include <array>
+
+#include "package/image_reader.h"
+#include "package/integrity_text.h"
+#include "package/package_tags.h"
+
+namespace sfx::package {
+namespace {
+
+struct Field {
+  ByteView start;
+  ByteView content;
+  ByteView end;
+};
+
+// Every install-data section after the archive, in the stored order.
+std::array<Field, 11> FieldsAfterArchive(const PackageSettings& s) {
+  return {{{tags::kLicenceTitleStart, s.licenceTitle, tags::kLicenceTitleEnd},
+           {tags::kLicenceTextStart, s.licenceText, tags::kLicenceTextEnd},
+           {tags::kInstallTitleStart, s.installTitle, tags::kInstallTitleEnd},
+           {tags::kInstallTextStart, s.installText, tags::kInstallTextEnd},
+           {tags::kIconStart, s.icon, tags::kIconEnd},
+           {tags::kCoverStart, s.cover, tags::kCoverEnd},
+           {tags::kRunAfterInstallStart, s.runAfterInstall, tags::kRunAfterInstallEnd},
+           {tags::kProcessesToEndStart, s.processesToEnd, tags::kProcessesToEndEnd},
+           {tags::kShortcutSpecStart, s.shortcutSpec, tags::kShortcutSpecEnd},
+           {tags::kSoftwareNameStart, s.softwareName, tags::kSoftwareNameEnd},
+           {tags::kErrorPageStart, s.errorPage, tags::kErrorPageEnd}}};
+}
+
+constexpr std::uint64_t kIntegrityTextSize = 54;
+
+}  // namespace
+
+std::uint64_t ArchiveOffsetInPackage() { return tags::kInstallDataStart.size() + tags::kArchiveStart.size(); }
+
+std::uint64_t PackageSize(const PackageSettings& fields, std::uint64_t archiveSize) {
+  std::uint64_t size = ArchiveOffsetInPackage() + archiveSize + tags::kArchiveEnd.size();
+  for (const Field& f : FieldsAfterArchive(fields)) size += f.start.size() + f.content.size() + f.end.size();
+  return size + tags::kInstallDataEnd.size() + tags::kIntegrityStart.size() + kIntegrityTextSize +
+         tags::kIntegrityEnd.size();
+}
+
+ByteBuffer BlockLength(std::uint64_t packageSize) {
+  ByteBuffer field;
+  AppendLe32(field, static_cast<std::uint32_t>(packageSize));
+  return field;
+}
+
+ByteBuffer PackageBlockWriter::Head(std::uint64_t archiveSize) {
+  ByteBuffer head;
+  AppendLe32(head, 1);
+  head.append(BlockLength(PackageSize(fields_, archiveSize)));
+  head.append(tags::kInstallDataStart);
+  head.append(tags::kArchiveStart);
+  digest_.Update(tags::kArchiveStart);
+  return head;
+}
+
+void PackageBlockWriter::Archive(ByteView bytes) { digest_.Update(bytes); }
+
+ByteBuffer PackageBlockWriter::Tail(AnsiText* integrity) {
+  ByteBuffer tail(tags::kArchiveEnd);
+  for (const Field& f : FieldsAfterArchive(fields_)) {
+    tail.append(f.start);
+    tail.append(f.content);
+    tail.append(f.end);
+  }
+  digest_.Update(tail);
+  *integrity = IntegrityTextFromDigest(digest_.FinishHex());
+  tail.append(tags::kInstallDataEnd);
+  tail.append(tags::kIntegrityStart);
+  tail.append(*integrity);
+  tail.append(tags::kIntegrityEnd);
+  return tail;
+}
+
+std::optional<AnsiText> WritePackageBlock(const PackageSettings& fields, ImageSource& archive, ByteSink& out) {
+  if (PackageSize(fields, archive.Size()) > kMaxPackageSize) return std::nullopt;
+  PackageBlockWriter writer(fields);
+  if (!out.Write(writer.Head(archive.Size()))) return std::nullopt;
+  const auto put = [&](ByteView bytes) {
+    writer.Archive(bytes);
+    return out.Write(bytes);
+  };
+  if (!ForEachWindow(archive, {0, archive.Size()}, put)) return std::nullopt;
+  AnsiText integrity;
+  if (!out.Write(writer.Tail(&integrity))) return std::nullopt;
+  return integrity;
+}
+
+ByteBuffer BuildInstallData(const PackageSettings& fields, ByteView archive) {
+  const ByteBuffer package = BuildPackage(fields, archive);
+  const std::size_t from = tags::kInstallDataStart.size();
+  const std::size_t tail =
+      tags::kInstallDataEnd.size() + tags::kIntegrityStart.size() + kIntegrityTextSize + tags::kIntegrityEnd.size();
+  return package.substr(from, package.size() - from - tail);
+}
+
+ByteBuffer BuildPackage(const PackageSettings& fields, ByteView archive) {
+  MemoryImageSource source(archive);
+  BufferSink sink;
+  WritePackageBlock(fields, source, sink);
+  return sink.bytes().substr(8);
+}
+
+ByteBuffer WrapBlock(ByteView package) {
+  ByteBuffer out;
+  out.reserve(package.size() + 8);
+  AppendLe32(out, 1);
+  AppendLe32(out, static_cast<std::uint32_t>(package.size()));
+  out.append(package);
+  return out;
+}
+
+}  // namespace sfx::package

@@ -1,0 +1,62 @@
+#include "package/package_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "package/overlay_locator.h"
+#include "package/package_loader.h"
+
+namespace sfx::package {
+namespace {
+
+// An archive of any claimed size that has no bytes to give: enough to see
+// what the writer decides before it reads anything.
+class ClaimedSizeSource final : public ImageSource {
+ public:
+  explicit ClaimedSizeSource(std::uint64_t size) : size_(size) {}
+  std::uint64_t Size() const override { return size_; }
+  std::size_t WindowSize() const override { return 1 << 16; }
+  ByteView View(std::uint64_t, std::size_t) override {
+    ++views;
+    return {};
+  }
+  int views = 0;
+
+ private:
+  std::uint64_t size_;
+};
+
+PackageSettings SomeFields() {
+  PackageSettings s;
+  s.softwareName = "App";
+  s.licenceText = "licence";
+  s.icon = std::string("\0\0\1\0", 4);
+  return s;
+}
+
+TEST(PackageWriterTest, TheAnnouncedSizeIsTheSizeWrittenAndTheBlockHeaderSaysIt) {
+  const std::string archive = "PK\3\4 archive bytes";
+  const ByteBuffer package = BuildPackage(SomeFields(), archive);
+  EXPECT_EQ(package.size(), PackageSize(SomeFields(), archive.size()));
+  EXPECT_EQ(package.substr(ArchiveOffsetInPackage(), archive.size()), archive);
+  EXPECT_EQ(FindPackage(WrapBlock(package)), ByteView(package));
+}
+
+TEST(PackageWriterTest, APackagePastTheBlocksLengthFieldIsRefusedBeforeAnythingIsWritten) {
+  const std::uint64_t overhead = PackageSize(SomeFields(), 0);
+  for (const std::uint64_t archiveSize : {kMaxPackageSize - overhead + 1, std::uint64_t{5} << 30}) {
+    ClaimedSizeSource archive(archiveSize);
+    BufferSink sink;
+    EXPECT_FALSE(WritePackageBlock(SomeFields(), archive, sink));
+    EXPECT_TRUE(sink.bytes().empty());
+    EXPECT_EQ(archive.views, 0);
+  }
+  // One byte less fits: the writer goes on to read the archive.
+  ClaimedSizeSource fits(kMaxPackageSize - overhead);
+  BufferSink sink;
+  EXPECT_FALSE(WritePackageBlock(SomeFields(), fits, sink));  // it has no bytes to give
+  EXPECT_EQ(ReadLe32(sink.bytes(), 4), 0xFFFFFFFFu);
+  EXPECT_GT(fits.views, 0);
+}
+
+}  // namespace
+}  // namespace sfx::package
