@@ -2,10 +2,15 @@
 // Checks on entry names before they are joined to the target folder. The
 // installer and the packer both ask these, so they never disagree about
 // which names install.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace sfx::unzip {
+
+// The longest name an entry may have: what a Windows path may hold. The
+// packer refuses longer names, whether it zips a folder or is given a ZIP.
+inline constexpr std::size_t kMaxNameBytes = 259;
 
 // Whether a name could land outside the target folder once joined to it: a
 // leading "/" or "\\", a drive prefix ("C:"), or a ".." component (also

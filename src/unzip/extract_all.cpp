@@ -2,7 +2,9 @@
 
 #include <set>
 
+#include "unzip/archive_start.h"
 #include "unzip/entry_name.h"
+#include "unzip/zip_entry_info.h"
 #include "unzip/zip_entry_reader.h"
 
 namespace sfx::unzip {
@@ -63,16 +65,14 @@ class ExtractRun {
 bool CheckArchiveHeader(host::FileSystem& fs, const AnsiText& path) {
   host::OpenedFile file = fs.OpenRead(path);
   if (!file) return false;
-  char head[32];
+  char head[kArchiveStartBytes];
   std::size_t have = 0;
   while (have < sizeof head) {
     const std::int64_t n = file->Read(head + have, sizeof head - have);
     if (n <= 0) break;
     have += static_cast<std::size_t>(n);
   }
-  if (have < sizeof head) return false;
-  const ByteView bytes(head, sizeof head);
-  return ReadLe32(bytes, 0) == 0x04034B50 && static_cast<std::int32_t>(ReadLe32(bytes, 24)) >= 1;
+  return JudgeArchiveStart(ByteView(head, have)) == ArchiveStart::kAccepted;
 }
 
 host::FileStatus CreateFolderPath(host::FileSystem& fs, const AnsiText& path) {
@@ -185,7 +185,7 @@ std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& arc
     // would take the entry wherever it points: refused like a name that
     // climbs out.
     if (PassesThroughLink(fs, entryPath, nameStart, linkFree)) return fail("a link stands where it goes");
-    if ((info.attributes & host::kAttrDirectory) || NamesFolder(info.name)) {
+    if (IsFolderEntry(info.name, info.attributes)) {
       if (!fs.Accessible(entryPath)) {
         if (host::FileStatus made = CreateFolderPath(fs, entryPath); !made) {
           because(std::move(made));

@@ -50,10 +50,8 @@ std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& arc
                         const std::optional<AnsiText>& targetFolder, const ExtractProgress& onProgress,
                         const ExtractExtras& extras);
 
-// Accepts a file that starts with a local-header signature and whose 32-bit
-// value at offset 24 is at least 1. Offset 24 straddles the first entry's
-// uncompressed size and its name length, so any first entry with a name
-// passes; one with an empty name and a size below 64 KiB does not.
+// Whether the file's first bytes pass the installer's test of an archive
+// (JudgeArchiveStart).
 bool CheckArchiveHeader(host::FileSystem& fs, const AnsiText& path);
 
 // Creates every missing level of a backslash-separated folder path, left

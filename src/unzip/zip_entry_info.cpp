@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "unzip/entry_name.h"
 #include "unzip/file_times.h"
 
 namespace sfx::unzip {
@@ -14,6 +15,10 @@ std::uint32_t AttributesFromExternal(std::uint32_t x) {
   if (!(x & 0x00800000u) || x & 0x01u) a |= host::kAttrReadOnly;
   if (x & 0x04u) a |= host::kAttrSystem;
   return a;
+}
+
+bool IsFolderEntry(std::string_view name, std::uint32_t attributes) {
+  return (attributes & host::kAttrDirectory) || NamesFolder(name);
 }
 
 void ApplyExtendedTimestamp(ByteView extra, ZipEntryInfo& info) {

@@ -1,6 +1,7 @@
 #pragma once
 // One ZIP entry as the entry reader describes it.
 #include <cstdint>
+#include <string_view>
 
 #include "host/file_system.h"
 #include "text/ansi_text.h"
@@ -27,6 +28,10 @@ struct ZipEntryInfo {
 // written on Windows has no owner-write bit, so its files come out
 // read-only here; extraction resets them afterwards.
 std::uint32_t AttributesFromExternal(std::uint32_t external);
+
+// Whether an entry is a folder: its name ends in a separator, or its
+// attributes (as AttributesFromExternal gives them) say so.
+bool IsFolderEntry(std::string_view name, std::uint32_t attributes);
 
 // Takes the times of the first extended-timestamp ("UT") block of a local
 // extra field: flags bit 0 the last-write time, bit 1 the last-access time,

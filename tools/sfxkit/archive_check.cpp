@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "host/file_system.h"
+#include "unzip/archive_start.h"
 #include "unzip/dry_run_file_system.h"
 #include "unzip/extract_all.h"
 
 #include "mapped_file.h"
 #include "text/ansi_text.h"
 #include "unzip/entry_name.h"
+#include "unzip/zip_entry_info.h"
 #include "text/codepage.h"
 #include "file_access.h"
 #include "utf8_path.h"
@@ -106,6 +108,19 @@ std::string DryRun(const std::string& path) {
 
 }  // namespace
 
+std::string CheckArchiveStart(ByteView zip) {
+  if (zip.empty()) return "the archive is empty";
+  switch (unzip::JudgeArchiveStart(zip)) {
+    case unzip::ArchiveStart::kNoLocalHeader:
+      return "the archive does not start with a ZIP local header";
+    case unzip::ArchiveStart::kFirstNameEmpty:
+      return "the archive's first entry has an empty name; the installer would refuse it";
+    case unzip::ArchiveStart::kAccepted:
+      break;
+  }
+  return {};
+}
+
 std::string CheckArchiveEntries(const std::string& path) {
   if (auto problem = RegularFileProblem(path); !problem.empty()) return problem;
   Archive archive(path);
@@ -130,7 +145,8 @@ std::string CheckArchiveEntries(const std::string& path) {
       if (!converted) return entry + "has a character that code page 936 cannot hold";
       name = *converted;
     }
-    if (name.size() > 259) return entry + "has a name longer than 259 bytes";
+    if (name.size() > unzip::kMaxNameBytes)
+      return entry + "has a name longer than " + std::to_string(unzip::kMaxNameBytes) + " bytes";
     for (std::size_t i = 0; i < name.size(); ++i) {
       if (text::IsLeadByte(name[i])) ++i;
       else if (name[i] == '\\') name[i] = '/';
@@ -152,7 +168,7 @@ std::string CheckArchiveEntries(const std::string& path) {
       const std::uint64_t header = 30 + info.size_filename;
       spans.push_back({data >= header ? data - header : 0, data + info.compressed_size, shown});
     }
-    const bool folder = unzip::NamesFolder(name) || (info.external_fa & 0x10) || (info.external_fa & 0x40000000);
+    const bool folder = unzip::IsFolderEntry(name, unzip::AttributesFromExternal(info.external_fa));
     // Every folder on the way must have come earlier: the installer creates
     // folders only from their own entries.
     for (std::size_t slash = name.find('/'); slash != std::string::npos && slash + 1 < name.size();

@@ -28,7 +28,6 @@ namespace fs = std::filesystem;
 constexpr std::uint32_t kDosDirectory = 0x10;
 constexpr std::uint32_t kDosArchive = 0x20;
 constexpr std::uint64_t kMaxEntrySize = 0xFFFFFFFFull;  // the installer reads 32-bit sizes
-constexpr std::size_t kMaxNameBytes = 259;              // what a Windows path may hold
 constexpr std::uint64_t kParallelFileBytes = 32u << 20;
 constexpr std::uint64_t kParallelWindowBytes = 64u << 20;
 
@@ -106,7 +105,7 @@ void Walk(const std::string& dir, const std::string& relative, const std::vector
     const auto name = text::Utf8ToCp936(rel + (folder ? "/" : ""));
     if (!name) {
       errors->push_back(path + ": this name has a character that code page 936 cannot hold");
-    } else if (name->size() > kMaxNameBytes) {
+    } else if (name->size() > unzip::kMaxNameBytes) {
       errors->push_back(path + ": the name is longer than Windows paths allow (259 bytes)");
     } else if (unzip::EscapesTarget(*name)) {
       errors->push_back(path + ": Windows reads this name as '..', out of the target folder");

@@ -14,37 +14,6 @@
 
 namespace sfx::packer {
 
-std::string CheckSoftwareName(const AnsiText& name) {
-  if (name.empty()) return "the software name is empty";
-  // The name becomes a folder, a file and a shortcut name on Windows: the
-  // extractor's own rule for names decides, one component, no separators.
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (text::IsLeadByte(name[i])) {
-      ++i;
-      continue;
-    }
-    const char c = name[i];
-    if (c == '\\' || c == '/') return std::string("the software name contains '") + c + "', which Windows does not allow in file names";
-  }
-  if (name == "." || name == ".." || unzip::EscapesTarget(name))
-    return "the software name '" + text::Cp936ToUtf8Lossy(name) + "' names no folder of its own";
-  if (auto problem = unzip::WindowsNameProblem(name); !problem.empty())
-    return "the software name '" + text::Cp936ToUtf8Lossy(name) + "' cannot be a Windows folder name: " +
-           std::string(problem);
-  return {};
-}
-
-std::string CheckArchiveStart(ByteView zip) {
-  if (zip.empty()) return "the archive is empty";
-  if (zip.size() < 32 || ReadLe32(zip, 0) != 0x04034B50)
-    return "the archive does not start with a ZIP local header";
-  // The installer tests the 32-bit value at offset 24: the upper half of
-  // the first entry's size and its name length.
-  if (static_cast<std::int32_t>(ReadLe32(zip, 24)) < 1)
-    return "the archive's first entry has an empty name; the installer would refuse it";
-  return {};
-}
-
 std::string CheckPackageSize(std::uint64_t packageSize) {
   if (packageSize <= package::kMaxPackageSize) return {};
   const auto mib = [](std::uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MiB"; };

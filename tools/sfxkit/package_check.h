@@ -7,13 +7,6 @@
 
 namespace sfx::packer {
 
-// Empty when the name can name a folder and a shortcut; else why not.
-std::string CheckSoftwareName(const AnsiText& name);
-
-// Empty when the archive passes the installer's header test; else why not.
-// `zipStart` is the archive's first bytes (32 are enough), or all of it.
-std::string CheckArchiveStart(ByteView zipStart);
-
 // Empty when a package of this size fits the block's 32-bit length; else a
 // refusal that says by how much it does not.
 std::string CheckPackageSize(std::uint64_t packageSize);

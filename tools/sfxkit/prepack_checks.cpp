@@ -34,6 +34,23 @@ bool HasMultiByteUtf8(std::string_view s) {
 
 }  // namespace
 
+std::string CheckSoftwareName(const AnsiText& name) {
+  if (name.empty()) return "the software name is empty";
+  // The name becomes a folder, a file and a shortcut name on Windows: the
+  // extractor's own rule for names decides, one component, no separators.
+  for (std::size_t i = 0; i < name.size(); i = text::NextCharacter(name, i)) {
+    const char c = name[i];
+    if (c == '\\' || c == '/')
+      return std::string("the software name contains '") + c + "', which Windows does not allow in file names";
+  }
+  if (name == "." || name == ".." || unzip::EscapesTarget(name))
+    return "the software name '" + text::Cp936ToUtf8Lossy(name) + "' names no folder of its own";
+  if (auto problem = unzip::WindowsNameProblem(name); !problem.empty())
+    return "the software name '" + text::Cp936ToUtf8Lossy(name) + "' cannot be a Windows folder name: " +
+           std::string(problem);
+  return {};
+}
+
 void CheckIcon(const std::string& path, ByteView bytes, Findings& findings) {
   for (const int width : {kLargeIconWidth, kSmallIconWidth}) {
     if (!DecodeIconFile(bytes, width)) {

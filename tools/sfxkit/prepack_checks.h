@@ -9,6 +9,9 @@
 
 namespace sfx::packer {
 
+// Empty when the name can name a folder and a shortcut; else why not.
+std::string CheckSoftwareName(const AnsiText& name);
+
 struct Findings {
   std::vector<std::string> errors;
   std::vector<std::string> warnings;

@@ -43,6 +43,7 @@
 #include "folder_zip.h"
 #include "mapped_file.h"
 #include "package_check.h"
+#include "prepack_checks.h"
 #include "temp_file.h"
 #endif
 

@@ -1,0 +1,13 @@
+#include "unzip/archive_start.h"
+
+#include <cstdint>
+
+namespace sfx::unzip {
+
+ArchiveStart JudgeArchiveStart(ByteView head) {
+  if (head.size() < kArchiveStartBytes || ReadLe32(head, 0) != 0x04034B50) return ArchiveStart::kNoLocalHeader;
+  if (static_cast<std::int32_t>(ReadLe32(head, 24)) < 1) return ArchiveStart::kFirstNameEmpty;
+  return ArchiveStart::kAccepted;
+}
+
+}  // namespace sfx::unzip
