@@ -1,34 +1,11 @@
 #include "package/package_writer.h"
 
-#include <array>
-
 #include "package/image_reader.h"
 #include "package/integrity_text.h"
-#include "package/package_tags.h"
+#include "package/package_fields.h"
 
 namespace sfx::package {
 namespace {
-
-struct Field {
-  ByteView start;
-  ByteView content;
-  ByteView end;
-};
-
-// Every install-data section after the archive, in the stored order.
-std::array<Field, 11> FieldsAfterArchive(const PackageSettings& s) {
-  return {{{tags::kLicenceTitleStart, s.licenceTitle, tags::kLicenceTitleEnd},
-           {tags::kLicenceTextStart, s.licenceText, tags::kLicenceTextEnd},
-           {tags::kInstallTitleStart, s.installTitle, tags::kInstallTitleEnd},
-           {tags::kInstallTextStart, s.installText, tags::kInstallTextEnd},
-           {tags::kIconStart, s.icon, tags::kIconEnd},
-           {tags::kCoverStart, s.cover, tags::kCoverEnd},
-           {tags::kRunAfterInstallStart, s.runAfterInstall, tags::kRunAfterInstallEnd},
-           {tags::kProcessesToEndStart, s.processesToEnd, tags::kProcessesToEndEnd},
-           {tags::kShortcutSpecStart, s.shortcutSpec, tags::kShortcutSpecEnd},
-           {tags::kSoftwareNameStart, s.softwareName, tags::kSoftwareNameEnd},
-           {tags::kErrorPageStart, s.errorPage, tags::kErrorPageEnd}}};
-}
 
 constexpr std::uint64_t kIntegrityTextSize = 54;
 
@@ -38,7 +15,7 @@ std::uint64_t ArchiveOffsetInPackage() { return tags::kInstallDataStart.size() +
 
 std::uint64_t PackageSize(const PackageSettings& fields, std::uint64_t archiveSize) {
   std::uint64_t size = ArchiveOffsetInPackage() + archiveSize + tags::kArchiveEnd.size();
-  for (const Field& f : FieldsAfterArchive(fields)) size += f.start.size() + f.content.size() + f.end.size();
+  for (const PackageField& f : kFields) size += f.startTag.size() + (fields.*f.member).size() + f.endTag.size();
   return size + tags::kInstallDataEnd.size() + tags::kIntegrityStart.size() + kIntegrityTextSize +
          tags::kIntegrityEnd.size();
 }
@@ -63,10 +40,10 @@ void PackageBlockWriter::Archive(ByteView bytes) { digest_.Update(bytes); }
 
 ByteBuffer PackageBlockWriter::Tail(AnsiText* integrity) {
   ByteBuffer tail(tags::kArchiveEnd);
-  for (const Field& f : FieldsAfterArchive(fields_)) {
-    tail.append(f.start);
-    tail.append(f.content);
-    tail.append(f.end);
+  for (const PackageField& f : kFields) {
+    tail.append(f.startTag);
+    tail.append(fields_.*f.member);
+    tail.append(f.endTag);
   }
   digest_.Update(tail);
   *integrity = IntegrityTextFromDigest(digest_.FinishHex());

@@ -7,7 +7,7 @@
 #include "package/image_reader.h"
 #include "package/md5.h"
 #include "package/package_tag_list.h"
-#include "package/package_texts.h"
+#include "package/package_fields.h"
 
 namespace sfx::package {
 namespace {
@@ -131,46 +131,17 @@ ImageRange TagIndex::SectionBetween(ImageRange within, ByteView startTag, ByteVi
   return {from, *end - from};
 }
 
-namespace {
-
-void DefaultIfEmpty(AnsiText& value, std::string_view fallback) {
-  if (value.empty()) value = AnsiText(fallback);
-}
-
-}  // namespace
-
 std::optional<PackageSettings> ReadPackage(ImageRange d, const TagIndex& index) {
-  bool read = true;
-  const auto section = [&](ByteView start, ByteView end) { return index.SectionBetween(d, start, end); };
-  const auto text = [&](ByteView start, ByteView end) {
-    auto t = CopyTextRange(index.image(), section(start, end));
-    read = read && t.has_value();
-    return t.value_or(AnsiText());
-  };
-  const auto bytes = [&](ByteView start, ByteView end) {
-    auto b = CopyRange(index.image(), section(start, end));
-    read = read && b.has_value();
-    return b.value_or(ByteBuffer());
-  };
   PackageSettings s;
-  s.archive = section(tags::kArchiveStart, tags::kArchiveEnd);
-  s.licenceTitle = text(tags::kLicenceTitleStart, tags::kLicenceTitleEnd);
-  s.licenceText = text(tags::kLicenceTextStart, tags::kLicenceTextEnd);
-  DefaultIfEmpty(s.licenceTitle, texts::kLicenceTitle);
-  DefaultIfEmpty(s.licenceText, texts::kLicenceText);
-  s.installTitle = text(tags::kInstallTitleStart, tags::kInstallTitleEnd);
-  s.installText = text(tags::kInstallTextStart, tags::kInstallTextEnd);
-  DefaultIfEmpty(s.installTitle, texts::kInstallTitle);
-  DefaultIfEmpty(s.installText, texts::kInstallText);
-  s.icon = bytes(tags::kIconStart, tags::kIconEnd);
-  s.cover = bytes(tags::kCoverStart, tags::kCoverEnd);
-  s.runAfterInstall = text(tags::kRunAfterInstallStart, tags::kRunAfterInstallEnd);
-  s.processesToEnd = text(tags::kProcessesToEndStart, tags::kProcessesToEndEnd);
-  s.shortcutSpec = text(tags::kShortcutSpecStart, tags::kShortcutSpecEnd);
-  s.softwareName = text(tags::kSoftwareNameStart, tags::kSoftwareNameEnd);
-  s.errorPage = text(tags::kErrorPageStart, tags::kErrorPageEnd);
-  if (!read) return std::nullopt;
-  return s;
+  s.archive = index.SectionBetween(d, tags::kArchiveStart, tags::kArchiveEnd);
+  for (const PackageField& f : kFields) {
+    const ImageRange section = index.SectionBetween(d, f.startTag, f.endTag);
+    auto value = f.kind == FieldKind::kText ? CopyTextRange(index.image(), section)
+                                            : CopyRange(index.image(), section);
+    if (!value) return std::nullopt;
+    s.*f.member = std::move(*value);
+  }
+  return WithFallbacks(std::move(s));
 }
 
 }  // namespace sfx::package

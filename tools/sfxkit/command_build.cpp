@@ -70,6 +70,27 @@ bool MakeParentFolder(const std::string& file, std::string* error) {
   return !ec;
 }
 
+// Which build option fills each package field, and how its value is given.
+enum class From { kOptionText, kTextFile, kFile };
+struct FieldOption {
+  const char* option;
+  std::string package::PackageSettings::*member;
+  From from;
+};
+constexpr FieldOption kFieldOptions[] = {
+    {"name", &package::PackageSettings::softwareName, From::kOptionText},
+    {"licence-title", &package::PackageSettings::licenceTitle, From::kOptionText},
+    {"licence", &package::PackageSettings::licenceText, From::kTextFile},
+    {"install-title", &package::PackageSettings::installTitle, From::kOptionText},
+    {"install-notice", &package::PackageSettings::installText, From::kTextFile},
+    {"run", &package::PackageSettings::runAfterInstall, From::kOptionText},
+    {"kill", &package::PackageSettings::processesToEnd, From::kOptionText},
+    {"shortcut", &package::PackageSettings::shortcutSpec, From::kOptionText},
+    {"error-page", &package::PackageSettings::errorPage, From::kOptionText},
+    {"icon", &package::PackageSettings::icon, From::kFile},
+    {"cover", &package::PackageSettings::cover, From::kFile},
+};
+
 int RefuseAll(const Findings& f) {
   for (const auto& w : f.warnings) Warn(w);
   for (const auto& e : f.errors) Refuse(e);
@@ -116,17 +137,19 @@ int Build(BuildRequest r) {
     if (!f.ok()) return found.errors.push_back(error);
     *into = ByteBuffer(f.bytes());
   };
-  optionText("name", &s.softwareName);
-  optionText("licence-title", &s.licenceTitle);
-  fileText("licence", &s.licenceText);
-  optionText("install-title", &s.installTitle);
-  fileText("install-notice", &s.installText);
-  optionText("run", &s.runAfterInstall);
-  optionText("kill", &s.processesToEnd);
-  optionText("shortcut", &s.shortcutSpec);
-  optionText("error-page", &s.errorPage);
-  bytes("icon", &s.icon);
-  bytes("cover", &s.cover);
+  for (const FieldOption& o : kFieldOptions) {
+    switch (o.from) {
+      case From::kOptionText:
+        optionText(o.option, &(s.*o.member));
+        break;
+      case From::kTextFile:
+        fileText(o.option, &(s.*o.member));
+        break;
+      case From::kFile:
+        bytes(o.option, &(s.*o.member));
+        break;
+    }
+  }
   if (!s.softwareName.empty())
     if (auto why = CheckSoftwareName(s.softwareName); !why.empty()) found.errors.push_back(why);
   {

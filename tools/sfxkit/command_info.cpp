@@ -11,6 +11,7 @@
 #include "json_output.h"
 #include "package/image_reader.h"
 #include "package/md5.h"
+#include "package/package_fields.h"
 #include "package/package_loader.h"
 #include "text/codepage.h"
 
@@ -23,7 +24,7 @@ struct InfoRequest {
 };
 
 struct Field {
-  const char* name;
+  std::string_view name;
   bool bytes;
   std::string value;  // UTF-8 text, or the MD5 of the bytes
   std::uint64_t size;
@@ -51,29 +52,21 @@ int Info(const InfoRequest& r) {
     return digest.FinishHex();
   };
   const auto t = [](const AnsiText& v) { return text::Cp936ToUtf8Lossy(v); };
-  const std::vector<Field> fields = {
-      {"archive", true, md5(s.archive), s.archive.size},
-      {"licenceTitle", false, t(s.licenceTitle), s.licenceTitle.size()},
-      {"licenceText", false, t(s.licenceText), s.licenceText.size()},
-      {"installTitle", false, t(s.installTitle), s.installTitle.size()},
-      {"installText", false, t(s.installText), s.installText.size()},
-      {"icon", true, package::Md5Hex(s.icon), s.icon.size()},
-      {"cover", true, package::Md5Hex(s.cover), s.cover.size()},
-      {"runAfterInstall", false, t(s.runAfterInstall), s.runAfterInstall.size()},
-      {"processesToEnd", false, t(s.processesToEnd), s.processesToEnd.size()},
-      {"shortcutSpec", false, t(s.shortcutSpec), s.shortcutSpec.size()},
-      {"softwareName", false, t(s.softwareName), s.softwareName.size()},
-      {"errorPage", false, t(s.errorPage), s.errorPage.size()},
-  };
+  std::vector<Field> fields = {{"archive", true, md5(s.archive), s.archive.size}};
+  for (const package::PackageField& f : package::kFields) {
+    const std::string& value = s.*f.member;
+    const bool bytes = f.kind == package::FieldKind::kBytes;
+    fields.push_back({f.key, bytes, bytes ? package::Md5Hex(value) : t(value), value.size()});
+  }
   if (r.json) {
     auto doc = JsonDocument();
     doc["file"] = r.file;
     doc["packageSize"] = installer->package.size;
     for (const auto& f : fields) {
       if (f.bytes)
-        doc[f.name] = {{"size", f.size}, {"md5", f.value}};
+        doc[std::string(f.name)] = {{"size", f.size}, {"md5", f.value}};
       else
-        doc[f.name] = f.value;
+        doc[std::string(f.name)] = f.value;
     }
     doc["storedIntegrity"] = t(stored);
     doc["computedIntegrity"] = computed;
@@ -84,9 +77,10 @@ int Info(const InfoRequest& r) {
   std::printf("file: %s\npackage: %llu bytes\n", r.file.c_str(), static_cast<unsigned long long>(installer->package.size));
   for (const auto& f : fields) {
     if (f.bytes)
-      std::printf("%s: %llu bytes, md5 %s\n", f.name, static_cast<unsigned long long>(f.size), f.value.c_str());
+      std::printf("%.*s: %llu bytes, md5 %s\n", static_cast<int>(f.name.size()), f.name.data(),
+                  static_cast<unsigned long long>(f.size), f.value.c_str());
     else
-      std::printf("%s: %s\n", f.name, f.value.c_str());
+      std::printf("%.*s: %s\n", static_cast<int>(f.name.size()), f.name.data(), f.value.c_str());
   }
   std::printf("stored integrity: %s\ncomputed integrity: %s (%s)\n", t(stored).c_str(), computed.c_str(),
               stored == computed ? "matches" : "DIFFERS: the installer would refuse to run");

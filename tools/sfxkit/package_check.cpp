@@ -5,9 +5,9 @@
 
 #include "package/image_reader.h"
 #include "package/overlay_locator.h"
+#include "package/package_fields.h"
 #include "package/package_loader.h"
 #include "package/package_tag_list.h"
-#include "package/package_texts.h"
 #include "package/package_writer.h"
 #include "text/codepage.h"
 #include "unzip/entry_name.h"
@@ -33,9 +33,10 @@ bool Holds(package::ImageSource& image, ByteView pattern) {
 
 // The field that really causes a misreading: the first, in package order,
 // whose content holds a tag's bytes, else a text with a zero byte.
-std::string Culprit(const package::PackageSettings& wanted, package::ImageSource& archive, const char* differing) {
-  const std::string misread = differing ? differing : "the package";
-  const auto holdsTag = [&](const char* field, auto&& holds) -> std::string {
+std::string Culprit(const package::PackageSettings& wanted, package::ImageSource& archive,
+                    std::string_view differing) {
+  const std::string misread(differing.empty() ? "the package" : differing);
+  const auto holdsTag = [&](std::string_view field, auto&& holds) -> std::string {
     for (ByteView tag : package::tags::kAll) {
       if (holds(tag))
         return std::string(field) + " contains the bytes of the package tag " + text::Cp936ToUtf8Lossy(tag) +
@@ -44,26 +45,14 @@ std::string Culprit(const package::PackageSettings& wanted, package::ImageSource
     return {};
   };
   if (auto why = holdsTag("the archive", [&](ByteView tag) { return Holds(archive, tag); }); !why.empty()) return why;
-  struct Content {
-    const char* name;
-    const std::string& bytes;
-    bool text;
-  };
-  const Content fields[] = {
-      {"the licence title", wanted.licenceTitle, true},   {"the licence text", wanted.licenceText, true},
-      {"the install title", wanted.installTitle, true},   {"the install notice", wanted.installText, true},
-      {"the icon", wanted.icon, false},                    {"the cover", wanted.cover, false},
-      {"the program to run", wanted.runAfterInstall, true}, {"the process list", wanted.processesToEnd, true},
-      {"the shortcut", wanted.shortcutSpec, true},         {"the software name", wanted.softwareName, true},
-      {"the error page", wanted.errorPage, true},
-  };
-  for (const auto& f : fields) {
-    const auto why = holdsTag(f.name, [&](ByteView tag) { return f.bytes.find(tag) != std::string::npos; });
+  for (const package::PackageField& f : package::kFields) {
+    const std::string& bytes = wanted.*f.member;
+    const auto why = holdsTag(f.what, [&](ByteView tag) { return bytes.find(tag) != std::string::npos; });
     if (!why.empty()) return why;
   }
-  for (const auto& f : fields) {
-    if (f.text && f.bytes.find('\0') != std::string::npos)
-      return std::string(f.name) + " contains a zero byte, where the installer would cut it";
+  for (const package::PackageField& f : package::kFields) {
+    if (f.kind == package::FieldKind::kText && (wanted.*f.member).find('\0') != std::string::npos)
+      return std::string(f.what) + " contains a zero byte, where the installer would cut it";
   }
   return misread + " would not read back as written";
 }
@@ -78,43 +67,18 @@ std::string CheckReadsBack(const package::PackageSettings& wanted, package::Imag
   if (!std::holds_alternative<package::PackageSettings>(loaded)) {
     // The integrity or archive section itself was misread: blame the
     // content that holds a tag, if one does.
-    const std::string why = Culprit(wanted, archive, nullptr);
+    const std::string why = Culprit(wanted, archive, {});
     if (why.find(" contains ") != std::string::npos) return why;
     return "the package does not load back: " + text::Cp936ToUtf8Lossy(std::get<package::LoadError>(loaded).message);
   }
   const auto& got = std::get<package::PackageSettings>(loaded);
   if (got.archive != package::ImageRange{package->offset + package::ArchiveOffsetInPackage(), archive.Size()})
     return Culprit(wanted, archive, "the archive");
-  // Every field as the installer will show it, defaults included: tag bytes
-  // elsewhere could replace a default text with archive bytes.
-  package::PackageSettings shown = wanted;
-  const auto orDefault = [](AnsiText& v, std::string_view fallback) {
-    if (v.empty()) v = AnsiText(fallback);
-  };
-  orDefault(shown.licenceTitle, package::texts::kLicenceTitle);
-  orDefault(shown.licenceText, package::texts::kLicenceText);
-  orDefault(shown.installTitle, package::texts::kInstallTitle);
-  orDefault(shown.installText, package::texts::kInstallText);
-  struct Field {
-    const char* name;
-    const std::string& want;
-    const std::string& have;
-  };
-  const Field fields[] = {
-      {"the licence title", shown.licenceTitle, got.licenceTitle},
-      {"the licence text", shown.licenceText, got.licenceText},
-      {"the install title", shown.installTitle, got.installTitle},
-      {"the install notice", shown.installText, got.installText},
-      {"the icon", shown.icon, got.icon},
-      {"the cover", shown.cover, got.cover},
-      {"the program to run", shown.runAfterInstall, got.runAfterInstall},
-      {"the process list", shown.processesToEnd, got.processesToEnd},
-      {"the shortcut", shown.shortcutSpec, got.shortcutSpec},
-      {"the software name", shown.softwareName, got.softwareName},
-      {"the error page", shown.errorPage, got.errorPage},
-  };
-  for (const auto& f : fields) {
-    if (f.want != f.have) return Culprit(wanted, archive, f.name);
+  // Every field as the installer will show it, fallbacks included: tag
+  // bytes elsewhere could replace a fallback text with archive bytes.
+  const package::PackageSettings shown = package::WithFallbacks(wanted);
+  for (const package::PackageField& f : package::kFields) {
+    if (shown.*f.member != got.*f.member) return Culprit(wanted, archive, f.what);
   }
   return {};
 }
