@@ -87,6 +87,4 @@ void Installer::OnCoverClicked(std::int32_t, std::int32_t, std::int32_t) {
   (void)install::OpenErrorPage(state_, kCoverWebAddress);
 }
 
-void Installer::OnExtractProgress(std::int32_t percent) { (void)install::ShowExtractProgress(state_, percent); }
-
 }  // namespace sfx::app

@@ -30,8 +30,6 @@ class Installer final : public ui::InstallerEvents {
   void OnRejectClicked() override;
   void OnBrowseClicked() override;
   void OnCoverClicked(std::int32_t x, std::int32_t y, std::int32_t keys) override;
-  // The ZIP component's progress event.
-  void OnExtractProgress(std::int32_t percent);
 
   // The exit routine: releases every package value.
   void ReleasePackage() { state_.settings = package::PackageSettings{}; }

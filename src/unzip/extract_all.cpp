@@ -153,8 +153,7 @@ std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& arc
   ZipEntryReader reader(fs);
   if (extras.tick) reader.SetWriteTick(extras.tick, extras.tickEveryBytes);
   if (reader.OpenArchive(*archivePath) != kReaderOk) {
-    because(reader.LastFileFailure() ? host::FileStatus::Failed(host::FileStep::kRead, 0, *archivePath)
-                                     : reader.LastFileFailure());
+    because(reader.FailureCause(*archivePath));
     return fail(reader.Problem().empty() ? std::string("the ZIP directory cannot be read") : reader.Problem());
   }
 
@@ -203,8 +202,7 @@ std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& arc
         extracted = reader.ExtractEntry(i, entryPath, host::kAttrNormal);
       }
       if (extracted != kReaderOk) {
-        because(reader.LastFileFailure() ? host::FileStatus::Failed(host::FileStep::kRead, 0, *archivePath)
-                                         : reader.LastFileFailure());
+        because(reader.FailureCause(*archivePath));
         return fail(reader.Problem());
       }
     }

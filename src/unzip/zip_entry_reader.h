@@ -56,9 +56,13 @@ class ZipEntryReader {
   // Calls `tick` each time another `everyBytes` of entry data have been
   // written, also inside one long entry.
   void SetWriteTick(std::function<void()> tick, std::uint64_t everyBytes);
-  // The file operation behind the last kCannotOpen or kDataError, when a
-  // file operation was the cause (a damaged archive leaves it empty).
-  const host::FileStatus& LastFileFailure() const { return fileFailure_; }
+  // What failed behind the last kCannotOpen or kDataError: the file
+  // operation that did, or, when none did (a damaged archive), the reading
+  // of `archivePath`.
+  host::FileStatus FailureCause(const AnsiText& archivePath) const {
+    if (!fileFailure_) return fileFailure_;
+    return host::FileStatus::Failed(host::FileStep::kRead, 0, archivePath);
+  }
   // What went wrong in the last call that failed, in words.
   const std::string& Problem() const { return problem_; }
 

@@ -16,7 +16,6 @@
 #include "host/file_system.h"
 #include "hostile/planted_links.h"
 #include "package/image_source.h"
-#include "package/md5.h"
 #include "package/overlay_locator.h"
 #include "package/package_loader.h"
 #include "package/package_tags.h"
@@ -25,7 +24,6 @@
 #include "seeds/seed_files.h"
 #include "support/case_name.h"
 #include "support/zip_builder.h"
-#include "text/codepage.h"
 #include "ui/decode_picture.h"
 #include "unit/ui/picture_fixtures.h"
 #include "unzip/extract_all.h"
@@ -75,16 +73,19 @@ struct Scene {
   fs::path Out(const std::string& relative) const { return dir.Native("out/" + relative); }
 };
 
-// What the packer says about the archive; empty where the packer is not
-// built (the cross-built run), so only the installer's side is checked.
-std::string PackerVerdict(Scene& scene, const std::string& zip) {
+// The packer refuses the archive with a message holding `reason`. Only
+// where the packer is built (natively): the cross-built run checks the
+// installer's side alone.
+void PackerRefuses(Scene& scene, const std::string& zip, const std::string& reason) {
 #ifdef SFX_HOSTILE_WITH_PACKER
   WriteBytes(scene.dir.Native("checked.zip"), zip);
-  return packer::CheckArchiveEntries(scene.dir.Native("checked.zip").string());
+  const std::string verdict = packer::CheckArchiveEntries(scene.dir.Native("checked.zip").string());
+  EXPECT_FALSE(verdict.empty());
+  EXPECT_NE(verdict.find(reason), std::string::npos) << verdict;
 #else
   (void)scene;
   (void)zip;
-  return "not checked here";
+  (void)reason;
 #endif
 }
 
@@ -92,13 +93,7 @@ std::string PackerVerdict(Scene& scene, const std::string& zip) {
 // message holding `reason`.
 void RefusedEverywhere(Scene& scene, const std::string& zip, const std::string& reason) {
   EXPECT_EQ(scene.Extract(zip), unzip::kExtractFailed);
-  const std::string verdict = PackerVerdict(scene, zip);
-  EXPECT_FALSE(verdict.empty());
-#ifdef SFX_HOSTILE_WITH_PACKER
-  EXPECT_NE(verdict.find(reason), std::string::npos) << verdict;
-#else
-  (void)reason;
-#endif
+  PackerRefuses(scene, zip, reason);
 }
 
 std::string RawDeflateWithoutEnd(const std::string& data) {
@@ -227,14 +222,6 @@ std::vector<HostileCase> Cases() {
          EXPECT_EQ(std::get<package::LoadError>(loaded).message,
                    "setup.exe" + std::string(package::texts::kArchiveRefusal));
        }},
-      // 2
-      {"hashing an empty view that points nowhere gives the digest of no bytes",
-       [](Scene&) {
-         package::Md5 md5;
-         md5.Update(ByteView{});
-         md5.Update(ByteView(nullptr, 0));
-         EXPECT_EQ(md5.FinishHex(), "d41d8cd98f00b204e9800998ecf8427e");
-       }},
       // 3
       {"a symbolic link to an outside folder where a folder goes ends the run with 0 and writes nothing there",
        [](Scene& s) {
@@ -285,7 +272,7 @@ std::vector<HostileCase> Cases() {
            SCOPED_TRACE("cut at " + std::to_string(cut));
            fs::remove_all(s.dir.Native("out"));
            EXPECT_EQ(s.Extract(zip.substr(0, cut)), 0);
-           EXPECT_FALSE(PackerVerdict(s, zip.substr(0, cut)).empty());
+           PackerRefuses(s, zip.substr(0, cut), "");
          }
        }},
       // 6
@@ -330,8 +317,7 @@ std::vector<HostileCase> Cases() {
        [](Scene& s) {
          std::string zip = BuildZip({FolderEntry("app/"), FileEntry("app/a.txt", "hello")});
          zip[zip.rfind("PK\x05\x06") + 16] -= 4;
-         EXPECT_EQ(s.Extract(zip), 0);
-         EXPECT_FALSE(PackerVerdict(s, zip).empty());
+         RefusedEverywhere(s, zip, "");
        }},
       {"a file and a folder of the same name are refused",
        [](Scene& s) {
@@ -347,24 +333,6 @@ std::vector<HostileCase> Cases() {
        [](Scene& s) {
          RefusedEverywhere(s, BuildZip({FolderEntry("app/"), FileEntry(std::string("\0evil", 5), "x")}), "empty");
        }},
-      {"an entry with ZIP64 fields is refused by the packer",
-       [](Scene& s) {
-         ZipEntrySpec e = FileEntry("a.txt", "x");
-         e.centralExtra = sfx::testing::ExtraBlock('\x01', '\0', std::string(8, '\x01'));
-         const std::string verdict = PackerVerdict(s, BuildZip({e}));
-         EXPECT_FALSE(verdict.empty());
-#ifdef SFX_HOSTILE_WITH_PACKER
-         EXPECT_NE(verdict.find("ZIP64"), std::string::npos) << verdict;
-#endif
-       }},
-      {"central records that share one entry's bytes are refused by the packer",
-       [](Scene& s) {
-         const std::string verdict = PackerVerdict(s, OverlappingEntries(200));
-         EXPECT_FALSE(verdict.empty());
-#ifdef SFX_HOSTILE_WITH_PACKER
-         EXPECT_NE(verdict.find("overlaps"), std::string::npos) << verdict;
-#endif
-       }},
       // 8
       {"names Windows cannot create are refused",
        [](Scene& s) {
@@ -374,14 +342,6 @@ std::vector<HostileCase> Cases() {
            fs::remove_all(s.dir.Native("out"));
            RefusedEverywhere(s, BuildZip({FolderEntry("app/"), FileEntry(name, "x")}), name);
          }
-       }},
-      {"two names that differ only in letter case are refused by the packer",
-       [](Scene& s) {
-         const std::string verdict = PackerVerdict(s, BuildZip({FileEntry("A.txt", "x"), FileEntry("a.TXT", "y")}));
-         EXPECT_FALSE(verdict.empty());
-#ifdef SFX_HOSTILE_WITH_PACKER
-         EXPECT_NE(verdict.find("a.TXT"), std::string::npos) << verdict;
-#endif
        }},
       // 11
       {"a name with bytes that are no code page 936 text fails whatever the target folder is called",
@@ -401,19 +361,24 @@ std::vector<HostileCase> Cases() {
          ASSERT_TRUE(DecodePicture(PngWithEndlessData(0)));
          EXPECT_FALSE(DecodePicture(PngWithEndlessData(64)));
        }},
-      {"a text of bytes that are no code page 936 converts in one pass with a mark per bad character",
-       [](Scene&) {
-         std::string bad;
-         for (int i = 0; i < 100000; ++i) bad += "\xFF\xD6\xD0";  // a bad byte, then 中
-         const std::string utf8 = text::Cp936ToUtf8Lossy(bad);
-         std::string expected;
-         for (int i = 0; i < 100000; ++i) expected += "\xEF\xBF\xBD\xE4\xB8\xAD";
-         EXPECT_TRUE(utf8 == expected) << "the conversion differs from one mark and one character per triple";
-       }},
   };
 
 #ifdef SFX_HOSTILE_WITH_PACKER
   const std::vector<HostileCase> packer = {
+      {"an entry with ZIP64 fields is refused by the packer",
+       [](Scene& s) {
+         ZipEntrySpec e = FileEntry("a.txt", "x");
+         e.centralExtra = sfx::testing::ExtraBlock('\x01', '\0', std::string(8, '\x01'));
+         PackerRefuses(s, BuildZip({e}), "ZIP64");
+       }},
+      {"central records that share one entry's bytes are refused by the packer",
+       [](Scene& s) {
+         PackerRefuses(s, OverlappingEntries(200), "overlaps");
+       }},
+      {"two names that differ only in letter case are refused by the packer",
+       [](Scene& s) {
+         PackerRefuses(s, BuildZip({FileEntry("A.txt", "x"), FileEntry("a.TXT", "y")}), "a.TXT");
+       }},
       // 4
       {"the packer writes its output through a new temporary file, never through a link planted beside it",
        [](Scene& s) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "install/install_texts.h"
+#include "install/installation_run.h"
 #include "install/installer_fixture.h"
 
 namespace sfx::testing {
@@ -128,12 +129,12 @@ TEST_F(InstallerTest, CoverClickOpensTheFixedAddressThroughTheHyperlinkOnEveryPa
 
 TEST_F(InstallerTest, ExtractProgressMovesTheBarWithinItsRange) {
   Start(settings_);
-  installer_->OnExtractProgress(50);
+  install::ShowExtractProgress(installer_->state(), 50);
   EXPECT_EQ(window_.BarPosition(), 50);
-  installer_->OnExtractProgress(150);
+  install::ShowExtractProgress(installer_->state(), 150);
   EXPECT_EQ(window_.BarPosition(), 100);
   EXPECT_EQ(window_.GetNumber(Control::进度条1, Property::kPosition), 150);
-  installer_->OnExtractProgress(-5);
+  install::ShowExtractProgress(installer_->state(), -5);
   EXPECT_EQ(window_.BarPosition(), 0);
 }
 

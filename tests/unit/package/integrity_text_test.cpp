@@ -47,6 +47,14 @@ TEST(Md5Test, PiecesGiveTheSameDigestAsOneRun) {
   }
 }
 
+// Once a crash: an empty view that points nowhere is no bytes.
+TEST(Md5Test, AnEmptyViewThatPointsNowhereHashesAsNoBytes) {
+  Md5 md5;
+  md5.Update(ByteView{});
+  md5.Update(ByteView(nullptr, 0));
+  EXPECT_EQ(md5.FinishHex(), "d41d8cd98f00b204e9800998ecf8427e");
+}
+
 // The salt that the build uses unless it is configured otherwise; the known
 // answers below were computed independently for it.
 constexpr std::string_view kDefaultSalt =

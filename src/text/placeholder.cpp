@@ -1,1 +1,0 @@
-// Lets a library that has no sources yet still build.
