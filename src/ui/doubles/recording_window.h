@@ -1,8 +1,8 @@
 #pragma once
-// An installer window for tests of the page logic: it starts with the
-// design's places, captions and visibility, stores every property, records
-// every call, and obeys the real window's clamps and move rule. A test
-// closes it by clearing `exists`.
+// An installer window for tests of the page logic: built from the window's
+// design (places, captions, visibility), it stores every property by the
+// same dispatch as the real window, records every call, and obeys the real
+// window's clamps and move rule. A test closes it by clearing `exists`.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -10,16 +10,9 @@
 #include <vector>
 
 #include "ui/installer_window.h"
+#include "ui/window_design.h"
 
 namespace sfx::ui {
-
-struct ControlRect {
-  std::int32_t left = 0;
-  std::int32_t top = 0;
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  friend bool operator==(const ControlRect&, const ControlRect&) = default;
-};
 
 // The design name, e.g. "编辑框路径".
 const char* ControlName(Control control);
@@ -62,14 +55,13 @@ class RecordingWindow : public InstallerWindow {
     bool visible = true;
     bool disabled = false;
     AnsiText text;  // caption, edit text, button caption, web address
+    AnsiText tag;
     std::int32_t position = 0;
     ByteBuffer picture;
   };
   State& Of(Control control) { return controls_[static_cast<std::size_t>(control)]; }
   const State& Of(Control control) const { return controls_[static_cast<std::size_t>(control)]; }
   bool VisibleOnScreen(Control control) const;
-  // Whether the control's kind has `property` as a text.
-  static bool HoldsText(Control control, Property property);
 
   std::array<State, 13> controls_;
 };

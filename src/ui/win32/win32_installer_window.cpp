@@ -3,12 +3,13 @@
 #include <commctrl.h>
 
 #include "text/win32/wide_text.h"
+#include "ui/control_properties.h"
 
 namespace sfx::win32 {
 namespace {
 
 using ui::Control;
-using ui::ControlKind;
+using ui::PropertySlot;
 using ui::Property;
 
 inline constexpr wchar_t kWindowClass[] = L"SfxkitInstallerWindow";
@@ -19,32 +20,6 @@ RECT DesignRect(const ui::ControlDesign& d) { return {d.left, d.top, d.left + d.
 
 std::wstring Wide(std::string_view cp936) { return text::Cp936ToWide(cp936); }
 AnsiText Ansi(const std::wstring& wide) { return text::WideToCp936(wide); }
-
-// Values are taken leniently: a truth may come as a number and a number as
-// a truth; anything else reads as the empty value of its kind.
-bool AsTruth(const ui::PropertyValue& v) {
-  if (const auto* b = std::get_if<bool>(&v)) return *b;
-  if (const auto* n = std::get_if<std::int32_t>(&v)) return *n != 0;
-  return false;
-}
-std::int32_t AsNumber(const ui::PropertyValue& v) {
-  if (const auto* n = std::get_if<std::int32_t>(&v)) return *n;
-  if (const auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
-  return 0;
-}
-AnsiText AsText(const ui::PropertyValue& v) {
-  const auto* t = std::get_if<AnsiText>(&v);
-  return t ? *t : AnsiText();
-}
-ByteView AsBytes(const ui::PropertyValue& v) {
-  const auto* p = std::get_if<ui::PictureBytes>(&v);
-  return p ? p->bytes : ByteView();
-}
-
-ControlKind KindOf(Control control) {
-  const ui::ControlDesign* d = ui::DesignOf(control);
-  return d ? d->kind : ControlKind::kPanel;
-}
 
 }  // namespace
 
@@ -318,69 +293,76 @@ void Win32InstallerWindow::Place(Control control, const ui::ControlRect& rect) {
 }
 
 ui::PropertyValue Win32InstallerWindow::GetProperty(Control control, Property property) {
-  const auto number = static_cast<int>(property);
-  HWND h = HandleOf(control);
   if (!Exists()) return AnsiText();
-  switch (number) {
-    case 0: return RectOf(control).left;
-    case 1: return RectOf(control).top;
-    case 2: return RectOf(control).width;
-    case 3: return RectOf(control).height;
-    case 4: return tags_[static_cast<std::size_t>(control)];
-    case 5: return h != nullptr && IsWindowVisible(h) != FALSE;
-    case 6: return h != nullptr && IsWindowEnabled(h) == FALSE;
-    default: break;
+  HWND h = HandleOf(control);
+  switch (ui::SlotOf(control, property)) {
+    case PropertySlot::kLeft: return RectOf(control).left;
+    case PropertySlot::kTop: return RectOf(control).top;
+    case PropertySlot::kWidth: return RectOf(control).width;
+    case PropertySlot::kHeight: return RectOf(control).height;
+    case PropertySlot::kTag: return tags_[static_cast<std::size_t>(control)];
+    case PropertySlot::kVisible: return h != nullptr && IsWindowVisible(h) != FALSE;
+    case PropertySlot::kDisabled: return h != nullptr && IsWindowEnabled(h) == FALSE;
+    case PropertySlot::kText: return Ansi(WindowText(h));
+    case PropertySlot::kWebAddress: return webAddress_;
+    case PropertySlot::kProgress: return progressKept_;
+    case PropertySlot::kPicture:
+    case PropertySlot::kIcon:
+    case PropertySlot::kNone: break;
   }
-  const ControlKind kind = KindOf(control);
-  if (control == Control::窗口 && number == 8) return Ansi(WindowText(h));
-  if (kind == ControlKind::kEditBox && number == 8) return Ansi(WindowText(h));
-  if (kind == ControlKind::kButton && number == 10) return Ansi(WindowText(h));
-  if (kind == ControlKind::kHyperlink && number == 11) return webAddress_;
-  if (kind == ControlKind::kProgressBar && number == 13) return progressKept_;
   return AnsiText();
 }
 
 void Win32InstallerWindow::SetProperty(Control control, Property property, const ui::PropertyValue& value) {
   if (!Exists()) return;
-  const auto number = static_cast<int>(property);
   HWND h = HandleOf(control);
-  if (number <= 3) {
-    ui::ControlRect r = RectOf(control);
-    const std::int32_t v = ui::ClampGeometry(property, AsNumber(value));
-    (number == 0 ? r.left : number == 1 ? r.top : number == 2 ? r.width : r.height) = v;
-    Place(control, r);
-    return;
-  }
-  switch (number) {
-    case 4:
-      tags_[static_cast<std::size_t>(control)] = AsText(value);
+  const PropertySlot slot = ui::SlotOf(control, property);
+  switch (slot) {
+    case PropertySlot::kLeft:
+    case PropertySlot::kTop:
+    case PropertySlot::kWidth:
+    case PropertySlot::kHeight: {
+      ui::ControlRect r = RectOf(control);
+      const std::int32_t v = ui::ClampGeometry(property, ui::AsNumber(value));
+      (slot == PropertySlot::kLeft  ? r.left
+       : slot == PropertySlot::kTop ? r.top
+       : slot == PropertySlot::kWidth ? r.width
+                                      : r.height) = v;
+      Place(control, r);
       return;
-    case 5:
-      if (h) ShowWindow(h, AsTruth(value) ? SW_SHOW : SW_HIDE);
+    }
+    case PropertySlot::kTag:
+      tags_[static_cast<std::size_t>(control)] = ui::AsText(value);
       return;
-    case 6:
-      if (h) EnableWindow(h, AsTruth(value) ? FALSE : TRUE);
+    case PropertySlot::kVisible:
+      if (h) ShowWindow(h, ui::AsTruth(value) ? SW_SHOW : SW_HIDE);
       return;
-    default:
-      break;
-  }
-  const ControlKind kind = KindOf(control);
-  if (control == Control::窗口) {
-    if (number == 8) SetWindowTextW(h, Wide(AsText(value)).c_str());
-    if (number == 20) icons_.SetFromBytes(h, AsBytes(value));
-    return;
-  }
-  if (kind == ControlKind::kEditBox && number == 8) {
-    (control == Control::编辑框路径 ? path_ : display_).SetText(Wide(AsText(value)));
-  } else if (kind == ControlKind::kButton && number == 10) {
-    SetWindowTextW(h, Wide(AsText(value)).c_str());
-  } else if (kind == ControlKind::kCanvas && number == 10) {
-    canvas_.SetPicture(AsBytes(value));
-  } else if (kind == ControlKind::kHyperlink && number == 11) {
-    webAddress_ = AsText(value);
-  } else if (kind == ControlKind::kProgressBar && number == 13) {
-    progressKept_ = ui::KeptProgress(AsNumber(value));
-    progress_.SetPosition(ui::ShownProgress(progressKept_));
+    case PropertySlot::kDisabled:
+      if (h) EnableWindow(h, ui::AsTruth(value) ? FALSE : TRUE);
+      return;
+    case PropertySlot::kText:
+      // The edit boxes draw their own text; the caption and buttons are the
+      // system's window text.
+      if (control == Control::编辑框路径 || control == Control::编辑框显示内容)
+        (control == Control::编辑框路径 ? path_ : display_).SetText(Wide(ui::AsText(value)));
+      else
+        SetWindowTextW(h, Wide(ui::AsText(value)).c_str());
+      return;
+    case PropertySlot::kIcon:
+      icons_.SetFromBytes(h, ui::AsBytes(value));
+      return;
+    case PropertySlot::kPicture:
+      canvas_.SetPicture(ui::AsBytes(value));
+      return;
+    case PropertySlot::kWebAddress:
+      webAddress_ = ui::AsText(value);
+      return;
+    case PropertySlot::kProgress:
+      progressKept_ = ui::KeptProgress(ui::AsNumber(value));
+      progress_.SetPosition(ui::ShownProgress(progressKept_));
+      return;
+    case PropertySlot::kNone:
+      return;
   }
 }
 
