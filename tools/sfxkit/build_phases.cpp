@@ -1,0 +1,311 @@
+#include "build_phases.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "archive_check.h"
+#include "console.h"
+#include "embedded_stubs.h"
+#include "image_file.h"
+#include "package/image_reader.h"
+#include "package/overlay_locator.h"
+#include "package/package_writer.h"
+#include "package_check.h"
+#include "progress.h"
+#include "project_file.h"
+#include "sfxkit/integrity_salt.h"
+#include "stub_locator.h"
+#include "text_input.h"
+#include "unzip/archive_start.h"
+#include "utf8_path.h"
+
+namespace sfx::packer {
+namespace {
+
+// Every file being written gets the same bytes.
+class TeeSink final : public package::ByteSink {
+ public:
+  explicit TeeSink(const std::vector<std::unique_ptr<AtomicFile>>& files) : files_(files) {}
+  bool Write(ByteView bytes) override {
+    for (const auto& f : files_)
+      if (!f->Write(bytes)) return false;
+    return true;
+  }
+
+ private:
+  const std::vector<std::unique_ptr<AtomicFile>>& files_;
+};
+
+// SOURCE_DATE_EPOCH, the reproducible-builds convention: no file time in
+// the archive is later than it.
+std::optional<std::time_t> SourceDateEpoch(std::vector<std::string>* errors) {
+  const char* value = std::getenv("SOURCE_DATE_EPOCH");
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  char* end = nullptr;
+  const long long seconds = std::strtoll(value, &end, 10);
+  if (*end != '\0' || seconds < 0) {
+    errors->push_back(std::string("SOURCE_DATE_EPOCH must be a number of seconds since 1970, not '") + value + "'");
+    return std::nullopt;
+  }
+  return static_cast<std::time_t>(seconds);
+}
+
+bool MakeParentFolder(const std::string& file, std::string* error) {
+  const auto parent = PathFromUtf8(file).parent_path();
+  std::error_code ec;
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  if (ec) *error = Utf8FromPath(parent) + ": cannot be created: " + ec.message();
+  return !ec;
+}
+
+// Which build option fills each package field, and how its value is given.
+enum class From { kOptionText, kTextFile, kFile };
+struct FieldOption {
+  const char* option;
+  std::string package::PackageSettings::*member;
+  From from;
+};
+constexpr FieldOption kFieldOptions[] = {
+    {"name", &package::PackageSettings::softwareName, From::kOptionText},
+    {"licence-title", &package::PackageSettings::licenceTitle, From::kOptionText},
+    {"licence", &package::PackageSettings::licenceText, From::kTextFile},
+    {"install-title", &package::PackageSettings::installTitle, From::kOptionText},
+    {"install-notice", &package::PackageSettings::installText, From::kTextFile},
+    {"run", &package::PackageSettings::runAfterInstall, From::kOptionText},
+    {"kill", &package::PackageSettings::processesToEnd, From::kOptionText},
+    {"shortcut", &package::PackageSettings::shortcutSpec, From::kOptionText},
+    {"error-page", &package::PackageSettings::errorPage, From::kOptionText},
+    {"icon", &package::PackageSettings::icon, From::kFile},
+    {"cover", &package::PackageSettings::cover, From::kFile},
+};
+
+std::optional<std::string> Given(const BuildRequest& r, const char* name) {
+  return r.Has(name) ? std::optional<std::string>(r.Get(name)) : std::nullopt;
+}
+
+}  // namespace
+
+int RefuseAll(const Findings& f) {
+  for (const auto& w : f.warnings) Warn(w);
+  for (const auto& e : f.errors) Refuse(e);
+  if (f.errors.size() > 1) std::fprintf(stderr, "sfxkit: %zu problems; nothing was built\n", f.errors.size());
+  return kExitBadInput;
+}
+
+int ReadOptions(BuildRequest& r, BuildOptions* o) {
+  Findings found;
+  if (!r.project.empty()) {
+    const auto problems = MergeProjectFile(r.project, r);
+    if (!problems.empty()) {
+      for (const auto& p : problems) Refuse(p);
+      return kExitBadInput;
+    }
+  }
+  o->output = r.Get("output");
+  o->blockOut = Given(r, "block-out");
+  o->zip = Given(r, "zip");
+  o->dir = Given(r, "dir");
+  o->stub = Given(r, "stub");
+  if (o->output.empty() && !o->blockOut) found.errors.push_back("say where to write the installer with -o OUT");
+  if (o->zip.has_value() == o->dir.has_value())
+    found.errors.push_back("give the software with either --dir FOLDER or --zip FILE.zip");
+  if (!r.Has("name")) found.errors.push_back("--name NAME is required");
+  o->arch = r.Get("arch", "x86");
+  o->level = r.Get("level", "6");
+  o->excludes = r.All("exclude");
+  o->programElsewhere = r.Flag("program-elsewhere");
+  o->unshowablePictures = r.Flag("unshowable-pictures");
+  o->epoch = SourceDateEpoch(&found.errors);
+  if (!found.errors.empty()) return RefuseAll(found);
+  return kExitOk;
+}
+
+// Texts, pictures, names: every field that needs no zipping, each checked
+// as the installer will use it.
+package::PackageSettings ReadFields(const BuildRequest& r, const BuildOptions& o, Findings& found) {
+  package::PackageSettings s;
+  std::string error;
+  const TextEncoding encoding = r.Get("text-encoding") == "gbk" ? TextEncoding::kGbk : TextEncoding::kUtf8;
+  const auto optionText = [&](const char* name, AnsiText* into) {
+    if (!r.Has(name)) return;
+    if (auto t = TextFromOption(std::string("--") + name, r.Get(name), &found.errors)) *into = std::move(*t);
+  };
+  const auto fileText = [&](const char* name, AnsiText* into) {
+    if (!r.Has(name)) return;
+    const std::string path = r.Get(name);
+    MappedFile f = MappedFile::Open(path, &error);
+    if (!f.ok()) return found.errors.push_back(error);
+    if (auto t = TextFromFile(path, f.bytes(), encoding, &found.errors)) *into = std::move(*t);
+  };
+  // Pictures are small: they are copied, as the installer copies them.
+  const auto bytes = [&](const char* name, ByteBuffer* into) {
+    if (!r.Has(name)) return;
+    MappedFile f = MappedFile::Open(r.Get(name), &error);
+    if (!f.ok()) return found.errors.push_back(error);
+    *into = ByteBuffer(f.bytes());
+  };
+  for (const FieldOption& option : kFieldOptions) {
+    switch (option.from) {
+      case From::kOptionText:
+        optionText(option.option, &(s.*option.member));
+        break;
+      case From::kTextFile:
+        fileText(option.option, &(s.*option.member));
+        break;
+      case From::kFile:
+        bytes(option.option, &(s.*option.member));
+        break;
+    }
+  }
+  if (!s.softwareName.empty())
+    if (auto why = CheckSoftwareName(s.softwareName); !why.empty()) found.errors.push_back(why);
+  Findings pictures;
+  if (r.Has("icon") && !s.icon.empty()) CheckIcon(r.Get("icon"), s.icon, pictures);
+  if (r.Has("icon") && s.icon.empty()) pictures.errors.push_back(r.Get("icon") + ": the file is empty");
+  if (r.Has("cover")) CheckCover(r.Get("cover"), s.cover, pictures);
+  // Asked for, a picture the installer cannot show is packed all the same.
+  auto& into = o.unshowablePictures ? found.warnings : found.errors;
+  into.insert(into.end(), pictures.errors.begin(), pictures.errors.end());
+  found.warnings.insert(found.warnings.end(), pictures.warnings.begin(), pictures.warnings.end());
+  return s;
+}
+
+// The software's files: a folder's entries to zip, or a ZIP checked entry
+// by entry; either way the program targets must be among them.
+std::vector<FolderEntry> CheckPayload(const BuildOptions& o, const package::PackageSettings& s, Findings& found) {
+  std::vector<FolderEntry> entries;
+  std::vector<AnsiText> names;
+  if (o.dir) {
+    entries = CollectFolder(*o.dir, o.excludes, &found.errors);
+    for (const auto& e : entries) names.push_back(e.name);
+  } else {
+    if (auto why = CheckArchiveEntries(*o.zip); !why.empty()) found.errors.push_back(*o.zip + ": " + why);
+    names = ArchiveNames(*o.zip, found);
+  }
+  if (!names.empty())
+    CheckProgramTargets(names, s.runAfterInstall, s.shortcutSpec, s.softwareName, o.programElsewhere, found);
+  return entries;
+}
+
+int ChooseStub(const BuildOptions& o, Stub* stub) {
+  std::string stubName;
+  std::string error;
+  if (o.stub || EmbeddedStub(o.arch).empty()) {
+    stubName = o.stub ? *o.stub : FindStub(o.arch);
+    if (stubName.empty())
+      return Refuse("this sfxkit carries no " + o.arch + " stub and no sfxkit-stub-" + o.arch +
+                    ".exe was found; pass --stub FILE");
+    stub->file = MappedFile::Open(stubName, &error);
+    if (!stub->file.ok()) return Refuse(error);
+    stub->bytes = stub->file.bytes();
+  } else {
+    stubName = "the embedded " + o.arch + " stub";
+    stub->bytes = EmbeddedStub(o.arch);
+  }
+  const ByteView bytes = stub->bytes;
+  const auto overlay = package::OverlayOffset(bytes);
+  if (!overlay) return Refuse(stubName + ": not a Windows executable");
+  // The installer reads its package right after its last section; bytes
+  // already there (a package, symbols, a signature) would hide it.
+  if (*overlay != bytes.size())
+    return Refuse(stubName + ": the stub already carries " + std::to_string(bytes.size() - *overlay) +
+                  " bytes after its sections; use a plain (stripped, unsigned) stub");
+  // A stub hashes with the salt it was built with; one built with another
+  // salt would refuse every package this packer makes.
+  if (bytes.find(kIntegritySalt) == ByteView::npos)
+    return Refuse(stubName + ": this stub was built with another SFXKIT_INTEGRITY_SALT than this packer");
+  return kExitOk;
+}
+
+// A ZIP given is checked whole before anything is written.
+int OpenGivenZip(const BuildOptions& o, const package::PackageSettings& s,
+                 std::unique_ptr<package::ImageSource>* zip) {
+  std::string error;
+  *zip = OpenImageFile(*o.zip, package::DefaultImageWindow(), &error);
+  if (!*zip) return Refuse(error);
+  const auto headSize = static_cast<std::size_t>(std::min<std::uint64_t>((*zip)->Size(), unzip::kArchiveStartBytes));
+  if (auto why = CheckArchiveStart((*zip)->View(0, headSize)); !why.empty()) return Refuse(*o.zip + ": " + why);
+  if (auto why = CheckPackageSize(package::PackageSize(s, (*zip)->Size())); !why.empty()) return Refuse(why);
+  return kExitOk;
+}
+
+// Every file asked for gets the same block in one pass, into temporary
+// files that replace nothing yet.
+int WriteFiles(const BuildOptions& o, const package::PackageSettings& s, ByteView stub,
+               const std::vector<FolderEntry>& entries, package::ImageSource* givenZip, Written* w) {
+  std::string error;
+  for (const std::string& path : {o.blockOut.value_or(std::string()), o.output}) {
+    if (path.empty()) continue;
+    if (!MakeParentFolder(path, &error)) return Refuse(error, kExitIoFailure);
+    w->files.push_back(std::make_unique<AtomicFile>(path, path == o.output, &error));
+    if (!w->files.back()->ok()) return Refuse(w->files.back()->error(), kExitIoFailure);
+  }
+  if (!o.output.empty() && !w->files.back()->Write(stub)) return Refuse(w->files.back()->error(), kExitIoFailure);
+
+  if (givenZip) {
+    TeeSink sink(w->files);
+    const auto integrity = package::WritePackageBlock(s, *givenZip, sink);
+    w->packageSize = package::PackageSize(s, givenZip->Size());
+    if (!integrity) {
+      for (const auto& f : w->files)
+        if (!f->ok()) return Refuse(f->error(), kExitIoFailure);
+      return Refuse(*o.zip + ": cannot be read", kExitIoFailure);
+    }
+    w->integrity = *integrity;
+  } else {
+    // The folder is zipped straight into the files being written.
+    std::vector<AtomicFile*> targets;
+    for (const auto& f : w->files) targets.push_back(f.get());
+    w->zipped = std::make_unique<PackageOutput>(s, targets);
+    PackageOutput& zipped = *w->zipped;
+    std::uint64_t total = 0;
+    for (const auto& e : entries) total += e.size;
+    Progress progress("zipping", total);
+    if (!zipped.Begin()) return Refuse(zipped.error(), kExitIoFailure);
+    if (auto why = ZipEntries(entries, zipped, std::stoi(o.level), o.epoch, &progress); !why.empty())
+      return Refuse(zipped.error().empty() ? why : zipped.error(), kExitIoFailure);
+    progress.Finish();
+    if (auto why = CheckArchiveStart(zipped.archiveStart()); !why.empty()) return Refuse(*o.dir + ": " + why);
+    w->packageSize = package::PackageSize(s, zipped.archiveSize());
+    if (auto why = CheckPackageSize(w->packageSize); !why.empty()) return Refuse(why);
+    const auto integrity = zipped.Finish();
+    if (!integrity) return Refuse(zipped.error(), kExitIoFailure);
+    w->integrity = *integrity;
+  }
+  for (const auto& f : w->files)
+    if (!f->ok() || !f->Finish()) return Refuse(f->error(), kExitIoFailure);
+  return kExitOk;
+}
+
+// Each file is read back as the installer reads it, and only then replaces
+// anything.
+int ReadBackAndCommit(const package::PackageSettings& s, package::ImageSource* givenZip, Written& w) {
+  std::string error;
+  for (std::size_t i = 0; i < w.files.size(); ++i) {
+    auto written = OpenImageFile(w.files[i]->temporaryPath(), package::DefaultImageWindow(), &error);
+    if (!written) return Refuse(error, kExitIoFailure);
+    std::unique_ptr<package::ImageSource> inside;
+    if (w.zipped) {
+      auto again = OpenImageFile(w.files[i]->temporaryPath(), package::DefaultImageWindow(), &error);
+      if (!again) return Refuse(error, kExitIoFailure);
+      inside = std::make_unique<ImageSlice>(std::move(again), w.zipped->archiveRange(i));
+    }
+    if (auto why = CheckReadsBack(s, inside ? *inside : *givenZip, *written); !why.empty()) return Refuse(why);
+  }
+  for (const auto& f : w.files)
+    if (!f->Commit()) return Refuse(f->error(), kExitIoFailure);
+  return kExitOk;
+}
+
+void Report(const BuildOptions& o, ByteView stub, const Written& w) {
+  if (o.output.empty()) {
+    Note("wrote the package block: " + std::to_string(w.packageSize + 8) + " bytes");
+    return;
+  }
+  Note("built " + o.output + ": " + std::to_string(stub.size() + 8 + w.packageSize) + " bytes (stub " +
+       std::to_string(stub.size()) + ", package " + std::to_string(w.packageSize) + "), integrity " + w.integrity);
+}
+
+}  // namespace sfx::packer
