@@ -1,7 +1,5 @@
 #include "atomic_file.h"
 
-#include <memory>
-
 #include "file_access.h"
 
 namespace sfx::packer {
@@ -24,7 +22,7 @@ AtomicFile::AtomicFile(const std::string& path, bool executable, std::string* er
     return;
   }
   temporary_ = file_.path();
-  guard_ = std::make_unique<TempFileGuard>(temporary_);
+  guard_ = TempFile::Adopt(temporary_);
   pending_.reserve(kGather);
 }
 
@@ -80,8 +78,17 @@ bool AtomicFile::Commit() {
   if (!error_.empty() || !closed_) return false;
   std::string why;
   if (!MoveIntoPlace(temporary_, path_, &why)) return Fail(why);
-  guard_->Keep();
+  guard_.Keep();
   return true;
+}
+
+bool WriteFileAtomically(const std::string& path, std::initializer_list<ByteView> parts, bool executable,
+                         std::string* error) {
+  AtomicFile file(path, executable, error);
+  for (ByteView part : parts) file.Write(part);
+  if (file.Finish() && file.Commit()) return true;
+  *error = file.error();
+  return false;
 }
 
 }  // namespace sfx::packer

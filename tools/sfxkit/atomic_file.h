@@ -2,7 +2,7 @@
 // A file written front to back under a temporary name and put in place only
 // when the writer says it is complete, so a failed build never leaves half
 // an installer where the finished one belongs.
-#include <memory>
+#include <initializer_list>
 #include <string>
 
 #include "new_file.h"
@@ -49,10 +49,18 @@ class AtomicFile final : public package::ByteSink {
   NewFile file_;
   bool closed_ = false;
   // Removes the temporary file unless committed, also on a signal.
-  std::unique_ptr<TempFileGuard> guard_;
+  TempFile guard_;
   ByteBuffer pending_;  // the last bytes written, from size_ - pending_.size()
   std::uint64_t size_ = 0;
   std::string error_;
 };
+
+// Writes `parts` one after another to `path` through a temporary file that
+// replaces it at the end, so a failed build never leaves half an installer.
+// The temporary file is new (created exclusively under a unique name in the
+// output folder, never through a link) and removed on every way out,
+// including an interrupt or a termination signal.
+bool WriteFileAtomically(const std::string& path, std::initializer_list<ByteView> parts, bool executable,
+                         std::string* error);
 
 }  // namespace sfx::packer

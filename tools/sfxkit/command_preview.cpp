@@ -11,6 +11,7 @@
 #include "commands.h"
 #include "console.h"
 #include "installer_file.h"
+#include "atomic_file.h"
 #include "mapped_file.h"
 #include "ui/cover_picture.h"
 #include "ui/picture_drawing.h"

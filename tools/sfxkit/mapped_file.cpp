@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "atomic_file.h"
-
 namespace sfx::packer {
 
 MappedFile::~MappedFile() {
@@ -21,15 +19,6 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
     ok_ = std::exchange(other.ok_, false);
   }
   return *this;
-}
-
-bool WriteFileAtomically(const std::string& path, std::initializer_list<ByteView> parts, bool executable,
-                         std::string* error) {
-  AtomicFile file(path, executable, error);
-  for (ByteView part : parts) file.Write(part);
-  if (file.Finish() && file.Commit()) return true;
-  *error = file.error();
-  return false;
 }
 
 }  // namespace sfx::packer

@@ -36,12 +36,4 @@ class MappedFile {
 // refused rather than opened for a read that might never return.
 std::string RegularFileProblem(const std::string& path);
 
-// Writes `parts` one after another to `path` through a temporary file that
-// replaces it at the end, so a failed build never leaves half an installer.
-// The temporary file is new (created exclusively under a unique name in the
-// output folder, never through a link) and removed on every way out,
-// including an interrupt or a termination signal.
-bool WriteFileAtomically(const std::string& path, std::initializer_list<ByteView> parts, bool executable,
-                         std::string* error);
-
 }  // namespace sfx::packer

@@ -47,13 +47,17 @@ TempFile TempFile::Make(const std::string& stem, std::string* error) {
   return f;
 }
 
-TempFileGuard::TempFileGuard(std::string path) : path_(std::move(path)), slot_(RemoveOnInterrupt(path_)) {}
-
-TempFileGuard::~TempFileGuard() {
-  if (!kept_) RemoveFile(path_);
-  ForgetOnInterrupt(slot_);
+TempFile TempFile::Adopt(std::string path) {
+  TempFile f;
+  f.path_ = std::move(path);
+  f.slot_ = RemoveOnInterrupt(f.path_);
+  return f;
 }
 
-void TempFileGuard::Keep() { kept_ = true; }
+void TempFile::Keep() {
+  ForgetOnInterrupt(slot_);
+  path_.clear();
+  slot_ = -1;
+}
 
 }  // namespace sfx::packer

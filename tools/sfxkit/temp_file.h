@@ -1,6 +1,7 @@
 #pragma once
 // Temporary files that go away with their owner, and also when the packer
-// is interrupted or told to terminate (interrupt_cleanup.h).
+// is interrupted or told to terminate (interrupt_cleanup.h), unless the
+// owner keeps them.
 #include <string>
 
 namespace sfx::packer {
@@ -17,28 +18,16 @@ class TempFile {
   // An empty file in the temporary folder; path() is empty on failure and
   // `error` says why.
   static TempFile Make(const std::string& stem, std::string* error);
+  // Takes charge of a file already made at `path`.
+  static TempFile Adopt(std::string path);
   const std::string& path() const { return path_; }
+  // The file has become the real output (renamed): leave it.
+  void Keep();
 
  private:
   void Release();
   std::string path_;
   int slot_ = -1;
-};
-
-// Removes the file at `path` when it goes out of scope, unless kept.
-class TempFileGuard {
- public:
-  explicit TempFileGuard(std::string path);
-  ~TempFileGuard();
-  TempFileGuard(const TempFileGuard&) = delete;
-  TempFileGuard& operator=(const TempFileGuard&) = delete;
-  // The file has become the real output (renamed): leave it.
-  void Keep();
-
- private:
-  std::string path_;
-  int slot_;
-  bool kept_ = false;
 };
 
 }  // namespace sfx::packer

@@ -39,7 +39,7 @@
 #include "archive_check.h"
 #include "commands.h"
 #include "folder_zip.h"
-#include "mapped_file.h"
+#include "atomic_file.h"
 #include "package_check.h"
 #include "prepack_checks.h"
 #include "temp_file.h"
