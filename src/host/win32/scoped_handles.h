@@ -28,6 +28,8 @@ class ScopedHandle {
   Type Get() const { return h_; }
   bool Valid() const { return h_ != Traits::Empty(); }
   explicit operator bool() const { return Valid(); }
+  // Gives the handle up without closing it.
+  Type Release() { return std::exchange(h_, Traits::Empty()); }
   void Reset(Type h = Traits::Empty()) {
     if (Valid()) Traits::Close(h_);
     h_ = h;

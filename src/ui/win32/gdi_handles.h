@@ -3,40 +3,21 @@
 // handle the one way its kind is freed, and is empty as 0.
 #include <windows.h>
 
-#include <utility>
+#include "host/win32/scoped_handles.h"
 
 namespace sfx::win32 {
 
 template <typename Handle, BOOL(WINAPI* Free)(Handle)>
-class OwnedHandle {
- public:
-  OwnedHandle() = default;
-  explicit OwnedHandle(Handle h) : h_(h) {}
-  OwnedHandle(OwnedHandle&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
-  OwnedHandle& operator=(OwnedHandle&& o) noexcept {
-    if (this != &o) Reset(std::exchange(o.h_, nullptr));
-    return *this;
-  }
-  OwnedHandle(const OwnedHandle&) = delete;
-  OwnedHandle& operator=(const OwnedHandle&) = delete;
-  ~OwnedHandle() { Reset(); }
-
-  Handle Get() const { return h_; }
-  explicit operator bool() const { return h_ != nullptr; }
-  Handle Release() { return std::exchange(h_, nullptr); }
-  void Reset(Handle h = nullptr) {
-    if (h_ != nullptr) Free(h_);
-    h_ = h;
-  }
-
- private:
-  Handle h_ = nullptr;
+struct FreedByTraits {
+  using Type = Handle;
+  static Type Empty() { return nullptr; }
+  static bool Close(Type h) { return Free(h) != FALSE; }
 };
 
 inline BOOL WINAPI DeleteGdiObject(HGDIOBJ h) { return DeleteObject(h); }
 
-using IconHandle = OwnedHandle<HICON, DestroyIcon>;
-using GdiObjectHandle = OwnedHandle<HGDIOBJ, DeleteGdiObject>;  // bitmaps, brushes, fonts
-using MemoryDcHandle = OwnedHandle<HDC, DeleteDC>;
+using IconHandle = host::win32::ScopedHandle<FreedByTraits<HICON, DestroyIcon>>;
+using GdiObjectHandle = host::win32::ScopedHandle<FreedByTraits<HGDIOBJ, DeleteGdiObject>>;  // bitmaps, brushes, fonts
+using MemoryDcHandle = host::win32::ScopedHandle<FreedByTraits<HDC, DeleteDC>>;
 
 }  // namespace sfx::win32
