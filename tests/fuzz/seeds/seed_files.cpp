@@ -8,6 +8,7 @@
 #include "package/package_tag_list.h"
 #include "package/package_tags.h"
 #include "package/package_writer.h"
+#include "support/minimal_pe.h"
 #include "support/zip_builder.h"
 #include "unit/ui/picture_fixtures.h"
 
@@ -31,22 +32,7 @@ std::string SmallZip() {
 
 // A minimal PE image whose one section ends where the overlay begins.
 std::string PeImage(const std::string& overlay) {
-  std::string b(0x40, '\0');
-  b[0] = 'M';
-  b[1] = 'Z';
-  b[0x3C] = 0x40;
-  b += std::string("PE\0\0", 4);
-  std::string coff(20, '\0');
-  coff[0] = 0x64;
-  coff[1] = static_cast<char>(0x86);
-  coff[2] = 1;
-  b += coff;
-  std::string section(40, '\0');
-  section[16] = 0x10;  // raw size 0x10
-  section[21] = 0x01;  // raw pointer 0x100
-  b += section;
-  b.resize(0x110, '\0');
-  return b + overlay;
+  return sfx::testing::MinimalPe({{0x10, 0x100}}, 0x110, 0x8664) + overlay;
 }
 
 }  // namespace

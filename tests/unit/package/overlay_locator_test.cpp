@@ -4,38 +4,13 @@
 
 #include "package/package_writer.h"
 #include "support/case_name.h"
+#include "support/minimal_pe.h"
 
 namespace sfx::package {
 namespace {
 
-struct Section {
-  std::uint32_t rawSize;
-  std::uint32_t rawPointer;
-};
-
-// A minimal PE image: DOS header, "PE\0\0", COFF header, no optional header,
-// the section table, then raw data up to the end of the last section.
-ByteBuffer MakeImage(const std::vector<Section>& sections, std::size_t fileSize) {
-  ByteBuffer b(0x40, '\0');
-  b[0] = 'M';
-  b[1] = 'Z';
-  b[0x3C] = 0x40;
-  b += std::string("PE\0\0", 4);
-  ByteBuffer coff(20, '\0');
-  coff[0] = 0x4C;
-  coff[1] = 0x01;
-  coff[2] = static_cast<char>(sections.size());
-  b += coff;
-  for (const auto& s : sections) {
-    ByteBuffer h(40, '\0');
-    for (int i = 0; i < 4; ++i) {
-      h[16 + i] = static_cast<char>(s.rawSize >> (8 * i));
-      h[20 + i] = static_cast<char>(s.rawPointer >> (8 * i));
-    }
-    b += h;
-  }
-  b.resize(std::max(b.size(), fileSize), '\0');
-  return b;
+ByteBuffer MakeImage(const std::vector<sfx::testing::PeSection>& sections, std::size_t fileSize) {
+  return sfx::testing::MinimalPe(sections, fileSize);
 }
 
 TEST(OverlayLocatorTest, BlockAfterTheLastSectionIsFound) {

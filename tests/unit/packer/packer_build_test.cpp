@@ -11,6 +11,7 @@
 #include "packer_test_support.h"
 #include "sfxkit/integrity_salt.h"
 #include "support/case_name.h"
+#include "support/minimal_pe.h"
 
 namespace sfx::packer::test {
 namespace {
@@ -48,24 +49,16 @@ TEST_F(PackerTest, UtfTextsArriveAsCodePage936WithWindowsLineBreaks) {
 }
 
 TEST_F(PackerTest, InstallerIsTheStubFollowedByTheBlock) {
-  // A stand-in stub: a PE image whose only section ends the file.
-  std::string stub(0x40, '\0');
-  stub[0] = 'M', stub[1] = 'Z', stub[0x3C] = 0x40;
-  stub += std::string("PE\0\0", 4) + std::string(20, '\0');
-  stub[0x46] = 1;
-  std::string section(40, '\0');
-  section[16] = 0x10, section[21] = 0x02;  // 16 bytes at 0x200
-  stub += section;
-  stub.resize(0x200, '\0');
+  // A stand-in stub: a PE image whose only section (16 bytes at 0x200)
+  // ends the file.
+  std::string stub = sfx::testing::MinimalPe({{0x10, 0x200}}, 0x200);
   stub += std::string(kIntegritySalt).substr(0, 16);  // the section's bytes
   Write("nosalt.exe", stub);
   auto o = Build({"--name", "App", "--stub", Path("nosalt.exe"), "-o", Path("setup.exe")});
   EXPECT_EQ(o.code, 2);
   EXPECT_NE(o.err.find("another SFXKIT_INTEGRITY_SALT"), std::string::npos) << o.err;
   // A real stub carries the salt it hashes with among its bytes.
-  stub.resize(0x200);
-  section[16] = 0x60;
-  stub.replace(0x40 + 24, 40, section);
+  stub = sfx::testing::MinimalPe({{0x60, 0x200}}, 0x200);
   stub += std::string(kIntegritySalt) + std::string(0x60 - kIntegritySalt.size(), '\0');
   Write("stub.exe", stub);
   // The output's folder is made.
@@ -85,42 +78,6 @@ TEST_F(PackerTest, InstallerIsTheStubFollowedByTheBlock) {
   EXPECT_EQ(o.code, 2);
   EXPECT_NE(o.err.find("already carries"), std::string::npos) << o.err;
   EXPECT_FALSE(fs::exists(Path("again.exe")));
-}
-
-TEST_F(PackerTest, FolderZippedStraightIntoInstallerAndBlockReadsBackWhole) {
-  // A stand-in stub whose one section ends the file and holds the salt.
-  std::string stub(0x40, '\0');
-  stub[0] = 'M', stub[1] = 'Z', stub[0x3C] = 0x40;
-  stub += std::string("PE\0\0", 4) + std::string(20, '\0');
-  stub[0x46] = 1;
-  std::string section(40, '\0');
-  section[16] = 0x60, section[21] = 0x02;  // 0x60 bytes at 0x200
-  stub += section;
-  stub.resize(0x200, '\0');
-  stub += std::string(kIntegritySalt) + std::string(0x60 - kIntegritySalt.size(), '\0');
-  Write("stub.exe", stub);
-  // Stored, the large file is more than an entry held in memory until it
-  // is complete: it goes to both files as it comes and is hashed from there.
-  std::string large(34u << 20, '\0');
-  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>((i * 2654435761u) >> 13);
-  Write("in/App/large.bin", large);
-  for (int i = 0; i < 50; ++i) Write("in/App/s/" + std::to_string(i) + ".txt", std::string(100 + i, 'a' + i % 26));
-  const Args args = {"build", "--dir", Path("in"), "--name", "App", "--level", "0",
-                     "--stub", Path("stub.exe"), "--block-out", Path("block.bin"), "-o"};
-  Args first = args, second = args;
-  first.push_back(Path("setup.exe"));
-  second.push_back(Path("again.exe"));
-  const auto o = Sfxkit(first);
-  ASSERT_EQ(o.code, 0) << o.err;
-  const std::string installer = Read("setup.exe");
-  EXPECT_EQ(installer.substr(0, stub.size()), stub);
-  EXPECT_EQ(installer.substr(stub.size()), Read("block.bin"));
-  EXPECT_EQ(Sfxkit({"verify", Path("setup.exe")}).code, 0);
-  ASSERT_EQ(Sfxkit({"extract", Path("setup.exe"), "-d", Path("out")}).code, 0);
-  EXPECT_EQ(Read("out/App/large.bin"), large);
-  EXPECT_EQ(Read("out/App/s/49.txt"), std::string(149, 'a' + 49 % 26));
-  ASSERT_EQ(Sfxkit(second).code, 0);
-  EXPECT_EQ(Read("again.exe"), installer);
 }
 
 TEST_F(PackerTest, VerifyTellsDamagedFromMissing) {

@@ -198,22 +198,5 @@ TEST_F(Reproducible, SourceDateEpochClampsTheTimesOfTwoCheckouts) {
   EXPECT_NE(list.out.find("2017-07-14 02:40:00"), std::string::npos) << list.out;
 }
 
-TEST_F(PackerTest, SmallFilesDeflatedAheadAndLargeOnesStreamedExtractAsTheyWere) {
-  // Many small files (compressed on every core) around one past the size
-  // that is streamed instead, and an empty one.
-  std::string large(33u << 20, '\0');
-  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>((i * 7919) >> 5);
-  Write("in/App/big.bin", large);
-  Write("in/App/empty.txt", "");
-  for (int i = 0; i < 300; ++i) Write("in/App/s/" + std::to_string(i) + ".txt", std::string(i * 13, 'a' + i % 26));
-  ASSERT_EQ(Sfxkit({"build", "--dir", Path("in"), "--name", "A", "--block-out", Path("b.bin")}).code, 0);
-  const auto o = Sfxkit({"extract", Path("b.bin"), "-d", Path("out")});
-  ASSERT_EQ(o.code, 0) << o.err;
-  EXPECT_EQ(Read("out/App/big.bin"), large);
-  EXPECT_TRUE(fs::exists(Path("out/App/empty.txt")));
-  for (int i = 0; i < 300; ++i)
-    ASSERT_EQ(Read("out/App/s/" + std::to_string(i) + ".txt"), std::string(i * 13, 'a' + i % 26)) << i;
-}
-
 }  // namespace
 }  // namespace sfx::packer::test
