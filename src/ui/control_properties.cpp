@@ -1,21 +1,18 @@
 #include "ui/control_properties.h"
 
-#include <optional>
-
 namespace sfx::ui {
 namespace {
 
-// The properties a kind has beyond the common ones. The window itself has
-// no design row and is matched apart.
+// The properties a kind has beyond the common ones.
 struct KindProperty {
-  std::optional<ControlKind> kind;  // none: the window
+  ControlKind kind;
   Property property;
   PropertySlot slot;
 };
 
 constexpr KindProperty kKindProperties[] = {
-    {std::nullopt, Property::kCaption, PropertySlot::kText},
-    {std::nullopt, Property::kIcon, PropertySlot::kIcon},
+    {ControlKind::kWindow, Property::kCaption, PropertySlot::kText},
+    {ControlKind::kWindow, Property::kIcon, PropertySlot::kIcon},
     {ControlKind::kEditBox, Property::kText, PropertySlot::kText},
     {ControlKind::kButton, Property::kButtonCaption, PropertySlot::kText},
     {ControlKind::kCanvas, Property::kBackgroundPicture, PropertySlot::kPicture},
@@ -37,8 +34,7 @@ PropertySlot SlotOf(Control control, Property property) {
     default: break;
   }
   const ControlDesign* design = DesignOf(control);
-  const std::optional<ControlKind> kind =
-      design ? std::optional<ControlKind>(design->kind) : std::optional<ControlKind>();
+  const ControlKind kind = design ? design->kind : ControlKind::kWindow;
   for (const KindProperty& k : kKindProperties) {
     if (k.kind == kind && k.property == property) return k.slot;
   }

@@ -14,7 +14,8 @@
 
 namespace sfx::ui {
 
-enum class ControlKind { kHyperlink, kExtractor, kProgressBar, kLabel, kButton, kEditBox, kPanel, kCanvas };
+// kWindow is the window itself, which has no design row.
+enum class ControlKind { kWindow, kHyperlink, kExtractor, kProgressBar, kLabel, kButton, kEditBox, kPanel, kCanvas };
 
 struct ControlDesign {
   Control control;

@@ -110,6 +110,7 @@ std::string RawDeflateWithoutEnd(const std::string& data) {
   return out;
 }
 
+#ifdef SFX_HOSTILE_WITH_PACKER
 // One stored entry, then `copies` more central records that all point at its
 // local header, under names of the same length.
 std::string OverlappingEntries(int copies) {
@@ -135,6 +136,7 @@ std::string OverlappingEntries(int copies) {
   for (int i = 0; i < 4; ++i) eocd[12 + i] = static_cast<char>(size >> (8 * i));
   return out + eocd;
 }
+#endif
 
 // A progressive JPEG whose last scan is repeated many times: each repeat is
 // one more pass over every coefficient.
