@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "package/image_source.h"
+#include "package/package_tag_list.h"
 #include "package/package_settings.h"
 
 namespace sfx::package {
@@ -53,7 +54,7 @@ class TagIndex {
   static constexpr std::uint64_t kNone = static_cast<std::uint64_t>(-1);
   ImageSource& image_;
   ImageRange block_;
-  std::uint64_t first_[28];
+  std::uint64_t first_[tags::kAll.size()];
   bool complete_ = true;
 };
 
