@@ -1,8 +1,9 @@
-// Hostile input, one table: each case is a crafted file or a planted link
-// that once made the installer or the packer crash, hang, write outside the
-// target folder or report success for damage. What is checked is the rule
-// they broke: a clear refusal or the documented result code, nothing written
-// outside the target, never success.
+// Hostile input beyond single crafted archives (those have their own table,
+// hostile_archive_test): packages, planted links, pictures and the packer's
+// commands that once made the installer or the packer crash, hang, write
+// outside the target folder or report success for damage. What is checked
+// is the rule they broke: a clear refusal or the documented result code,
+// nothing written outside the target, never success.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "host/file_system.h"
+#include "hostile/hostile_scene.h"
 #include "hostile/planted_links.h"
 #include "package/image_source.h"
 #include "package/overlay_locator.h"
@@ -36,10 +38,9 @@
 #include <csignal>
 #include <unistd.h>
 
-#include "archive_check.h"
+#include "atomic_file.h"
 #include "commands.h"
 #include "folder_zip.h"
-#include "atomic_file.h"
 #include "package_check.h"
 #include "prepack_checks.h"
 #include "temp_file.h"
@@ -52,91 +53,11 @@ namespace fs = std::filesystem;
 using sfx::testing::BuildZip;
 using sfx::testing::FileEntry;
 using sfx::testing::FolderEntry;
+using sfx::testing::PackerRefuses;
 using sfx::testing::ReadBytes;
-using sfx::testing::ScratchFolder;
+using sfx::testing::Scene;
 using sfx::testing::WriteBytes;
-using sfx::testing::ZipEntrySpec;
 
-// Each case gets a fresh folder: "out" is the target, anything else in it is
-// outside the target.
-struct Scene {
-  ScratchFolder dir;
-
-  AnsiText Archive(const std::string& bytes, const std::string& name = "archive.zip") {
-    WriteBytes(dir.Native(name), bytes);
-    return dir.Ansi(name);
-  }
-  std::int32_t Extract(const std::string& zip, const std::string& target = "out") {
-    const AnsiText archive = Archive(zip);
-    return unzip::ExtractAll(host::RealFileSystem(), archive, dir.Ansi(target), [](std::int32_t) { return true; });
-  }
-  fs::path Out(const std::string& relative) const { return dir.Native("out/" + relative); }
-};
-
-// The packer refuses the archive with a message holding `reason`. Only
-// where the packer is built (natively): the cross-built run checks the
-// installer's side alone.
-void PackerRefuses(Scene& scene, const std::string& zip, const std::string& reason) {
-#ifdef SFX_HOSTILE_WITH_PACKER
-  WriteBytes(scene.dir.Native("checked.zip"), zip);
-  const std::string verdict = packer::CheckArchiveEntries(scene.dir.Native("checked.zip").string());
-  EXPECT_FALSE(verdict.empty());
-  EXPECT_NE(verdict.find(reason), std::string::npos) << verdict;
-#else
-  (void)scene;
-  (void)zip;
-  (void)reason;
-#endif
-}
-
-// The installer gives 0 for the archive, and the packer refuses it with a
-// message holding `reason`.
-void RefusedEverywhere(Scene& scene, const std::string& zip, const std::string& reason) {
-  EXPECT_EQ(scene.Extract(zip), unzip::kExtractFailed);
-  PackerRefuses(scene, zip, reason);
-}
-
-std::string RawDeflateWithoutEnd(const std::string& data) {
-  z_stream z{};
-  deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&z, static_cast<uLong>(data.size())) + 64, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  z.avail_in = static_cast<uInt>(data.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_SYNC_FLUSH);  // every byte out, but no final block
-  out.resize(out.size() - z.avail_out);
-  deflateEnd(&z);
-  return out;
-}
-
-#ifdef SFX_HOSTILE_WITH_PACKER
-// One stored entry, then `copies` more central records that all point at its
-// local header, under names of the same length.
-std::string OverlappingEntries(int copies) {
-  const std::string zip = BuildZip({FileEntry("a000.txt", std::string(5000, 'x'), 0)});
-  const std::size_t central = zip.find("PK\x01\x02");
-  const std::size_t end = zip.find("PK\x05\x06");
-  const std::string record = zip.substr(central, end - central);
-  std::string out = zip.substr(0, end);
-  for (int i = 1; i <= copies; ++i) {
-    std::string copy = record;
-    char digits[4];
-    std::snprintf(digits, sizeof digits, "%03d", i);
-    copy.replace(46 + 1, 3, digits);
-    out += copy;
-  }
-  std::string eocd = zip.substr(end);
-  const auto entries = static_cast<std::uint16_t>(1 + copies);
-  const auto size = static_cast<std::uint32_t>(record.size() * entries);
-  for (int at : {8, 10}) {
-    eocd[at] = static_cast<char>(entries & 0xFF);
-    eocd[at + 1] = static_cast<char>(entries >> 8);
-  }
-  for (int i = 0; i < 4; ++i) eocd[12 + i] = static_cast<char>(size >> (8 * i));
-  return out + eocd;
-}
-#endif
 
 // A progressive JPEG whose last scan is repeated many times: each repeat is
 // one more pass over every coefficient.
@@ -277,74 +198,6 @@ std::vector<HostileCase> Cases() {
            PackerRefuses(s, zip.substr(0, cut), "");
          }
        }},
-      // 6
-      {"a stored entry whose CRC-32 does not match is refused",
-       [](Scene& s) {
-         ZipEntrySpec e = FileEntry("a.txt", "data", 0);
-         e.corruptCrc = true;
-         RefusedEverywhere(s, BuildZip({e}), "CRC-32");
-       }},
-      {"a deflated entry whose CRC-32 does not match is refused",
-       [](Scene& s) {
-         ZipEntrySpec e = FileEntry("a.txt", std::string(1000, 'd'));
-         e.corruptCrc = true;
-         RefusedEverywhere(s, BuildZip({e}), "CRC-32");
-       }},
-      {"an entry claiming more bytes than its data holds is refused",
-       [](Scene& s) {
-         ZipEntrySpec e = FileEntry("a.txt", "short");
-         e.claimedSize = 5000;
-         RefusedEverywhere(s, BuildZip({e}), "a.txt");
-       }},
-      {"a bomb declared smaller than the data it inflates to is refused",
-       [](Scene& s) {
-         ZipEntrySpec e = FileEntry("a.txt", std::string(1 << 20, 'b'));
-         e.claimedSize = 100;
-         RefusedEverywhere(s, BuildZip({e}), "longer than its recorded size");
-       }},
-      {"a deflate stream cut before its last block is refused",
-       [](Scene& s) {
-         std::string zip = BuildZip({FileEntry("a.txt", RawDeflateWithoutEnd(std::string(4000, 'c')), 99)});
-         zip[8] = 8;  // the method of the local header and of the central record
-         zip[zip.find("PK\x01\x02") + 10] = 8;
-         RefusedEverywhere(s, zip, "a.txt");
-       }},
-      {"a local header whose name disagrees with its central record is refused",
-       [](Scene& s) {
-         ZipEntrySpec e = FileEntry("a.txt", "x");
-         e.localNameLengthOff = true;
-         RefusedEverywhere(s, BuildZip({e}), "local header");
-       }},
-      {"a central directory offset that lies is refused",
-       [](Scene& s) {
-         std::string zip = BuildZip({FolderEntry("app/"), FileEntry("app/a.txt", "hello")});
-         zip[zip.rfind("PK\x05\x06") + 16] -= 4;
-         RefusedEverywhere(s, zip, "");
-       }},
-      {"a file and a folder of the same name are refused",
-       [](Scene& s) {
-         RefusedEverywhere(s, BuildZip({FileEntry("a", "x"), FolderEntry("a/")}), "same name");
-       }},
-      // Found by the archive-check fuzz target: the packer took "app/." for
-      // a file of its own, where Windows resolves it to the folder "app".
-      {"a file named after its folder's \".\" part is refused",
-       [](Scene& s) {
-         RefusedEverywhere(s, BuildZip({FolderEntry("app/"), FileEntry("app/.", "x")}), "same name");
-       }},
-      {"a name starting with a zero byte is refused",
-       [](Scene& s) {
-         RefusedEverywhere(s, BuildZip({FolderEntry("app/"), FileEntry(std::string("\0evil", 5), "x")}), "empty");
-       }},
-      // 8
-      {"names Windows cannot create are refused",
-       [](Scene& s) {
-         for (const char* name : {"a:b.txt", "q?.txt", "star*.txt", "lt<gt>.txt", "pipe|.txt", "CON", "aux.txt",
-                                  "app/nul", "COM1", "lpt9.log", "trail.", "trail ", "app./x.txt", "tab\t.txt"}) {
-           SCOPED_TRACE(name);
-           fs::remove_all(s.dir.Native("out"));
-           RefusedEverywhere(s, BuildZip({FolderEntry("app/"), FileEntry(name, "x")}), name);
-         }
-       }},
       // 11
       {"a name with bytes that are no code page 936 text fails whatever the target folder is called",
        [](Scene& s) {
@@ -367,20 +220,6 @@ std::vector<HostileCase> Cases() {
 
 #ifdef SFX_HOSTILE_WITH_PACKER
   const std::vector<HostileCase> packer = {
-      {"an entry with ZIP64 fields is refused by the packer",
-       [](Scene& s) {
-         ZipEntrySpec e = FileEntry("a.txt", "x");
-         e.centralExtra = sfx::testing::ExtraBlock('\x01', '\0', std::string(8, '\x01'));
-         PackerRefuses(s, BuildZip({e}), "ZIP64");
-       }},
-      {"central records that share one entry's bytes are refused by the packer",
-       [](Scene& s) {
-         PackerRefuses(s, OverlappingEntries(200), "overlaps");
-       }},
-      {"two names that differ only in letter case are refused by the packer",
-       [](Scene& s) {
-         PackerRefuses(s, BuildZip({FileEntry("A.txt", "x"), FileEntry("a.TXT", "y")}), "a.TXT");
-       }},
       // 4
       {"the packer writes its output through a new temporary file, never through a link planted beside it",
        [](Scene& s) {
