@@ -38,31 +38,11 @@ std::string PeImage(const std::string& overlay) {
 }  // namespace
 
 std::string SmallJpeg(bool progressive) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = 16;
-  c.image_height = 8;
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  if (progressive) jpeg_simple_progression(&c);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<unsigned char> row(16 * 3);
+  std::vector<unsigned char> pixels;
   for (int y = 0; y < 8; ++y) {
-    for (std::size_t i = 0; i < row.size(); ++i) row[i] = static_cast<unsigned char>(i * 5 + y * 17);
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&c, rows, 1);
+    for (int i = 0; i < 16 * 3; ++i) pixels.push_back(static_cast<unsigned char>(i * 5 + y * 17));
   }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::string bytes(reinterpret_cast<char*>(out), size);
-  std::free(out);
-  return bytes;
+  return sfx::test::Jpeg(16, 8, 3, JCS_RGB, pixels, 0, progressive);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "ui/decode_picture.h"
+#include "unit/ui/picture_fixtures.h"
 #include "unit/ui/test_images.h"
 
 namespace sfx {
@@ -48,29 +49,9 @@ ByteBuffer Progressive(const ByteBuffer& baseline) {
 
 // An 8 x 8 picture of `components` samples per pixel, every pixel `sample`.
 ByteBuffer Encode(J_COLOR_SPACE space, int components, std::vector<unsigned char> sample) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* data = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &data, &size);
-  c.image_width = 8;
-  c.image_height = 8;
-  c.input_components = components;
-  c.in_color_space = space;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 100, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<unsigned char> row;
-  for (int x = 0; x < 8; ++x) row.insert(row.end(), sample.begin(), sample.end());
-  while (c.next_scanline < 8) {
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&c, rows, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  return TakeMemory(data, size);
+  std::vector<unsigned char> pixels;
+  for (int i = 0; i < 64; ++i) pixels.insert(pixels.end(), sample.begin(), sample.end());
+  return test::Jpeg(8, 8, components, space, pixels, 100);
 }
 
 void ExpectNear(std::uint32_t got, std::uint32_t want) {

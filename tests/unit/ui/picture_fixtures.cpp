@@ -1,6 +1,40 @@
 #include "unit/ui/picture_fixtures.h"
 
+#include <cstdio>  // jpeglib.h needs FILE first
+#include <jpeglib.h>
+
+#include <cstdlib>
+
 namespace sfx::test {
+
+ByteBuffer Jpeg(int width, int height, int components, int space, const std::vector<unsigned char>& pixels,
+                int quality, bool progressive) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* data = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &data, &size);
+  c.image_width = static_cast<JDIMENSION>(width);
+  c.image_height = static_cast<JDIMENSION>(height);
+  c.input_components = components;
+  c.in_color_space = static_cast<J_COLOR_SPACE>(space);
+  jpeg_set_defaults(&c);
+  if (quality > 0) jpeg_set_quality(&c, quality, TRUE);
+  if (progressive) jpeg_simple_progression(&c);
+  jpeg_start_compress(&c, TRUE);
+  const std::size_t stride = static_cast<std::size_t>(width) * static_cast<std::size_t>(components);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW row = const_cast<unsigned char*>(pixels.data() + c.next_scanline * stride);
+    jpeg_write_scanlines(&c, &row, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  ByteBuffer out(reinterpret_cast<char*>(data), size);
+  std::free(data);
+  return out;
+}
 
 ByteBuffer Dib(const DibFixture& s) {
   ByteBuffer out;

@@ -51,6 +51,12 @@ ByteBuffer PcxMono(int width, int height, const std::vector<bool>& white);
 // row in turn): true colour, no palette. `colours` as 0x00RRGGBB.
 ByteBuffer Pcx24(int width, int height, const std::vector<std::uint32_t>& colours);
 
+// A JPEG made by libjpeg: `width` x `height` pixels of `components` samples
+// in the colour space `space` (a J_COLOR_SPACE), rows top first from
+// `pixels`, baseline or progressive, at `quality` (0: the library's default).
+ByteBuffer Jpeg(int width, int height, int components, int space, const std::vector<unsigned char>& pixels,
+                int quality = 0, bool progressive = false);
+
 // A 76-byte RGB PNG, 3 x 2: 010203 040506 070809 / 0A0B0C 0D0E0F 101112.
 ByteBuffer SmallPng();
 
