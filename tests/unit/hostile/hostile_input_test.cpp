@@ -1,11 +1,11 @@
-// Hostile input beyond single crafted archives (those have their own table,
-// hostile_archive_test): packages, planted links, pictures and the packer's
-// commands that once made the installer or the packer crash, hang, write
-// outside the target folder or report success for damage. What is checked
-// is the rule they broke: a clear refusal or the documented result code,
-// nothing written outside the target, never success.
+// Hostile input beyond single crafted archives and pictures (those have
+// their own tables, hostile_archive_test and hostile_picture_test):
+// packages, planted links and the packer's commands that once made the
+// installer or the packer crash, hang, write outside the target folder or
+// report success for damage. What is checked is the rule they broke: a
+// clear refusal or the documented result code, nothing written outside the
+// target, never success.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -26,7 +26,6 @@
 #include "seeds/seed_files.h"
 #include "support/case_name.h"
 #include "support/zip_builder.h"
-#include "ui/decode_picture.h"
 #include "unit/ui/picture_fixtures.h"
 #include "unzip/extract_all.h"
 #include "unzip/scratch_folder.h"
@@ -54,77 +53,14 @@ using sfx::testing::BuildZip;
 using sfx::testing::FileEntry;
 using sfx::testing::FolderEntry;
 using sfx::testing::PackerRefuses;
+#ifdef SFX_HOSTILE_WITH_PACKER
+using sfx::testing::Quoted;
+using sfx::testing::RunPacker;
+#endif
 using sfx::testing::ReadBytes;
 using sfx::testing::Scene;
 using sfx::testing::WriteBytes;
 
-
-// A progressive JPEG whose last scan is repeated many times: each repeat is
-// one more pass over every coefficient.
-std::string JpegWithManyScans(int repeats) {
-  const std::string jpeg = seeds::SmallJpeg(true);
-  const std::size_t lastScan = jpeg.rfind("\xFF\xDA");
-  const std::size_t eoi = jpeg.rfind("\xFF\xD9");
-  const std::string scan = jpeg.substr(lastScan, eoi - lastScan);
-  std::string out = jpeg.substr(0, eoi);
-  for (int i = 0; i < repeats; ++i) out += scan;
-  return out + "\xFF\xD9";
-}
-
-std::string PngChunk(const std::string& type, const std::string& data) {
-  std::string out;
-  for (int shift : {24, 16, 8, 0}) out += static_cast<char>(data.size() >> shift);
-  out += type + data;
-  const uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(out.data() + 4),
-                          static_cast<uInt>(out.size() - 4));
-  for (int shift : {24, 16, 8, 0}) out += static_cast<char>(crc >> shift);
-  return out;
-}
-
-// A 94 x 300 PNG whose image data goes on inflating far past its rows.
-std::string PngWithEndlessData(std::size_t extraMegabytes) {
-  std::string raw;
-  for (int y = 0; y < 300; ++y) raw += '\0' + std::string(94 * 3, static_cast<char>(y));
-  z_stream z{};
-  deflateInit(&z, 9);
-  std::string compressed;
-  const auto feed = [&](const std::string& in, int flush) {
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-    z.avail_in = static_cast<uInt>(in.size());
-    do {
-      char buf[65536];
-      z.next_out = reinterpret_cast<Bytef*>(buf);
-      z.avail_out = sizeof buf;
-      deflate(&z, flush);
-      compressed.append(buf, sizeof buf - z.avail_out);
-    } while (z.avail_out == 0 || (flush == Z_FINISH && z.avail_in > 0));
-  };
-  feed(raw, Z_NO_FLUSH);
-  const std::string zeros(1 << 20, '\0');
-  for (std::size_t i = 0; i < extraMegabytes; ++i) feed(zeros, Z_NO_FLUSH);
-  feed({}, Z_FINISH);
-  deflateEnd(&z);
-  std::string ihdr("\0\0\0\x5E\0\0\x01\x2C\x08\x02\0\0\0", 13);
-  std::string png = "\x89PNG\r\n\x1A\n" + PngChunk("IHDR", ihdr);
-  for (std::size_t at = 0; at < compressed.size(); at += 65536) png += PngChunk("IDAT", compressed.substr(at, 65536));
-  return png + PngChunk("IEND", "");
-}
-
-#ifdef SFX_HOSTILE_WITH_PACKER
-// Runs the packer program; its exit code and what it printed.
-std::pair<int, std::string> RunPacker(const std::string& arguments) {
-  const std::string command = std::string("\"") + SFX_PACKER_PATH + "\" " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  char buf[4096];
-  std::size_t n;
-  while (pipe && (n = std::fread(buf, 1, sizeof buf, pipe)) > 0) output.append(buf, n);
-  const int status = pipe ? pclose(pipe) : -1;
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
-#endif
 
 struct HostileCase {
   const char* what;
@@ -204,17 +140,6 @@ std::vector<HostileCase> Cases() {
          const std::string zip = BuildZip({FileEntry("\x80\xFF.txt", "x")});
          EXPECT_EQ(s.Extract(zip, "out"), 0);
          EXPECT_EQ(s.Extract(zip, "\xD6\xD0\xCE\xC4"), 0);  // 中文
-       }},
-      // 10
-      {"a progressive JPEG with thousands of scans gives no picture",
-       [](Scene&) {
-         ASSERT_TRUE(DecodePicture(seeds::SmallJpeg(true)));
-         EXPECT_FALSE(DecodePicture(JpegWithManyScans(2000)));
-       }},
-      {"a PNG whose image data inflates far past its rows gives no picture",
-       [](Scene&) {
-         ASSERT_TRUE(DecodePicture(PngWithEndlessData(0)));
-         EXPECT_FALSE(DecodePicture(PngWithEndlessData(64)));
        }},
   };
 
@@ -328,21 +253,6 @@ std::vector<HostileCase> Cases() {
            const auto [code, output] = RunPacker(command);
            EXPECT_NE(code, 0) << output;
            EXPECT_NE(output.find("not a regular file"), std::string::npos) << output;
-         }
-       }},
-      // 10
-      {"covers that would cost the installer out of proportion are refused by the packer",
-       [](Scene& s) {
-         WriteBytes(s.dir.Native("app.zip"), BuildZip({FolderEntry("App/"), FileEntry("App/a.txt", "hello")}));
-         WriteBytes(s.dir.Native("scans.jpg"), JpegWithManyScans(2000));
-         WriteBytes(s.dir.Native("endless.png"), PngWithEndlessData(64));
-         for (const char* cover : {"scans.jpg", "endless.png"}) {
-           SCOPED_TRACE(cover);
-           EXPECT_EQ(RunPacker("build --zip " + Quoted(s.dir.Native("app.zip")) + " --name App --cover " +
-                               Quoted(s.dir.Native(cover)) + " --block-out " + Quoted(s.dir.Native("out.bin")))
-                         .first,
-                     2);
-           EXPECT_FALSE(fs::exists(s.dir.Native("out.bin")));
          }
        }},
       // 11

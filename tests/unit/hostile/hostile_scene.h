@@ -1,7 +1,7 @@
 #pragma once
 // What every hostile case runs in: a fresh folder whose "out" is the target
-// (anything else in it is outside the target), and the packer's verdict on
-// an archive where the packer is built.
+// (anything else in it is outside the target), and, where the packer is
+// built, its verdict on an archive and the packer program itself.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +13,11 @@
 #include "unzip/scratch_folder.h"
 
 #ifdef SFX_HOSTILE_WITH_PACKER
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <utility>
+
 #include "archive_check.h"
 #endif
 
@@ -47,5 +52,28 @@ inline void PackerRefuses(Scene& scene, const std::string& zip, const std::strin
   (void)reason;
 #endif
 }
+
+#ifdef SFX_HOSTILE_WITH_PACKER
+// Runs the packer program; its exit code and what it printed.
+inline std::pair<int, std::string> RunPacker(const std::string& arguments) {
+  const std::string command = std::string("\"") + SFX_PACKER_PATH + "\" " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buf[4096];
+  std::size_t n;
+  while (pipe && (n = std::fread(buf, 1, sizeof buf, pipe)) > 0) output.append(buf, n);
+  const int status = pipe ? pclose(pipe) : -1;
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+// Appended piece by piece: gcc 12 warns falsely about "'" + text + "'".
+inline std::string Quoted(const std::filesystem::path& p) {
+  std::string quoted = "'";
+  quoted += p.string();
+  quoted += '\'';
+  return quoted;
+}
+
+#endif
 
 }  // namespace sfx::testing
