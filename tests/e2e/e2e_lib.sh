@@ -31,6 +31,39 @@ expect_exit() {  # WHAT CODE [LIMIT]
   echo "$what: ended with $code"
 }
 
+# The prefix's desktop folder of the user the installers run as.
+desktop_folder() {
+  ls -d "${WINEPREFIX:-$root/build/wineprefix}"/drive_c/users/*/Desktop 2>/dev/null | grep -v Public | head -n 1
+}
+
+# Starts EXE as $pid, accepts the licence and waits for the install page;
+# with FOLDER, puts it into the path box (as a folder chosen with Browse
+# lands there). Uses the script's $licence_title and $install_title.
+to_install_page() {  # EXE [FOLDER]
+  "$run" "$1" & pid=$!
+  drive wait "$licence_title" 30000 >/dev/null || { fail "$(basename "$1"): no licence page"; return 1; }
+  drive click "$licence_title" 按钮接受
+  drive wait "$install_title" 30000 >/dev/null || { fail "$(basename "$1"): no install page"; return 1; }
+  [ $# -lt 2 ] || drive set "$install_title" 编辑框路径 "$2"
+}
+
+# Waits (at most 60 s) until the status log holds TEXT; leaves it in $log.
+log=
+wait_log() {  # TEXT
+  for _ in $(seq 600); do
+    # Keeps the trailing empty lines that a bare substitution would drop.
+    log=$(drive get "$install_title" 编辑框显示内容; echo .)
+    log=${log%.}
+    case "$log" in *"$1"*) break ;; esac
+    sleep 0.1
+  done
+}
+
+# The status lines that end a failed installation, each with its empty line.
+failure_advice() {  # ERROR_PAGE
+  printf '可能没有相应系统权限！\n\n请尝试 [以管理员身份运行] 安装：%s\n\n点击 [取消] 退出本次安装。\n\n' "$1"
+}
+
 # Ends the script: its exit code is the number of failures.
 finish() {  # NAME
   [ "$failures" = 0 ] && echo "$1: all passed"
