@@ -39,11 +39,22 @@ desktop_folder() {
 # Starts EXE as $pid, accepts the licence and waits for the install page;
 # with FOLDER, puts it into the path box (as a folder chosen with Browse
 # lands there). Uses the script's $licence_title and $install_title.
+# An installer that does not get there is ended, so that no later step
+# finds its window instead of the next one's.
 to_install_page() {  # EXE [FOLDER]
+  local why=
   "$run" "$1" & pid=$!
-  drive wait "$licence_title" 30000 >/dev/null || { fail "$(basename "$1"): no licence page"; return 1; }
-  drive click "$licence_title" 按钮接受
-  drive wait "$install_title" 30000 >/dev/null || { fail "$(basename "$1"): no install page"; return 1; }
+  if ! drive wait "$licence_title" 30000 >/dev/null; then
+    why="no licence page"
+  elif ! drive click "$licence_title" 按钮接受 || ! drive wait "$install_title" 30000 >/dev/null; then
+    why="no install page"
+  fi
+  if [ -n "$why" ]; then
+    fail "$(basename "$1"): $why"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    return 1
+  fi
   [ $# -lt 2 ] || drive set "$install_title" 编辑框路径 "$2"
 }
 

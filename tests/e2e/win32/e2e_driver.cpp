@@ -430,7 +430,11 @@ int Click(HWND window, HWND control) {
   Bring(window);
   const POINT middle = MiddleOf(control);
   // Nothing may lie over the control when it is pressed.
-  if (!WaitUntil(5000, 50, [&] { return WindowFromPoint(middle) == control; })) return 1;
+  if (!WaitUntil(15000, 50, [&] { return WindowFromPoint(middle) == control; })) {
+    const HWND above = WindowFromPoint(middle);
+    PrintUtf8(L"something lies over the control: " + ClassOf(above) + L" \"" + TextOf(above) + L"\"");
+    return 1;
+  }
   return ClickAt(middle) ? 0 : 1;
 }
 
