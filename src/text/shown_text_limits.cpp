@@ -1,19 +1,21 @@
 #include "text/shown_text_limits.h"
 
-#include <algorithm>
-
 #include "text/ansi_text.h"
 
 namespace sfx::text {
 
 TextExtent MeasureText(std::string_view cp936) {
   TextExtent e;
-  std::size_t line = 0;
+  std::size_t line = 0, number = 1;
+  const auto lineEnds = [&] {
+    if (line > e.longestLine) e.longestLine = line, e.longestLineAt = number;
+  };
   for (std::size_t i = 0; i < cp936.size(); ++i) {
     const char c = cp936[i];
     if (c == '\n') {
-      e.longestLine = std::max(e.longestLine, line);
+      lineEnds();
       line = 0;
+      ++number;
       continue;
     }
     // A line feed is never the second byte of a character, so skipping the
@@ -23,7 +25,7 @@ TextExtent MeasureText(std::string_view cp936) {
     ++line;
     ++e.characters;
   }
-  e.longestLine = std::max(e.longestLine, line);
+  lineEnds();
   return e;
 }
 

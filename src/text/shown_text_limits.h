@@ -16,7 +16,8 @@ namespace sfx::text {
 // (a two-byte character is one); line breaks are not counted.
 struct TextExtent {
   std::size_t characters = 0;
-  std::size_t longestLine = 0;  // characters between two line feeds
+  std::size_t longestLine = 0;    // characters between two line feeds
+  std::size_t longestLineAt = 1;  // its number, from 1
 };
 
 TextExtent MeasureText(std::string_view cp936);
