@@ -22,7 +22,8 @@ struct TextExtent {
 
 TextExtent MeasureText(std::string_view cp936);
 
-// A line this long takes the x86 installer about half a second to lay out.
+// A line this long takes the x86 installer about a quarter of a second to
+// lay out under Wine; twice as long, three times that.
 inline constexpr std::size_t kMaxShownLineCharacters = 4096;
 // The most characters a page text may have: the x86 installer shows its
 // first screen at once and takes the rest in, piece by piece, in about a
