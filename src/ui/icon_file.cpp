@@ -20,6 +20,8 @@ std::uint32_t ReadBe32(ByteView b, std::size_t at) {
 
 }  // namespace
 
+bool IsPngImage(ByteView image) { return image.substr(0, 8) == ByteView(kPngSignature, 8); }
+
 std::optional<IconImage> SelectIconImage(ByteView file, int width) {
   if (file.size() < kHeaderSize) return std::nullopt;
   const std::uint16_t type = ReadLe16(file, 2);
@@ -43,7 +45,7 @@ std::optional<IconImage> SelectIconImage(ByteView file, int width) {
   if (offset > file.size() || size > file.size() - offset) return std::nullopt;
   IconImage image;
   image.data = file.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(size));
-  if (image.data.size() >= 24 && image.data.substr(0, 8) == ByteView(kPngSignature, 8)) {
+  if (image.data.size() >= 24 && IsPngImage(image.data)) {
     // A PNG-compressed image has no bitmap header; its size is in IHDR and
     // its height is not doubled for a mask.
     image.isPng = true;

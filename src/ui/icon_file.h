@@ -17,6 +17,10 @@ struct IconImage {
   bool isPng = false;
 };
 
+// True when an icon image is PNG-compressed (it starts with PNG's signature)
+// rather than a bitmap with its header.
+bool IsPngImage(ByteView image);
+
 // The first entry whose width byte is `width` and whose colour count is 16 or
 // more (0, stored for 256 colours and more, never qualifies), else the last
 // entry. nullopt when the header is wrong or any needed byte lies outside

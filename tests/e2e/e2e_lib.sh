@@ -31,6 +31,50 @@ expect_exit() {  # WHAT CODE [LIMIT]
   echo "$what: ended with $code"
 }
 
+# The prefix's desktop folder of the user the installers run as.
+desktop_folder() {
+  ls -d "${WINEPREFIX:-$root/build/wineprefix}"/drive_c/users/*/Desktop 2>/dev/null | grep -v Public | head -n 1
+}
+
+# Starts EXE as $pid, accepts the licence and waits for the install page;
+# with FOLDER, puts it into the path box (as a folder chosen with Browse
+# lands there). Uses the script's $licence_title and $install_title.
+# An installer that does not get there is ended, so that no later step
+# finds its window instead of the next one's.
+to_install_page() {  # EXE [FOLDER]
+  local why=
+  "$run" "$1" & pid=$!
+  if ! drive wait "$licence_title" 30000 >/dev/null; then
+    why="no licence page"
+  elif ! drive click "$licence_title" 按钮接受 || ! drive wait "$install_title" 30000 >/dev/null; then
+    why="no install page"
+  fi
+  if [ -n "$why" ]; then
+    fail "$(basename "$1"): $why"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    return 1
+  fi
+  [ $# -lt 2 ] || drive set "$install_title" 编辑框路径 "$2"
+}
+
+# Waits (at most 60 s) until the status log holds TEXT; leaves it in $log.
+log=
+wait_log() {  # TEXT
+  for _ in $(seq 600); do
+    # Keeps the trailing empty lines that a bare substitution would drop.
+    log=$(drive get "$install_title" 编辑框显示内容; echo .)
+    log=${log%.}
+    case "$log" in *"$1"*) break ;; esac
+    sleep 0.1
+  done
+}
+
+# The status lines that end a failed installation, each with its empty line.
+failure_advice() {  # ERROR_PAGE
+  printf '可能没有相应系统权限！\n\n请尝试 [以管理员身份运行] 安装：%s\n\n点击 [取消] 退出本次安装。\n\n' "$1"
+}
+
 # Ends the script: its exit code is the number of failures.
 finish() {  # NAME
   [ "$failures" = 0 ] && echo "$1: all passed"

@@ -23,7 +23,7 @@ install_title="安装测试 安装"
   --shortcut "$name\\readme.txt|$name|$name 说明" >/dev/null
 
 target="$WINEPREFIX/drive_c/Program Files (x86)"
-desktop=$(ls -d "$WINEPREFIX"/drive_c/users/*/Desktop 2>/dev/null | grep -v Public | head -n 1)
+desktop=$(desktop_folder)
 rm -f "$desktop/$name.lnk"
 "$root/scripts/wine-web-log" --clear
 

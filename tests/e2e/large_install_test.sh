@@ -14,7 +14,7 @@ rm -rf "$work" && mkdir -p "$work"
 
 name="LargeApp$$"
 target="$WINEPREFIX/drive_c/Program Files (x86)"
-desktop=$(ls -d "$WINEPREFIX"/drive_c/users/*/Desktop 2>/dev/null | grep -v Public | head -n 1)
+desktop=$(desktop_folder)
 trap 'rm -rf "$work/payload" "${target:?}/$name" "$desktop/$name.lnk"' EXIT
 payload_size=$((2300 * 1024 * 1024))
 mkdir -p "$work/payload/$name"

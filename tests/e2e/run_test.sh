@@ -38,35 +38,8 @@ rm -rf "$base" && mkdir -p "$base"
 winpath() { printf 'C:\\e2e-run\\%s' "$1"; }
 
 pid=
-# Starts EXE, accepts the licence, puts FOLDER into the path box and waits
-# for the install page; the caller presses Install.
-to_install_page() {  # EXE FOLDER
-  "$run" "$1" & pid=$!
-  drive wait "$licence_title" 30000 >/dev/null || { fail "$(basename "$1"): no licence page"; return 1; }
-  drive click "$licence_title" 按钮接受
-  drive wait "$install_title" 30000 >/dev/null || { fail "$(basename "$1"): no install page"; return 1; }
-  # The path box is read-only for the user; a folder picked with Browse
-  # lands in it the same way.
-  drive set "$install_title" 编辑框路径 "$2"
-}
-# Waits (at most 60 s) until the status log holds TEXT; leaves it in $log.
-log=
-wait_log() {  # TEXT
-  for _ in $(seq 600); do
-    # Keeps the trailing empty lines that a bare substitution would drop.
-    log=$(drive get "$install_title" 编辑框显示内容; echo .)
-    log=${log%.}
-    case "$log" in *"$1"*) break ;; esac
-    sleep 0.1
-  done
-}
-advice="可能没有相应系统权限！
-
-请尝试 [以管理员身份运行] 安装：$error_page
-
-点击 [取消] 退出本次安装。
-
-"
+advice=$(failure_advice "$error_page"; echo .)
+advice=${advice%.}
 
 # --- a target folder that does not exist: the archive cannot be written
 "$root/scripts/wine-web-log" --clear
@@ -179,14 +152,14 @@ if to_install_page "$work/large.exe" "$(winpath large)"; then
   grep -qx "unanswered=0" <<<"$watched" || fail "progress: the window stopped answering: $watched"
   expect_exit "large install" 0 600
   [ "$(ls "$base/large/$name" | wc -l)" = 60 ] || fail "large install: not every part installed"
-  rm -f "$WINEPREFIX"/drive_c/users/*/Desktop/"$name.lnk"
+  rm -f "$(desktop_folder)/$name.lnk"
 fi
 
 # --- closing the window during the extraction ends with -1
 rm -rf "$base/close" && mkdir -p "$base/close"
 if to_install_page "$work/large.exe" "$(winpath close)"; then
   drive click "$install_title" 按钮接受
-  desktop=$(ls -d "$WINEPREFIX"/drive_c/users/*/Desktop 2>/dev/null | grep -v Public | head -n 1)
+  desktop=$(desktop_folder)
   rm -f "$desktop/$name.lnk"
   drive close-during "$install_title" "正在解压文件。。。" 60000 || fail "closing: the extraction never began"
   # The exit code -1 as the shell sees it.
@@ -196,7 +169,7 @@ if to_install_page "$work/large.exe" "$(winpath close)"; then
 fi
 
 # --- the full install: the listed process ended, the program started
-desktop=$(ls -d "$WINEPREFIX"/drive_c/users/*/Desktop 2>/dev/null | grep -v Public | head -n 1)
+desktop=$(desktop_folder)
 mkdir -p "$work/full/App" "$base/victim"
 cp "$marker" "$work/full/App/marker.exe"
 cp "$marker" "$base/victim/e2e-victim.exe"

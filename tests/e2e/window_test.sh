@@ -22,6 +22,15 @@ convert "$work/icon-32.png" \( +clone -resize 16x16 \) "$work/icon.ico"
 # Two bands, so a tile's edge can be told: red x 0..19, green 20..46.
 convert -size 47x150 xc:lime -fill red -draw 'rectangle 0,0 19,149' "$work/cover.png"
 printf 'not an icon file' > "$work/bad.ico"
+# One 256-pixel PNG-compressed image, as most modern icons carry: the
+# system's own support draws it with red and blue swapped on some Windows.
+convert -size 256x256 xc:red "$work/icon-256.png"
+python3 - "$work/icon-256.png" "$work/png.ico" <<'PY'
+import struct, sys
+png = open(sys.argv[1], "rb").read()
+entry = struct.pack("<BBBBHHII", 0, 0, 0, 0, 1, 32, len(png), 6 + 16)
+open(sys.argv[2], "wb").write(struct.pack("<HHH", 0, 1, 1) + entry + png)
+PY
 pack() {  # OUT [extra packer options]
   local out=$1
   shift
@@ -31,6 +40,7 @@ pack() {  # OUT [extra packer options]
 pack "$work/setup.exe" --icon "$work/icon.ico" --cover "$work/cover.png"
 pack "$work/bad-icon.exe" --icon "$work/bad.ico" --unshowable-pictures
 pack "$work/no-icon.exe"
+pack "$work/png-icon.exe" --icon "$work/png.ico"
 
 pid=
 start() {  # EXE: starts it and waits for its licence page
@@ -98,6 +108,13 @@ start "$work/setup.exe" && { drive keys "$licence_title" esc; expect_exit "esc o
 start "$work/setup.exe" && { drive keys "$licence_title" space; expect_exit "space on Reject" 0; }
 start "$work/setup.exe" && { drive keys "$licence_title" alt+f4; expect_exit "alt+f4" 0; }
 start "$work/setup.exe" && { drive click-close "$licence_title"; expect_exit "the close button" 0; }
+
+# --- a PNG-compressed icon shows in its own colours
+start "$work/png-icon.exe" && {
+  icon=$(drive caption-icon "$licence_title")
+  drive keys "$licence_title" esc; expect_exit "png icon" 0
+  [ "$icon" = "caption icon centre=FF0000" ] || fail "png icon: the title bar shows '$icon', not red"
+}
 
 # --- no usable icon or cover: the executable's own icon, the plain canvas
 start "$work/no-icon.exe" && {

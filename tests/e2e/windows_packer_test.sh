@@ -145,7 +145,7 @@ fi
 installed="$WINEPREFIX/drive_c/Program Files (x86)/$name"
 [ -f "$installed/数据/配置.ini" ] || fail "数据/配置.ini was not installed"
 [ -f "$installed/started.txt" ] || fail "the program did not start"
-desktop=$(ls -d "$WINEPREFIX"/drive_c/users/*/Desktop 2>/dev/null | grep -v Public | head -n 1)
+desktop=$(desktop_folder)
 rm -rf "${installed:?}" "$desktop/$name.lnk"
 
 finish "windows packer"

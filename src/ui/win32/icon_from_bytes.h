@@ -10,9 +10,10 @@ namespace sfx::win32 {
 // the system cannot make an icon of the image. Cursor files give icons too.
 IconHandle IconFromBytes(ByteView bytes, int width);
 
-// An icon from one image of an icon file: CreateIconFromResourceEx at the
-// size its header gives, then, unless the image has 16 bits per pixel,
-// CreateIconFromResource at the system's size.
+// An icon from one image of an icon file: a PNG-compressed image decoded
+// here into a 32-bit icon with alpha; a bitmap image by
+// CreateIconFromResourceEx at the size its header gives, then, unless it has
+// 16 bits per pixel, CreateIconFromResource at the system's size.
 IconHandle IconFromImage(ByteView image, int width, int height, int bitCount);
 
 inline IconHandle IconFromResource(const IconResource& r) {

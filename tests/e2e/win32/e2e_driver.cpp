@@ -34,10 +34,25 @@
 //                                    the window is too busy to answer, ask it to
 //                                    close as its close button would
 //   e2e_driver wait-progress TITLE N MS   exit 0 once the progress bar reaches N
+//   e2e_driver click-during TITLE NAME TEXT MS   once the status log holds
+//                                    TEXT, or the window is too busy to
+//                                    answer, click control NAME with the mouse
+//   e2e_driver click-at-progress TITLE NAME N MS   once the progress bar
+//                                    reaches N (the extraction runs), click
+//                                    control NAME with the mouse
+//   e2e_driver double-click TITLE NAME   double-click the middle of control NAME
+//   e2e_driver drag TITLE FROM TO    press the mouse on control FROM (or a
+//                                    point X,Y of the window's client area)
+//                                    and release it on control TO
+//   e2e_driver browse TITLE FOLDER MS   press Browse, wait for the folder
+//                                    dialog, select FOLDER in it and press OK
+//                                    ("-": press Cancel); print the dialog's
+//                                    caption
 //   e2e_driver shown-class CLASS     print how many visible top-level windows
 //                                    of CLASS exist
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <cstdlib>
 #include <cstdarg>
@@ -211,7 +226,12 @@ int Keys(HWND window, int count, wchar_t** keys) {
   return 0;
 }
 
-void ClickAt(POINT screen) {
+int Click(HWND window, HWND control);
+
+// Moves the pointer and waits until the system has it there: on a loaded
+// machine the move can take seconds, and a press sent before would land
+// where the pointer was.
+bool MoveTo(POINT screen) {
   const int cx = GetSystemMetrics(SM_CXSCREEN) - 1, cy = GetSystemMetrics(SM_CYSCREEN) - 1;
   INPUT move{};
   move.type = INPUT_MOUSE;
@@ -219,29 +239,207 @@ void ClickAt(POINT screen) {
   move.mi.dy = screen.y * 65535 / cy;
   move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   SendInput(1, &move, sizeof move);
-  // The press must land where the pointer now is, not where it was.
-  WaitUntil(2000, 50, [&] {
+  const bool there = WaitUntil(15000, 20, [&] {
     POINT at{};
     GetCursorPos(&at);
     return at.x == screen.x && at.y == screen.y;
   });
-  INPUT press[2]{};
-  for (auto& i : press) i.type = INPUT_MOUSE;
-  press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(2, press, sizeof press[0]);
+  if (!there) PrintUtf8(Format(L"the pointer never reached %ld,%ld", screen.x, screen.y));
+  return there;
+}
+
+void Button(bool down) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+  SendInput(1, &in, sizeof in);
+}
+
+bool ClickAt(POINT screen) {
+  if (!MoveTo(screen)) return false;
+  Button(true);
+  Button(false);
+  return true;
+}
+
+POINT MiddleOf(HWND control) {
+  RECT r{};
+  GetWindowRect(control, &r);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// A point of the window: a control's middle, or "X,Y" in its client area.
+bool PointOf(HWND window, const std::wstring& where, POINT& at) {
+  if (const auto comma = where.find(L','); comma != std::wstring::npos && where[0] >= L'0' && where[0] <= L'9') {
+    at = {std::wcstol(where.c_str(), nullptr, 10), std::wcstol(where.c_str() + comma + 1, nullptr, 10)};
+    return ClientToScreen(window, &at) != FALSE;
+  }
+  HWND control = ControlNamed(window, where);
+  if (control == nullptr) return false;
+  at = MiddleOf(control);
+  return true;
+}
+
+int DoubleClick(HWND window, HWND control) {
+  if (control == nullptr) return 1;
+  Bring(window);
+  const POINT middle = MiddleOf(control);
+  if (!WaitUntil(5000, 50, [&] { return WindowFromPoint(middle) == control; })) return 1;
+  return ClickAt(middle) && ClickAt(middle) ? 0 : 1;
+}
+
+int Drag(HWND window, const std::wstring& from, const std::wstring& to) {
+  POINT start{}, end{};
+  if (!PointOf(window, from, start) || !PointOf(window, to, end)) return 1;
+  Bring(window);
+  if (!MoveTo(start)) return 1;
+  Button(true);
+  const bool moved = MoveTo(end);
+  Button(false);
+  return moved ? 0 : 1;
+}
+
+bool LogHoldsOrBusy(HWND window, const std::wstring& text, DWORD ms) {
+  HWND log = ControlNamed(window, L"编辑框显示内容");
+  if (log == nullptr) return false;
+  return WaitUntil(ms, 50, [&] {
+    std::wstring buffer(65536, L'\0');
+    DWORD_PTR n = 0;
+    if (SendMessageTimeoutW(log, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
+                            SMTO_ABORTIFHUNG, 100, &n) == 0) {
+      return true;
+    }
+    buffer.resize(n);
+    return buffer.find(text) != std::wstring::npos;
+  });
+}
+
+// A real mouse click on a window that may be too busy to take it now: the
+// press waits in its input queue, as a user's would.
+int ClickDuring(HWND window, const std::wstring& name, const std::wstring& text, DWORD ms) {
+  HWND control = ControlNamed(window, name);
+  if (control == nullptr || !LogHoldsOrBusy(window, text, ms)) return 1;
+  Bring(window);
+  return ClickAt(MiddleOf(control)) ? 0 : 1;
+}
+
+bool ProgressReaches(HWND window, DWORD_PTR want, DWORD ms, DWORD step) {
+  HWND bar = ControlNamed(window, L"进度条1");
+  return bar != nullptr && WaitUntil(ms, step, [&] {
+           DWORD_PTR pos = 0;
+           return SendMessageTimeoutW(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 1000, &pos) != 0 && pos >= want;
+         });
+}
+
+// Clicks as soon as the bar shows the extraction under way, from this one
+// process: starting another would let a short extraction end first.
+int ClickAtProgress(HWND window, const std::wstring& name, DWORD_PTR want, DWORD ms) {
+  HWND control = ControlNamed(window, name);
+  if (control == nullptr || !ProgressReaches(window, want, ms, 5)) return 1;
+  Bring(window);
+  return ClickAt(MiddleOf(control)) ? 0 : 1;
+}
+
+struct DialogQuery {
+  DWORD thread;
+  HWND owner;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchDialog(HWND window, LPARAM param) {
+  auto* q = reinterpret_cast<DialogQuery*>(param);
+  if (window != q->owner && IsWindowVisible(window) && ClassOf(window) == L"#32770") {
+    q->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK MatchTree(HWND child, LPARAM param) {
+  if (ClassOf(child) != WC_TREEVIEWW) return TRUE;
+  *reinterpret_cast<HWND*>(param) = child;
+  return FALSE;
+}
+
+// Selects FOLDER in the folder dialog of another process as its own
+// callback would: the path is written into that process for the message.
+// The dialog fills its tree after it shows; the selection is sent again
+// until it has left the tree's root.
+bool SelectInDialog(HWND dialog, const std::wstring& folder, DWORD ms) {
+  HWND tree = nullptr;
+  EnumChildWindows(dialog, MatchTree, reinterpret_cast<LPARAM>(&tree));
+  if (tree == nullptr) return false;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(dialog, &pid);
+  const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, pid);
+  if (process == nullptr) return false;
+  const SIZE_T bytes = (folder.size() + 1) * sizeof(wchar_t);
+  void* remote = VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  bool selected = false;
+  if (remote != nullptr && WriteProcessMemory(process, remote, folder.c_str(), bytes, nullptr)) {
+    selected = WaitUntil(ms, 200, [&] {
+      DWORD_PTR result = 0;
+      SendMessageTimeoutW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 5000,
+                          &result);
+      const LRESULT caret = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+      return caret != 0 && caret != SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+    });
+  }
+  // The dialog keeps its own copy of what it selected; the memory may go.
+  if (remote != nullptr) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return selected;
+}
+
+// The system's folder dialog, opened by the installer's own Browse button
+// and closed with its own OK or Cancel button.
+int Browse(HWND window, const std::wstring& folder, DWORD ms) {
+  if (Click(window, ControlNamed(window, L"按钮浏览")) != 0) return 1;
+  DialogQuery query{GetWindowThreadProcessId(window, nullptr), window};
+  if (!WaitUntil(ms, 50, [&] {
+        query.found = nullptr;
+        EnumThreadWindows(query.thread, MatchDialog, reinterpret_cast<LPARAM>(&query));
+        return query.found != nullptr;
+      })) {
+    return 1;
+  }
+  HWND dialog = query.found;
+  PrintUtf8(TextOf(dialog));
+  // The dialog answers once it has filled its tree, which can take a while
+  // on a loaded machine (it lists the drives' folders).
+  HWND tree = nullptr;
+  EnumChildWindows(dialog, MatchTree, reinterpret_cast<LPARAM>(&tree));
+  if (tree == nullptr || !WaitUntil(ms, 50, [&] {
+        DWORD_PTR count = 0;
+        return SendMessageTimeoutW(tree, TVM_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 1000, &count) != 0 && count > 0;
+      })) {
+    PrintUtf8(L"the folder dialog never filled its tree");
+    return 1;
+  }
+  if (folder != L"-" && !SelectInDialog(dialog, folder, ms)) {
+    PrintUtf8(L"the folder dialog did not select " + folder);
+    return 1;
+  }
+  HWND button = GetDlgItem(dialog, folder == L"-" ? IDCANCEL : IDOK);
+  if (Click(dialog, button) != 0) {
+    PrintUtf8(L"the folder dialog's button is out of reach: " + ClassOf(WindowFromPoint(MiddleOf(button))) + L" " +
+              TextOf(WindowFromPoint(MiddleOf(button))));
+    return 1;
+  }
+  return WaitUntil(ms, 50, [&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }) ? 0 : 1;
 }
 
 int Click(HWND window, HWND control) {
   if (control == nullptr) return 1;
   Bring(window);
-  RECT r{};
-  GetWindowRect(control, &r);
-  const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  const POINT middle = MiddleOf(control);
   // Nothing may lie over the control when it is pressed.
-  if (!WaitUntil(5000, 50, [&] { return WindowFromPoint(middle) == control; })) return 1;
-  ClickAt(middle);
-  return 0;
+  if (!WaitUntil(15000, 50, [&] { return WindowFromPoint(middle) == control; })) {
+    const HWND above = WindowFromPoint(middle);
+    PrintUtf8(L"something lies over the control: " + ClassOf(above) + L" \"" + TextOf(above) + L"\"");
+    return 1;
+  }
+  return ClickAt(middle) ? 0 : 1;
 }
 
 int ClickClose(HWND window) {
@@ -252,10 +450,7 @@ int ClickClose(HWND window) {
   for (int y = r.top + 2; y < r.top + 40; y += 2) {
     for (int x = r.right - 2; x > r.right - 80; x -= 2) {
       const LRESULT hit = SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y));
-      if (hit == HTCLOSE) {
-        ClickAt({x, y});
-        return 0;
-      }
+      if (hit == HTCLOSE) return ClickAt({x, y}) ? 0 : 1;
     }
   }
   return 1;
@@ -335,19 +530,7 @@ int WatchProgress(HWND window, DWORD ms) {
 // A click on the close button of a window that is busy waits in its queue;
 // posting the same command does the same without needing an answer first.
 int CloseDuring(HWND window, const std::wstring& text, DWORD ms) {
-  HWND log = ControlNamed(window, L"编辑框显示内容");
-  if (log == nullptr) return 1;
-  const bool seen = WaitUntil(ms, 50, [&] {
-    std::wstring buffer(65536, L'\0');
-    DWORD_PTR n = 0;
-    if (SendMessageTimeoutW(log, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
-                            SMTO_ABORTIFHUNG, 100, &n) == 0) {
-      return true;
-    }
-    buffer.resize(n);
-    return buffer.find(text) != std::wstring::npos;
-  });
-  if (!seen) return 1;
+  if (!LogHoldsOrBusy(window, text, ms)) return 1;
   PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   return 0;
 }
@@ -424,15 +607,12 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"close-during" && argc > 4) return CloseDuring(window, argv[3], number(4));
-  if (command == L"wait-progress" && argc > 4) {
-    HWND bar = ControlNamed(window, L"进度条1");
-    if (bar == nullptr) return 1;
-    const DWORD_PTR want = number(3);
-    return WaitUntil(number(4), 50, [&] {
-      DWORD_PTR pos = 0;
-      return SendMessageTimeoutW(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 1000, &pos) != 0 && pos >= want;
-    }) ? 0 : 1;
-  }
+  if (command == L"click-during" && argc > 5) return ClickDuring(window, argv[3], argv[4], number(5));
+  if (command == L"click-at-progress" && argc > 5) return ClickAtProgress(window, argv[3], number(4), number(5));
+  if (command == L"double-click" && argc > 3) return DoubleClick(window, ControlNamed(window, argv[3]));
+  if (command == L"drag" && argc > 4) return Drag(window, argv[3], argv[4]);
+  if (command == L"browse" && argc > 4) return Browse(window, argv[3], number(4));
+  if (command == L"wait-progress" && argc > 4) return ProgressReaches(window, number(3), number(4), 50) ? 0 : 1;
   if (command == L"watch-progress") return WatchProgress(window, number(3));
   if (command == L"caption-icon") return CaptionIcon(window);
   if (command == L"pixels" && argc > 4) return Pixels(ControlNamed(window, argv[3]), argc - 4, argv + 4);

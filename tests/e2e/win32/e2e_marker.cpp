@@ -1,12 +1,19 @@
 // A stand-in for an installed program in the end-to-end tests: it writes
 // the command line it was started with (UTF-8) to started.txt beside its
 // own executable, so a test can tell what the installer started and how.
-// With the argument "stay" it then waits until it is ended from outside.
+// With the argument "stay" it then waits until it is ended from outside;
+// with "hold FILE" it first opens FILE sharing nothing, and keeps it open
+// until it is ended (another program's file in use).
 #include <windows.h>
 
 #include <string>
 
 int wmain(int argc, wchar_t** argv) {
+  const bool hold = argc > 2 && std::wstring(argv[1]) == L"hold";
+  if (hold && CreateFileW(argv[2], GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                          nullptr) == INVALID_HANDLE_VALUE) {
+    return 1;
+  }
   wchar_t self[MAX_PATH] = {};
   const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
   std::wstring path(self, n);
@@ -22,6 +29,6 @@ int wmain(int argc, wchar_t** argv) {
     WriteFile(file, out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
     CloseHandle(file);
   }
-  if (argc > 1 && std::wstring(argv[1]) == L"stay") Sleep(INFINITE);
+  if (hold || (argc > 1 && std::wstring(argv[1]) == L"stay")) Sleep(INFINITE);
   return 0;
 }

@@ -72,21 +72,22 @@ struct ChildQuery {
   HWND found = nullptr;
 };
 
+// Enumeration callbacks are stdcall on 32-bit Windows, which no lambda
+// converts to: a named function serves both builds.
+BOOL CALLBACK MatchChild(HWND child, LPARAM param) {
+  auto* q = reinterpret_cast<ChildQuery*>(param);
+  if (CompareStringOrdinal(ClassOf(child).c_str(), -1, q->className, -1, TRUE) != CSTR_EQUAL) return TRUE;
+  const LONG style = GetWindowLongW(child, GWL_STYLE);
+  if (q->styleBit > 0 && !(style & q->styleBit)) return TRUE;
+  if (q->styleBit < 0 && (style & -q->styleBit)) return TRUE;
+  if (q->caption && TextOf(child) != q->caption) return TRUE;
+  q->found = child;
+  return FALSE;
+}
+
 // The first descendant (in any panel) of the given class, caption and style.
 HWND FindChild(HWND parent, ChildQuery query) {
-  EnumChildWindows(
-      parent,
-      [](HWND child, LPARAM param) -> BOOL {
-        auto* q = reinterpret_cast<ChildQuery*>(param);
-        if (CompareStringOrdinal(ClassOf(child).c_str(), -1, q->className, -1, TRUE) != CSTR_EQUAL) return TRUE;
-        const LONG style = GetWindowLongW(child, GWL_STYLE);
-        if (q->styleBit > 0 && !(style & q->styleBit)) return TRUE;
-        if (q->styleBit < 0 && (style & -q->styleBit)) return TRUE;
-        if (q->caption && TextOf(child) != q->caption) return TRUE;
-        q->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&query));
+  EnumChildWindows(parent, MatchChild, reinterpret_cast<LPARAM>(&query));
   return query.found;
 }
 

@@ -1,10 +1,13 @@
 // The real registry seam and the default folder under Windows (Wine in the
-// test bench): uninstall entries written with the Win32 API into the 64-bit
-// or the 32-bit view of HKLM, earlier installations as real folders.
+// test bench), for the 32-bit and the 64-bit build alike: uninstall entries
+// written with the Win32 API into the 64-bit or the 32-bit view of HKLM,
+// earlier installations as real folders. Both builds find only the 64-bit
+// view's entries, and each leaves the file system as its process sees it.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "host/file_system.h"
@@ -119,6 +122,63 @@ TEST_F(RealRegistryTest, EntryOnlyInThe32BitViewIsNotFound) {
   MakeEarlierFolder();
   EXPECT_EQ(Default(), kProgramFilesX86);
 }
+
+// The machine word of the system folder's kernel32.dll, as this process
+// sees that folder: a 32-bit process on a 64-bit Windows is redirected to the
+// 32-bit system folder, unless redirection was left switched off.
+WORD SystemKernelMachine() {
+  wchar_t folder[MAX_PATH] = {};
+  if (GetSystemDirectoryW(folder, MAX_PATH) == 0) return 0;
+  const HANDLE file = CreateFileW((std::wstring(folder) + L"\\kernel32.dll").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                  nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 0;
+  unsigned char header[4096] = {};
+  DWORD got = 0;
+  ReadFile(file, header, sizeof header, &got, nullptr);
+  CloseHandle(file);
+  if (got < 0x40) return 0;
+  DWORD pe = 0;
+  std::memcpy(&pe, header + 0x3C, sizeof pe);
+  if (pe + 6 > got) return 0;
+  WORD machine = 0;
+  std::memcpy(&machine, header + pe + 4, sizeof machine);
+  return machine;
+}
+
+constexpr WORD kOwnMachine = sizeof(void*) == 8 ? IMAGE_FILE_MACHINE_AMD64 : IMAGE_FILE_MACHINE_I386;
+
+struct RegistryState {
+  const char* name;
+  bool key;
+  bool value;
+  bool folder;
+};
+class RedirectionAfterRegistryTest : public RealRegistryTest, public ::testing::WithParamInterface<RegistryState> {};
+
+// Every way the registry reads can end (no key, no value, a value whose
+// folder exists or not) puts redirection back as it was.
+TEST_P(RedirectionAfterRegistryTest, FileProbeAfterTheReadSeesThisProcesssSystemFolder) {
+  ASSERT_EQ(SystemKernelMachine(), kOwnMachine);
+  UninstallEntry entry(name_, KEY_WOW64_64KEY);
+  if (GetParam().key) {
+    ASSERT_TRUE(entry.Set(GetParam().value ? Uninstaller().c_str() : nullptr));
+  }
+  if (GetParam().folder) MakeEarlierFolder();
+  Default();
+  EXPECT_EQ(SystemKernelMachine(), kOwnMachine);
+  // And a second reading finds things as the first did.
+  Default();
+  EXPECT_EQ(SystemKernelMachine(), kOwnMachine);
+}
+
+constexpr RegistryState kRegistryStates[] = {
+    {"NoEntry", false, false, false},
+    {"EntryWithoutValue", true, false, false},
+    {"EntryWhoseFolderIsGone", true, true, false},
+    {"EntryWithItsFolder", true, true, true},
+};
+INSTANTIATE_TEST_SUITE_P(States, RedirectionAfterRegistryTest, ::testing::ValuesIn(kRegistryStates),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RealRegistryTest, SeamTellsKeyValueAndMissingApartAndReadsChineseAsCodePage936) {
   UninstallEntry entry(name_, KEY_WOW64_64KEY);
