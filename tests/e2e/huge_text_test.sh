@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Page texts far beyond the ordinary, started by the real stubs under Wine
+# Page texts far beyond the ordinary, started by the real stub under Wine
 # (the x86 one through 32-bit Wine), each within seconds and never in the
 # system's crash dialog:
 #   pages:  a licence of 4 MB in ordinary lines shows its page (and the time
@@ -9,10 +9,9 @@
 #           address space can copy, ends that one with the out-of-memory box
 #           and exit code 8; the x64 installer refuses it as too long.
 # Packages are crafted (the packer refuses such texts).
-#   huge_text_test.sh MODE DRIVER CRAFTER WORK_DIR STUB...
+#   huge_text_test.sh MODE STUB DRIVER CRAFTER WORK_DIR
 set -euo pipefail
-mode=$1 driver=$2 crafter=$3 work=$4
-shift 4
+mode=$1 stub=$2 driver=$3 crafter=$4 work=$5
 source "$(dirname "$0")/e2e_lib.sh"
 [ -x "$crafter" ] || { echo "no package crafter at $crafter: nothing to test"; exit 0; }
 rm -rf "$work" && mkdir -p "$work/payload/App"
@@ -59,40 +58,37 @@ expect_box() {  # INSTALLER TITLE TEXT CODE
   expect_exit "$name" "$want" 600
 }
 
-for stub in "$@"; do
-  arch=$(basename "$stub" .exe)
-  arch=${arch##*-}
-  if [ ! -f "$stub" ]; then echo "no stub at $stub: not tried"; continue; fi
-  craft() { "$crafter" "$stub" "$work/app.zip" "$work/$1-$arch.exe" App "licence-file=$work/$2"; }
-  if [ "$mode" = pages ]; then
-    craft lines lines-4MB.txt
-    start=$(date +%s.%N)
-    "$run" "$work/lines-$arch.exe" & pid=$!
-    if drive wait-shown 许可协议 120000; then
-      echo "$arch: the licence page of 4 MB shows after $(seconds_since "$start") s"
-      shown=$(drive get 许可协议 编辑框显示内容)
-      first=${shown%%$'\n'*}
-      [ "$first" = "本软件许可协议是您与软件作者之间的法律协议。Licence terms apply to every copy, 第1条。" ] ||
-        fail "$arch: the licence page starts '$first'"
-      drive keys 许可协议 esc
-      expect_exit "$arch: 4 MB licence" 0
-    else
-      fail "$arch: no licence page for 4 MB"; kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true
-    fi
-    craft one-line one-line-20MB.txt
-    expect_box "$work/one-line-$arch.exe" "$refused" "许可协议或安装说明太长" 0
-    craft tags tags-100MB.txt
-    expect_box "$work/tags-$arch.exe" "$refused" "许可协议或安装说明太长" 0
-    rm -f "$work"/*-"$arch".exe
+arch=$(basename "$stub" .exe)
+arch=${arch##*-}
+craft() { "$crafter" "$stub" "$work/app.zip" "$work/$1-$arch.exe" App "licence-file=$work/$2"; }
+if [ "$mode" = pages ]; then
+  craft lines lines-4MB.txt
+  start=$(date +%s.%N)
+  "$run" "$work/lines-$arch.exe" & pid=$!
+  if drive wait-shown 许可协议 120000; then
+    echo "$arch: the licence page of 4 MB shows after $(seconds_since "$start") s"
+    shown=$(drive get 许可协议 编辑框显示内容)
+    first=${shown%%$'\n'*}
+    [ "$first" = "本软件许可协议是您与软件作者之间的法律协议。Licence terms apply to every copy, 第1条。" ] ||
+      fail "$arch: the licence page starts '$first'"
+    drive keys 许可协议 esc
+    expect_exit "$arch: 4 MB licence" 0
   else
-    craft huge lines-1100MB.txt
-    if [ "$arch" = x86 ]; then
-      expect_box "$work/huge-$arch.exe" "$no_memory" "内存不足，安装程序无法继续" 8
-    else
-      expect_box "$work/huge-$arch.exe" "$refused" "许可协议或安装说明太长" 0
-    fi
-    rm -f "$work/huge-$arch.exe"
+    fail "$arch: no licence page for 4 MB"; kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true
   fi
-done
+  craft one-line one-line-20MB.txt
+  expect_box "$work/one-line-$arch.exe" "$refused" "许可协议或安装说明太长" 0
+  craft tags tags-100MB.txt
+  expect_box "$work/tags-$arch.exe" "$refused" "许可协议或安装说明太长" 0
+  rm -f "$work"/*-"$arch".exe
+else
+  craft huge lines-1100MB.txt
+  if [ "$arch" = x86 ]; then
+    expect_box "$work/huge-$arch.exe" "$no_memory" "内存不足，安装程序无法继续" 8
+  else
+    expect_box "$work/huge-$arch.exe" "$refused" "许可协议或安装说明太长" 0
+  fi
+  rm -f "$work/huge-$arch.exe"
+fi
 rm -f "$work"/*.txt
 finish "huge texts ($mode)"
