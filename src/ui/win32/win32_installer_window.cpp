@@ -14,10 +14,10 @@ using ui::Property;
 
 inline constexpr wchar_t kWindowClass[] = L"SfxkitInstallerWindow";
 constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
 // Adds the next piece of a long display text (PiecewiseText). Timer
 // messages come only when no other message waits, so input goes first.
 constexpr UINT_PTR kTextPieceTimer = 1;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 RECT DesignRect(const ui::ControlDesign& d) { return {d.left, d.top, d.left + d.width, d.top + d.height}; }
 
