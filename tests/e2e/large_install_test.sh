@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# A package past 2 GiB installed end to end by the x64 stub under Wine,
-# driven through its window: the stub reads its image in windows as the
-# shipped x86 stub does, writes the archive into the target folder from
-# them, extracts it and ends with 0. The 2.3 GB file arrives whole, the
-# temporary archive is gone.
-#   large_install_test.sh STUB_X64 DRIVER PACKER WORK_DIR
+# A package past 2 GiB installed end to end by either stub under Wine
+# (the x86 one with its 2 GiB of address space), driven through its
+# window: the stub reads its image in windows, writes the archive into the
+# target folder from them, extracts it and ends with 0. The 2.3 GB file
+# arrives whole, the temporary archive is gone; the installer's time and
+# its process's peak resident memory are printed.
+#   large_install_test.sh STUB DRIVER PACKER WORK_DIR
 set -euo pipefail
 stub=$1 driver=$2 packer=$3 work=$4
 source "$(dirname "$0")/e2e_lib.sh"
@@ -30,9 +31,19 @@ rm -rf "$work/payload"
 drive wait "$licence_title" 600000 >/dev/null || fail "no licence page"
 drive click "$licence_title" 按钮接受
 drive wait "$install_title" 10000 >/dev/null || fail "no install page"
+started=$(date +%s)
 drive click "$install_title" 按钮接受
 code=0
-for _ in $(seq 36000); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+# The process's high-water mark of resident memory, read until it ends
+# (for the x86 stub it counts the emulator's own memory too).
+peak=0
+for _ in $(seq 36000); do
+  kill -0 "$pid" 2>/dev/null || break
+  hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
+  [ "${hwm:-0}" -le "$peak" ] || peak=$hwm
+  sleep 0.1
+done
+echo "installed in $(($(date +%s) - started)) s; peak resident memory $((peak / 1024)) MiB"
 kill -0 "$pid" 2>/dev/null && { fail "the installer is still running after an hour"; kill "$pid" || true; }
 wait "$pid" || code=$?
 [ "$code" = 0 ] || fail "exit code $code after installing"

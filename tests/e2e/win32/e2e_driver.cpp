@@ -91,6 +91,18 @@ HWND WaitFor(const wchar_t* title, DWORD ms) {
   return found;
 }
 
+// Waits until the process of `window` waits for input with none pending:
+// its window is up and its start-up done. A window gets its title before it
+// is shown and its focus set, and a click that comes first can go astray.
+void WaitUntilIdle(HWND window, DWORD ms) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  const HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid);
+  if (process == nullptr) return;
+  WaitForInputIdle(process, ms);
+  CloseHandle(process);
+}
+
 std::wstring TextOf(HWND hwnd) {
   // WM_GETTEXT reaches into the other process; GetWindowText would not.
   std::wstring text(65536, L'\0');
@@ -207,6 +219,7 @@ void SendChar(wchar_t c) {
 }
 
 int Keys(HWND window, int count, wchar_t** keys) {
+  WaitUntilIdle(window, 15000);
   Bring(window);
   for (int i = 0; i < count; ++i) {
     const std::wstring key = keys[i];
@@ -282,6 +295,7 @@ bool PointOf(HWND window, const std::wstring& where, POINT& at) {
 
 int DoubleClick(HWND window, HWND control) {
   if (control == nullptr) return 1;
+  WaitUntilIdle(window, 15000);
   Bring(window);
   const POINT middle = MiddleOf(control);
   if (!WaitUntil(5000, 50, [&] { return WindowFromPoint(middle) == control; })) return 1;
@@ -290,6 +304,7 @@ int DoubleClick(HWND window, HWND control) {
 
 int Drag(HWND window, const std::wstring& from, const std::wstring& to) {
   POINT start{}, end{};
+  WaitUntilIdle(window, 15000);
   if (!PointOf(window, from, start) || !PointOf(window, to, end)) return 1;
   Bring(window);
   if (!MoveTo(start)) return 1;
@@ -431,10 +446,18 @@ int Browse(HWND window, const std::wstring& folder, DWORD ms) {
 
 int Click(HWND window, HWND control) {
   if (control == nullptr) return 1;
+  WaitUntilIdle(window, 15000);
   Bring(window);
-  const POINT middle = MiddleOf(control);
-  // Nothing may lie over the control when it is pressed.
-  if (!WaitUntil(15000, 50, [&] { return WindowFromPoint(middle) == control; })) {
+  // The control where it stays (a window being placed moves), and nothing
+  // over it, before and after the pointer gets there.
+  POINT middle = MiddleOf(control);
+  const bool settled = WaitUntil(15000, 100, [&] {
+    const POINT now = MiddleOf(control);
+    const bool same = now.x == middle.x && now.y == middle.y;
+    middle = now;
+    return same && WindowFromPoint(middle) == control;
+  });
+  if (!settled || !MoveTo(middle) || WindowFromPoint(middle) != control) {
     const HWND above = WindowFromPoint(middle);
     PrintUtf8(L"something lies over the control: " + ClassOf(above) + L" \"" + TextOf(above) + L"\"");
     return 1;
@@ -443,6 +466,7 @@ int Click(HWND window, HWND control) {
 }
 
 int ClickClose(HWND window) {
+  WaitUntilIdle(window, 15000);
   Bring(window);
   RECT r{};
   GetWindowRect(window, &r);
@@ -542,7 +566,12 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argv[1];
   const wchar_t* title = argv[2];
   const auto number = [&](int i) { return argc > i ? static_cast<DWORD>(std::wcstoul(argv[i], nullptr, 10)) : 0; };
-  if (command == L"wait") return WaitFor(title, number(3)) ? 0 : 1;
+  if (command == L"wait") {
+    HWND found = WaitFor(title, number(3));
+    if (found == nullptr) return 1;
+    WaitUntilIdle(found, number(3));
+    return 0;
+  }
   if (command == L"absent") return WaitFor(title, number(3)) ? 1 : 0;
   if (command == L"wait-shown") {
     return WaitUntil(number(3), 20, [&] {
