@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "host/win32/out_of_memory.h"
 #include "text/win32/wide_text.h"
 
 namespace sfx::win32 {
@@ -14,6 +15,9 @@ using ui::Property;
 inline constexpr wchar_t kWindowClass[] = L"SfxkitInstallerWindow";
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
+// Adds the next piece of a long display text (PiecewiseText). Timer
+// messages come only when no other message waits, so input goes first.
+constexpr UINT_PTR kTextPieceTimer = 1;
 
 RECT DesignRect(const ui::ControlDesign& d) { return {d.left, d.top, d.left + d.width, d.top + d.height}; }
 
@@ -181,6 +185,9 @@ Control Win32InstallerWindow::ControlOf(HWND hwnd) const {
 LRESULT Win32InstallerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
+      // An edit box that cannot grow its buffer says so rather than fail
+      // on its own: a text it cannot hold ends the installer plainly.
+      if (HIWORD(wParam) == EN_ERRSPACE) host::win32::EndForLackOfMemory();
       if (HIWORD(wParam) == BN_CLICKED && events_ != nullptr) {
         switch (ControlOf(reinterpret_cast<HWND>(lParam))) {
           case Control::按钮接受: events_->OnAcceptClicked(); return 0;
@@ -211,6 +218,12 @@ LRESULT Win32InstallerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM 
       }
       break;
     }
+    case WM_TIMER:
+      if (wParam == kTextPieceTimer) {
+        if (!displayText_.AddNextPiece(display_)) KillTimer(Handle(), kTextPieceTimer);
+        return 0;
+      }
+      break;
     case WM_SETFONT:
       windowFont_ = reinterpret_cast<HFONT>(wParam);
       return 0;
@@ -314,7 +327,25 @@ void Win32InstallerWindow::Place(Control control, const ui::ControlRect& rect) {
     extractorRect_ = rect;
     return;
   }
-  if (HWND h = HandleOf(control)) MoveWindow(h, rect.left, rect.top, rect.width, rect.height, TRUE);
+  HWND h = HandleOf(control);
+  if (h == nullptr) return;
+  // A box that is moved or resized lays out its whole text again at once;
+  // a long text is taken out first and comes back piece by piece.
+  if (control == Control::编辑框显示内容 && displayText_.Whole()) {
+    std::wstring text = displayText_.TakeOut(display_);
+    MoveWindow(h, rect.left, rect.top, rect.width, rect.height, TRUE);
+    SetDisplayText(std::move(text));
+    return;
+  }
+  MoveWindow(h, rect.left, rect.top, rect.width, rect.height, TRUE);
+}
+
+void Win32InstallerWindow::SetDisplayText(std::wstring text) {
+  if (displayText_.Set(display_, std::move(text))) {
+    SetTimer(Handle(), kTextPieceTimer, USER_TIMER_MINIMUM, nullptr);
+  } else {
+    KillTimer(Handle(), kTextPieceTimer);
+  }
 }
 
 ui::PropertyValue Win32InstallerWindow::GetProperty(Control control, Property property) {
@@ -333,6 +364,7 @@ ui::PropertyValue Win32InstallerWindow::GetProperty(Control control, Property pr
   }
   const ControlKind kind = KindOf(control);
   if (control == Control::窗口 && number == 8) return Ansi(WindowText(h));
+  if (control == Control::编辑框显示内容 && number == 8 && displayText_.Whole()) return Ansi(*displayText_.Whole());
   if (kind == ControlKind::kEditBox && number == 8) return Ansi(WindowText(h));
   if (kind == ControlKind::kButton && number == 10) return Ansi(WindowText(h));
   if (kind == ControlKind::kHyperlink && number == 11) return webAddress_;
@@ -371,7 +403,11 @@ void Win32InstallerWindow::SetProperty(Control control, Property property, const
     return;
   }
   if (kind == ControlKind::kEditBox && number == 8) {
-    (control == Control::编辑框路径 ? path_ : display_).SetText(Wide(AsText(value)));
+    if (control == Control::编辑框显示内容) {
+      SetDisplayText(Wide(AsText(value)));
+    } else {
+      path_.SetText(Wide(AsText(value)));
+    }
   } else if (kind == ControlKind::kButton && number == 10) {
     SetWindowTextW(h, Wide(AsText(value)).c_str());
   } else if (kind == ControlKind::kCanvas && number == 10) {

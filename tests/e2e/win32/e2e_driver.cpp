@@ -6,6 +6,10 @@
 //   e2e_driver wait TITLE MS         exit 0 once a top-level window TITLE exists
 //   e2e_driver absent TITLE MS       exit 0 if no window TITLE appears within MS
 //   e2e_driver gone TITLE MS         exit 0 once window TITLE no longer exists
+//   e2e_driver wait-shown TITLE MS   exit 0 once a window TITLE is visible (a
+//                                    window is found by its title while still
+//                                    hidden, as the installer's is while it
+//                                    fills its page)
 //   e2e_driver text TITLE            print the message box's text
 //   e2e_driver press TITLE ID        press the button ID (1 is OK) of window TITLE
 //   e2e_driver layout TITLE          print the window and its controls in z-order
@@ -581,6 +585,14 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"absent") return WaitFor(title, number(3)) ? 1 : 0;
+  if (command == L"wait-shown") {
+    return WaitUntil(number(3), 20, [&] {
+             const HWND h = FindWindowW(nullptr, title);
+             return h != nullptr && IsWindowVisible(h);
+           })
+               ? 0
+               : 1;
+  }
   if (command == L"gone") return WaitUntil(number(3), 50, [&] { return FindWindowW(nullptr, title) == nullptr; }) ? 0 : 1;
   if (command == L"shown-class") {
     int count = 0;
