@@ -6,6 +6,7 @@
 #include "package/package_tags.h"
 #include "package/package_texts.h"
 #include "package/tag_index.h"
+#include "text/shown_text_limits.h"
 
 namespace sfx::package {
 namespace {
@@ -46,6 +47,12 @@ std::variant<PackageSettings, LoadError> LoadPackage(ImageSource& image, ImageRa
   auto settings = ReadPackage(check.installData, index);
   if (!settings) return damaged;
   if (settings->archive.empty()) return LoadError{exeName + AnsiText(texts::kArchiveRefusal), title};
+  // A page text the display box cannot lay out in reasonable time (or at
+  // all, in the x86 installer's address space) would leave the installer
+  // hanging with no window, so it is refused as plainly as damage is.
+  if (!text::FitsShownText(text::MeasureText(settings->licenceText)) ||
+      !text::FitsShownText(text::MeasureText(settings->installText)))
+    return LoadError{exeName + AnsiText(texts::kTextTooLongRefusal), title};
   return std::move(*settings);
 }
 

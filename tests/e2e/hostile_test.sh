@@ -26,7 +26,7 @@ unescape() { printf '%b' "${1//%/%%}"; }
 while IFS=$'\t' read -r file kind expected what; do
   exe="$work/$file"
   echo "-- $file ($kind): $what"
-  "$run" "$exe" & pid=$!
+  [ "$kind" = install ] || { "$run" "$exe" & pid=$!; }
   case $kind in
     refuse)
       if drive wait "$refusal_title" 30000 >/dev/null; then

@@ -3,7 +3,7 @@
 # opens the fixed web address on both pages, and Accept twice installs the
 # package into a fresh folder under the default one (files, no archive left
 # behind, the desktop shortcut) and ends the installer with 0.
-#   install_test.sh STUB_X64 DRIVER PACKER WORK_DIR COVER_ADDRESS
+#   install_test.sh STUB DRIVER PACKER WORK_DIR COVER_ADDRESS
 set -euo pipefail
 stub=$1 driver=$2 packer=$3 work=$4 address=$5
 source "$(dirname "$0")/e2e_lib.sh"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The real x64 stub under Wine with a package past 2 GiB, read in windows as
-# the shipped x86 stub reads it: a sound installer checks its package and is
-# not refused; one byte changed near the end of the archive (far beyond any
-# single window) gives the refusal box.
-#   large_stub_start_test.sh STUB_X64 DRIVER PACKER WORK_DIR
+# The real stub (either build) under Wine with a package past 2 GiB, read in
+# windows: a sound installer checks its package and is not refused; one
+# byte changed near the end of the archive (far beyond any single window)
+# gives the refusal box.
+#   large_stub_start_test.sh STUB DRIVER PACKER WORK_DIR
 set -euo pipefail
 stub=$1 driver=$2 packer=$3 work=$4
 source "$(dirname "$0")/e2e_lib.sh"

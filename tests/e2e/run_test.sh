@@ -6,7 +6,7 @@
 # Then the full install: the listed running process is ended first (the
 # installer itself never), and the installed program is started by its
 # quoted full path, also under a folder with blanks and Chinese characters.
-#   run_test.sh STUB_X64 DRIVER MARKER PACKER WORK_DIR SHOTS_DIR
+#   run_test.sh STUB DRIVER MARKER PACKER WORK_DIR SHOTS_DIR
 set -euo pipefail
 stub=$1 driver=$2 marker=$3 packer=$4 work=$5 shots=$6
 source "$(dirname "$0")/e2e_lib.sh"

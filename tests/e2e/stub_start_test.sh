@@ -3,7 +3,7 @@
 # it shows the refusal box (its first line is the executable's own name),
 # never its window, and ends with 0 once OK is pressed; a sound
 # installer shows no box but its licence page. Screenshots go to build/shots/.
-#   stub_start_test.sh STUB_X64 DRIVER PACKER SHOTS_DIR WORK_DIR
+#   stub_start_test.sh STUB DRIVER PACKER SHOTS_DIR WORK_DIR
 set -euo pipefail
 stub=$1 driver=$2 packer=$3 shots=$4 work=$5
 source "$(dirname "$0")/e2e_lib.sh"

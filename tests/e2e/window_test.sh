@@ -5,7 +5,7 @@
 # cycles, keys that must do nothing, the install page, and every way of
 # closing the window ending the process with 0. Driven from outside by the
 # driver program; every step waits on a condition with a limit.
-#   window_test.sh STUB_X64 DRIVER PACKER SHOTS_DIR WORK_DIR
+#   window_test.sh STUB DRIVER PACKER SHOTS_DIR WORK_DIR
 set -euo pipefail
 stub=$1 driver=$2 packer=$3 shots=$4 work=$5
 here=$(cd "$(dirname "$0")" && pwd)

@@ -15,7 +15,7 @@ import sys
 # the C runtime as MinGW links it (msvcrt.dll, or the UCRT's API sets).
 SYSTEM_DLLS = {
     "kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "ole32.dll",
-    "oleaut32.dll", "advapi32.dll", "comctl32.dll", "msvcrt.dll",
+    "oleaut32.dll", "advapi32.dll", "comctl32.dll", "usp10.dll", "msvcrt.dll",
 }
 UCRT_API_SET = re.compile(r"^api-ms-win-crt-[a-z0-9-]+-l1-1-0\.dll$")
 

@@ -59,10 +59,6 @@ std::uint32_t Le32(const std::string& b, std::size_t at) {
 void PutLe32(std::string& b, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
 }
-void PutLe16(std::string& b, std::size_t at, std::uint16_t v) {
-  b[at] = static_cast<char>(v);
-  b[at + 1] = static_cast<char>(v >> 8);
-}
 
 // A deflate stream without its final block: the data never ends.
 std::string DeflateWithoutEnd(const std::string& data) {
@@ -178,25 +174,19 @@ int main(int argc, char** argv) {
     PutLe32(image, block + 4, 0);
     c.Started("a block length of 0", image);
   }
+  // PE headers the system loader accepts but the package's search reads
+  // too: a certificate directory that points far past the end (a signature
+  // goes after the block), and bytes after the block as a signature leaves
+  // them. Damage the loader itself refuses never reaches the installer.
   {
     const std::size_t pe = Le32(sound, 0x3C);
+    const bool pe32plus = static_cast<unsigned char>(sound[pe + 24]) == 0x0B && sound[pe + 25] == 0x02;
+    const std::size_t directories = pe + 24 + (pe32plus ? 112 : 96);
     std::string image = sound;
-    PutLe32(image, 0x3C, 0xFFFFFFF0u);
-    c.Started("a PE header offset far past the end", image);
-    image = sound;
-    PutLe16(image, pe + 6, 0xFFFF);
-    c.Started("a section count of 65535", image);
-    image = sound;
-    const auto le16 = [&](std::size_t at) {
-      return static_cast<std::size_t>(static_cast<unsigned char>(sound[at]) | static_cast<unsigned char>(sound[at + 1]) << 8);
-    };
-    const std::size_t sections = pe + 24 + le16(pe + 20);
-    const std::size_t count = le16(pe + 6);
-    PutLe32(image, sections + (count - 1) * 40 + 16, 0xFFFFFFF0u);  // the last section's raw size
-    c.Started("a last section whose raw data runs past 4 GiB", image);
-    image = sound;
-    image[0] = 'Z';
-    c.Started("no MZ signature", image);
+    PutLe32(image, directories + 4 * 8, 0xFFFFFF00u);
+    PutLe32(image, directories + 4 * 8 + 4, 0x1000);
+    c.Started("a certificate directory pointing far past the end", image);
+    c.Started("a signature's bytes after the block", sound + std::string(4096, '\x5A'));
   }
   {
     std::string image = sound;

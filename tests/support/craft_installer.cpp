@@ -2,7 +2,8 @@
 // checks: the end-to-end tests need installers whose ZIP the packer rightly
 // refuses (a spoiled CRC), to see how the installer itself fails.
 //   craft_installer STUB ZIP OUT NAME [KEY=VALUE...]   (UTF-8 texts; keys:
-//   error-page, licence-title, install-title, run)
+//   error-page, licence-title, install-title, run; licence-file and
+//   install-file name files whose bytes are the page texts as they are)
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
     else if (key == "licence-title") settings.licenceTitle = value;
     else if (key == "install-title") settings.installTitle = value;
     else if (key == "run") settings.runAfterInstall = value;
+    else if (key == "licence-file") settings.licenceText = ReadAll(pair.c_str() + eq + 1);
+    else if (key == "install-file") settings.installText = ReadAll(pair.c_str() + eq + 1);
     else {
       std::fprintf(stderr, "craft_installer: unknown key '%s'\n", key.c_str());
       return 2;

@@ -18,6 +18,7 @@
 #include "sfxkit/integrity_salt.h"
 #include "stub_locator.h"
 #include "text_input.h"
+#include "text_size_check.h"
 #include "unzip/archive_start.h"
 #include "utf8_path.h"
 
@@ -137,7 +138,10 @@ package::PackageSettings ReadFields(const BuildRequest& r, const BuildOptions& o
     const std::string path = r.Get(name);
     MappedFile f = MappedFile::Open(path, &error);
     if (!f.ok()) return found.errors.push_back(error);
-    if (auto t = TextFromFile(path, f.bytes(), encoding, &found.errors)) *into = std::move(*t);
+    if (auto t = TextFromFile(path, f.bytes(), encoding, &found.errors)) {
+      CheckShownTextSize(path, *t, found);
+      *into = std::move(*t);
+    }
   };
   // Pictures are small: they are copied, as the installer copies them.
   const auto bytes = [&](const char* name, ByteBuffer* into) {

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "host/win32/out_of_memory.h"
 #include "text/win32/wide_text.h"
 #include "ui/control_properties.h"
 
@@ -15,6 +16,9 @@ using ui::Property;
 inline constexpr wchar_t kWindowClass[] = L"SfxkitInstallerWindow";
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
+// Adds the next piece of a long display text (PiecewiseText). Timer
+// messages come only when no other message waits, so input goes first.
+constexpr UINT_PTR kTextPieceTimer = 1;
 
 RECT DesignRect(const ui::ControlDesign& d) { return {d.left, d.top, d.left + d.width, d.top + d.height}; }
 
@@ -156,6 +160,9 @@ Control Win32InstallerWindow::ControlOf(HWND hwnd) const {
 LRESULT Win32InstallerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
+      // An edit box that cannot grow its buffer says so rather than fail
+      // on its own: a text it cannot hold ends the installer plainly.
+      if (HIWORD(wParam) == EN_ERRSPACE) host::win32::EndForLackOfMemory();
       if (HIWORD(wParam) == BN_CLICKED && events_ != nullptr) {
         switch (ControlOf(reinterpret_cast<HWND>(lParam))) {
           case Control::按钮接受: events_->OnAcceptClicked(); return 0;
@@ -186,6 +193,12 @@ LRESULT Win32InstallerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM 
       }
       break;
     }
+    case WM_TIMER:
+      if (wParam == kTextPieceTimer) {
+        if (!displayText_.AddNextPiece(display_)) KillTimer(Handle(), kTextPieceTimer);
+        return 0;
+      }
+      break;
     case WM_SETFONT:
       windowFont_ = reinterpret_cast<HFONT>(wParam);
       return 0;
@@ -289,7 +302,25 @@ void Win32InstallerWindow::Place(Control control, const ui::ControlRect& rect) {
     extractorRect_ = rect;
     return;
   }
-  if (HWND h = HandleOf(control)) MoveWindow(h, rect.left, rect.top, rect.width, rect.height, TRUE);
+  HWND h = HandleOf(control);
+  if (h == nullptr) return;
+  // A box that is moved or resized lays out its whole text again at once;
+  // a long text is taken out first and comes back piece by piece.
+  if (control == Control::编辑框显示内容 && displayText_.Whole()) {
+    std::wstring text = displayText_.TakeOut(display_);
+    MoveWindow(h, rect.left, rect.top, rect.width, rect.height, TRUE);
+    SetDisplayText(std::move(text));
+    return;
+  }
+  MoveWindow(h, rect.left, rect.top, rect.width, rect.height, TRUE);
+}
+
+void Win32InstallerWindow::SetDisplayText(std::wstring text) {
+  if (displayText_.Set(display_, std::move(text))) {
+    SetTimer(Handle(), kTextPieceTimer, USER_TIMER_MINIMUM, nullptr);
+  } else {
+    KillTimer(Handle(), kTextPieceTimer);
+  }
 }
 
 ui::PropertyValue Win32InstallerWindow::GetProperty(Control control, Property property) {
@@ -303,7 +334,9 @@ ui::PropertyValue Win32InstallerWindow::GetProperty(Control control, Property pr
     case PropertySlot::kTag: return tags_[static_cast<std::size_t>(control)];
     case PropertySlot::kVisible: return h != nullptr && IsWindowVisible(h) != FALSE;
     case PropertySlot::kDisabled: return h != nullptr && IsWindowEnabled(h) == FALSE;
-    case PropertySlot::kText: return Ansi(WindowText(h));
+    case PropertySlot::kText:
+      if (control == Control::编辑框显示内容 && displayText_.Whole()) return Ansi(*displayText_.Whole());
+      return Ansi(WindowText(h));
     case PropertySlot::kWebAddress: return webAddress_;
     case PropertySlot::kProgress: return progressKept_;
     case PropertySlot::kPicture:
@@ -341,10 +374,12 @@ void Win32InstallerWindow::SetProperty(Control control, Property property, const
       if (h) EnableWindow(h, ui::AsTruth(value) ? FALSE : TRUE);
       return;
     case PropertySlot::kText:
-      // The edit boxes draw their own text; the caption and buttons are the
-      // system's window text.
-      if (control == Control::编辑框路径 || control == Control::编辑框显示内容)
-        (control == Control::编辑框路径 ? path_ : display_).SetText(Wide(ui::AsText(value)));
+      // The edit boxes draw their own text (a long page text piece by
+      // piece); the caption and buttons are the system's window text.
+      if (control == Control::编辑框显示内容)
+        SetDisplayText(Wide(ui::AsText(value)));
+      else if (control == Control::编辑框路径)
+        path_.SetText(Wide(ui::AsText(value)));
       else
         SetWindowTextW(h, Wide(ui::AsText(value)).c_str());
       return;

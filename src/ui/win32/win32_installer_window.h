@@ -10,6 +10,7 @@
 #include "ui/window_design.h"
 #include "ui/win32/bound_window.h"
 #include "ui/win32/gdi_handles.h"
+#include "ui/win32/piecewise_text.h"
 #include "ui/win32/self_drawn_controls.h"
 #include "ui/win32/standard_controls.h"
 #include "ui/win32/window_icons.h"
@@ -55,6 +56,7 @@ class Win32InstallerWindow final : public ui::InstallerWindow, private BoundWind
   ui::Control ControlOf(HWND hwnd) const;
   ui::ControlRect RectOf(ui::Control control) const;
   void Place(ui::Control control, const ui::ControlRect& rect);
+  void SetDisplayText(std::wstring text);
   std::vector<ui::Control> CurrentTabCycle() const;
   void MoveFocusAlongCycle(bool backwards);
   void PassFocusOn();
@@ -68,6 +70,7 @@ class Win32InstallerWindow final : public ui::InstallerWindow, private BoundWind
   SelfDrawnControl hyperlink_;
   Button accept_, reject_, browse_;
   EditBox display_, path_;
+  PiecewiseText displayText_;
   ProgressBar progress_;
   WindowIcons icons_;
   GdiObjectHandle controlFont_;

@@ -6,6 +6,10 @@
 //   e2e_driver wait TITLE MS         exit 0 once a top-level window TITLE exists
 //   e2e_driver absent TITLE MS       exit 0 if no window TITLE appears within MS
 //   e2e_driver gone TITLE MS         exit 0 once window TITLE no longer exists
+//   e2e_driver wait-shown TITLE MS   exit 0 once a window TITLE is visible (a
+//                                    window is found by its title while still
+//                                    hidden, as the installer's is while it
+//                                    fills its page)
 //   e2e_driver text TITLE            print the message box's text
 //   e2e_driver press TITLE ID        press the button ID (1 is OK) of window TITLE
 //   e2e_driver layout TITLE          print the window and its controls in z-order
@@ -237,16 +241,21 @@ int Keys(HWND window, int count, wchar_t** keys) {
 
 int Click(HWND window, HWND control);
 
-// Moves the pointer and waits until the system has it there: on a loaded
-// machine the move can take seconds, and a press sent before would land
-// where the pointer was.
-bool MoveTo(POINT screen) {
+// A mouse event at an absolute screen point.
+INPUT MouseAt(POINT screen, DWORD flags) {
   const int cx = GetSystemMetrics(SM_CXSCREEN) - 1, cy = GetSystemMetrics(SM_CYSCREEN) - 1;
-  INPUT move{};
-  move.type = INPUT_MOUSE;
-  move.mi.dx = screen.x * 65535 / cx;
-  move.mi.dy = screen.y * 65535 / cy;
-  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = screen.x * 65535 / cx;
+  in.mi.dy = screen.y * 65535 / cy;
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
+  return in;
+}
+
+// Moves the pointer and waits until the system has it there: on a loaded
+// machine the move can take seconds.
+bool MoveTo(POINT screen) {
+  INPUT move = MouseAt(screen, 0);
   SendInput(1, &move, sizeof move);
   const bool there = WaitUntil(15000, 20, [&] {
     POINT at{};
@@ -257,17 +266,18 @@ bool MoveTo(POINT screen) {
   return there;
 }
 
-void Button(bool down) {
-  INPUT in{};
-  in.type = INPUT_MOUSE;
-  in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+// A press or release that carries its own point: under Wine the pointer can
+// still be moved by a late echo of an earlier position between a move and
+// a press, which would send the press elsewhere.
+void Button(POINT screen, bool down) {
+  INPUT in = MouseAt(screen, down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
   SendInput(1, &in, sizeof in);
 }
 
 bool ClickAt(POINT screen) {
   if (!MoveTo(screen)) return false;
-  Button(true);
-  Button(false);
+  INPUT click[2] = {MouseAt(screen, MOUSEEVENTF_LEFTDOWN), MouseAt(screen, MOUSEEVENTF_LEFTUP)};
+  SendInput(2, click, sizeof click[0]);
   return true;
 }
 
@@ -304,13 +314,15 @@ int Drag(HWND window, const std::wstring& from, const std::wstring& to) {
   if (!PointOf(window, from, start) || !PointOf(window, to, end)) return 1;
   Bring(window);
   if (!MoveTo(start)) return 1;
-  Button(true);
+  Button(start, true);
   const bool moved = MoveTo(end);
-  Button(false);
+  Button(end, false);
   return moved ? 0 : 1;
 }
 
-bool LogHoldsOrBusy(HWND window, const std::wstring& text, DWORD ms) {
+// Waits until the status log holds TEXT or the window is too busy to say;
+// `busy` tells which.
+bool LogHoldsOrBusy(HWND window, const std::wstring& text, DWORD ms, bool* busy = nullptr) {
   HWND log = ControlNamed(window, L"编辑框显示内容");
   if (log == nullptr) return false;
   return WaitUntil(ms, 50, [&] {
@@ -318,6 +330,7 @@ bool LogHoldsOrBusy(HWND window, const std::wstring& text, DWORD ms) {
     DWORD_PTR n = 0;
     if (SendMessageTimeoutW(log, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
                             SMTO_ABORTIFHUNG, 100, &n) == 0) {
+      if (busy) *busy = true;
       return true;
     }
     buffer.resize(n);
@@ -326,10 +339,13 @@ bool LogHoldsOrBusy(HWND window, const std::wstring& text, DWORD ms) {
 }
 
 // A real mouse click on a window that may be too busy to take it now: the
-// press waits in its input queue, as a user's would.
+// press waits in its input queue, as a user's would. A window that answers
+// (waiting inside the run) gets an ordinary click.
 int ClickDuring(HWND window, const std::wstring& name, const std::wstring& text, DWORD ms) {
   HWND control = ControlNamed(window, name);
-  if (control == nullptr || !LogHoldsOrBusy(window, text, ms)) return 1;
+  bool busy = false;
+  if (control == nullptr || !LogHoldsOrBusy(window, text, ms, &busy)) return 1;
+  if (!busy) return Click(window, control);
   Bring(window);
   return ClickAt(MiddleOf(control)) ? 0 : 1;
 }
@@ -569,6 +585,14 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"absent") return WaitFor(title, number(3)) ? 1 : 0;
+  if (command == L"wait-shown") {
+    return WaitUntil(number(3), 20, [&] {
+             const HWND h = FindWindowW(nullptr, title);
+             return h != nullptr && IsWindowVisible(h);
+           })
+               ? 0
+               : 1;
+  }
   if (command == L"gone") return WaitUntil(number(3), 50, [&] { return FindWindowW(nullptr, title) == nullptr; }) ? 0 : 1;
   if (command == L"shown-class") {
     int count = 0;

@@ -7,6 +7,7 @@
 #include "package/package_texts.h"
 #include "package/package_writer.h"
 #include "package/section_reader.h"
+#include "text/shown_text_limits.h"
 
 namespace sfx::package {
 namespace {
@@ -33,6 +34,21 @@ TEST(LoadPackageTest, ArchiveAloneLoadsWithDefaults) {
   EXPECT_EQ(s.licenceTitle, texts::kLicenceTitle);
   EXPECT_EQ(s.installText, texts::kInstallText);
   EXPECT_EQ(s.softwareName, "");
+}
+
+// A page text past what the display box can lay out is refused before the
+// window shows; one at the limit loads. Either text counts.
+TEST(LoadPackageTest, PageTextsTooLongToShowAreRefused) {
+  const std::string longest(text::kMaxShownLineCharacters, 'a');
+  for (const bool licence : {true, false}) {
+    PackageSettings in;
+    (licence ? in.licenceText : in.installText) = longest;
+    EXPECT_TRUE(std::holds_alternative<PackageSettings>(LoadPackage(BuildPackage(in, "PK\3\4"), kExe)));
+    (licence ? in.licenceText : in.installText) = "ok\r\n" + longest + "a";
+    const auto e = ErrorOf(LoadPackage(BuildPackage(in, "PK\3\4"), kExe));
+    EXPECT_EQ(e.message, kExe + std::string(texts::kTextTooLongRefusal)) << licence;
+    EXPECT_EQ(e.title, texts::kLoadErrorTitle);
+  }
 }
 
 TEST(LoadPackageTest, OneChangedByteGivesTheIntegrityMessageWithTheNewText) {

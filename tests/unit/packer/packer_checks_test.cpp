@@ -7,6 +7,7 @@
 
 #include "packer_test_support.h"
 #include "support/case_name.h"
+#include "text/shown_text_limits.h"
 #include "unit/ui/picture_fixtures.h"
 
 namespace sfx::packer::test {
@@ -23,6 +24,55 @@ TEST_F(PackerTest, EveryBadCharacterOfEveryTextIsReportedAtOnce) {
         "licence.txt:2:1: character '\xE2\x98\x83' (U+2603)", "licence.txt:2:6: character '\xF0\x9F\x98\x80'",
         "notice.txt:2:5: byte 0xFF is not UTF-8", "5 problems; nothing was built"})
     EXPECT_NE(o.err.find(expected), std::string::npos) << expected << "\n" << o.err;
+}
+
+// Page texts against the installer's display box: a line or a whole text
+// the installer would refuse is refused with file, size and limit; one it
+// would be slow to take in whole is packed with a warning; one at a limit
+// is packed without a word. Sizes count characters, a Chinese one as one.
+TEST_F(PackerTest, PageTextsTheInstallerCannotShowAreRefusedAndSlowOnesWarned) {
+  const std::string chinese = "\xE8\xAE\xB8";  // 许, one character, two bytes in code page 936
+  // Lines of 60 characters: `characters` is a multiple of 60.
+  const auto lines = [](std::size_t characters, const std::string& unit) {
+    std::string text;
+    const std::string line = [&] {
+      std::string l;
+      for (int i = 0; i < 60; ++i) l += unit;
+      return l + "\n";
+    }();
+    for (std::size_t n = 0; n < characters; n += 60) text += line;
+    return text;
+  };
+  std::string longest;
+  for (std::size_t i = 0; i < text::kMaxShownLineCharacters; ++i) longest += chinese;
+  struct Case {
+    const char* what;
+    std::string text;
+    int code;
+    const char* message;  // in stderr; nullptr: nothing said about the size
+  };
+  const Case cases[] = {
+      {"a line at the limit", "first\n" + longest + "\n", 0, nullptr},
+      {"a line past the limit", "first\n" + longest + "x\n", 2,
+       ":2: a line of 4097 characters; the installer lays out at most 4096 on one line"},
+      {"a text past the limit", lines(4194360, "a"), 2,
+       ": 4194360 characters; the installer shows at most 4194304 in a page"},
+      {"a text slow to take in", lines(262200, chinese), 0,
+       ": 262200 characters; the installer shows the first page at once, but above 262144"},
+      {"an ordinary text", lines(20000, chinese), 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    for (const char* option : {"--licence", "--install-notice"}) {
+      Write("text.txt", c.text);
+      const auto o = Build({"--name", "A", option, Path("text.txt")});
+      EXPECT_EQ(o.code, c.code) << c.what << " " << option << "\n" << o.err;
+      if (c.message) {
+        EXPECT_NE(o.err.find(Path("text.txt") + c.message), std::string::npos) << c.what << "\n" << o.err;
+      } else {
+        EXPECT_EQ(o.err.find("characters"), std::string::npos) << c.what << "\n" << o.err;
+      }
+    }
+  }
 }
 
 TEST_F(PackerTest, TextFilesInCodePage936OrUtf16AreReadToo) {

@@ -1,0 +1,32 @@
+#include "text/shown_text_limits.h"
+
+#include "text/ansi_text.h"
+
+namespace sfx::text {
+
+TextExtent MeasureText(std::string_view cp936) {
+  TextExtent e;
+  std::size_t line = 0, number = 1;
+  const auto lineEnds = [&] {
+    if (line > e.longestLine) e.longestLine = line, e.longestLineAt = number;
+  };
+  for (std::size_t i = 0; i < cp936.size(); ++i) {
+    const char c = cp936[i];
+    if (c == '\n') {
+      lineEnds();
+      line = 0;
+      ++number;
+      continue;
+    }
+    // A line feed is never the second byte of a character, so skipping the
+    // byte after a lead byte cannot miss one.
+    if (IsLeadByte(c) && i + 1 < cp936.size() && cp936[i + 1] != '\n') ++i;
+    if (c == '\r') continue;
+    ++line;
+    ++e.characters;
+  }
+  lineEnds();
+  return e;
+}
+
+}  // namespace sfx::text
