@@ -33,7 +33,7 @@ expect_exit() {  # WHAT CODE [LIMIT]
 
 # The prefix's desktop folder of the user the installers run as.
 desktop_folder() {
-  ls -d "${WINEPREFIX:-$root/build/wineprefix}"/drive_c/users/*/Desktop 2>/dev/null | grep -v Public | head -n 1
+  ls -d "${WINEPREFIX:-$root/build/wineprefix}"/drive_c/users/*/Desktop 2>/dev/null | grep -v Public | head -n 1 || true
 }
 
 # Starts EXE as $pid, accepts the licence and waits for the install page;

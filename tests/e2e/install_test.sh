@@ -39,11 +39,7 @@ opened=$("$root/scripts/wine-web-log")
 [ "$opened" = "$address"$'\n'"$address" ] || fail "cover clicks opened: $(tr '\n' ' ' <<<"$opened")"
 
 drive click "$install_title" 按钮接受
-code=0
-for _ in $(seq 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && { fail "the installer is still running after 60 s"; kill "$pid" || true; }
-wait "$pid" || code=$?
-[ "$code" = 0 ] || fail "exit code $code after installing"
+expect_exit "installing" 0
 
 [ "$(cat "$target/$name/readme.txt" 2>/dev/null)" = $'hello\r' ] || fail "readme.txt not installed"
 [ -f "$target/$name/docs/说明.txt" ] || fail "docs/说明.txt not installed"

@@ -34,8 +34,10 @@ drive wait "$install_title" 10000 >/dev/null || fail "no install page"
 started=$(date +%s)
 drive click "$install_title" 按钮接受
 code=0
-# The process's high-water mark of resident memory, read until it ends
-# (for the x86 stub it counts the emulator's own memory too).
+# The high-water mark of resident memory that /proc gives for the process
+# started, read until it ends. Wine may start the program again in the
+# same process (the x86 stub through its 32-bit loader and the emulator),
+# which resets the mark: a figure to read with that in mind.
 peak=0
 for _ in $(seq 36000); do
   kill -0 "$pid" 2>/dev/null || break

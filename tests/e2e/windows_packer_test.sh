@@ -119,12 +119,17 @@ win build -o whole/setup.exe --arch x64 --dir big --name 大 --level 0 >/dev/nul
   fail "the big installer could not be built"
 archives_before=$(ls "$temp_dir" | grep -c '^sfxkit-archive-' || true)
 "$run" "$sfxkit_exe" extract whole/setup.exe -d 解压大 >/dev/null 2>&1 & pid=$!
+# Under way once the archive's copy or the first folder is there: a loaded
+# machine may see the copy only, and the extraction ends soon after it.
+under_way() {
+  [ -d 解压大/大 ] || [ "$(ls "$temp_dir" | grep -c '^sfxkit-archive-' || true)" != "$archives_before" ]
+}
 for _ in $(seq 600); do
-  [ -d 解压大/大 ] && break
+  under_way && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.02
 done
-if [ -d 解压大/大 ] && kill -0 "$pid" 2>/dev/null; then
+if under_way && kill -0 "$pid" 2>/dev/null; then
   kill -INT "$pid"
   wait "$pid" || true
   [ "$(ls "$temp_dir" | grep -c '^sfxkit-archive-' || true)" = "$archives_before" ] ||
