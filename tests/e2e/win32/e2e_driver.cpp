@@ -547,7 +547,9 @@ int WatchProgress(HWND window, DWORD ms) {
   std::wstring positions;
   DWORD_PTR last = static_cast<DWORD_PTR>(-1);
   int unanswered = 0;
-  WaitUntil(ms, 50, [&] {
+  // Often: a fast extraction moves the bar many times a second, and the
+  // busy window answers between entries only.
+  WaitUntil(ms, 5, [&] {
     if (!IsWindow(window)) return true;
     DWORD_PTR pos = 0;
     if (SendMessageTimeoutW(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 1000, &pos) == 0) {
