@@ -8,8 +8,6 @@
 //   FILE <tab> refuse|licence|install <tab> EXPECTED <tab> WHAT
 // EXPECTED is the box's or the page's text (UTF-8, lines joined by "\n"),
 // or the extraction's result code.
-#include <zlib.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -58,21 +56,6 @@ std::uint32_t Le32(const std::string& b, std::size_t at) {
 }
 void PutLe32(std::string& b, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
-}
-
-// A deflate stream without its final block: the data never ends.
-std::string DeflateWithoutEnd(const std::string& data) {
-  z_stream z{};
-  deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-  std::string out(data.size() + 1024, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  z.avail_in = static_cast<uInt>(data.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_SYNC_FLUSH);
-  out.resize(out.size() - z.avail_out);
-  deflateEnd(&z);
-  return out;
 }
 
 class Catalogue {
@@ -226,7 +209,7 @@ int main(int argc, char** argv) {
     c.Installed("an entry whose CRC-32 does not match", with({e}));
   }
   {
-    std::string cut = BuildZip({FileEntry("cut.txt", DeflateWithoutEnd(std::string(4000, 'c')), 99)});
+    std::string cut = BuildZip({FileEntry("cut.txt", sfx::testing::RawDeflateWithoutEnd(std::string(4000, 'c')), 99)});
     cut[8] = 8;  // deflated, in the local header and the central record
     cut[cut.find("PK\x01\x02") + 10] = 8;
     c.Installed("a deflate stream cut before its last block", cut);

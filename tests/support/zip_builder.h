@@ -45,4 +45,8 @@ std::string UtBlock(std::uint8_t flags, const std::vector<std::int32_t>& times);
 // Any other extra block.
 std::string ExtraBlock(char id0, char id1, const std::string& data);
 
+// Raw deflate data without its final block: every byte is there, the
+// stream never ends.
+std::string RawDeflateWithoutEnd(const std::string& data);
+
 }  // namespace sfx::testing

@@ -15,6 +15,7 @@ namespace sfx {
 namespace {
 
 using sfx::testing::BuildZip;
+using sfx::testing::RawDeflateWithoutEnd;
 using sfx::testing::FileEntry;
 using sfx::testing::FolderEntry;
 using sfx::testing::ZipEntrySpec;
@@ -25,20 +26,6 @@ struct ArchiveCase {
   std::string reason;     // what the packer's refusal holds
   bool installerRefuses;  // false: only the packer checks for it
 };
-
-std::string RawDeflateWithoutEnd(const std::string& data) {
-  z_stream z{};
-  deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&z, static_cast<uLong>(data.size())) + 64, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  z.avail_in = static_cast<uInt>(data.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_SYNC_FLUSH);  // every byte out, but no final block
-  out.resize(out.size() - z.avail_out);
-  deflateEnd(&z);
-  return out;
-}
 
 // One stored entry, then `copies` more central records that all point at its
 // local header, under names of the same length.
