@@ -43,9 +43,9 @@ void Installer::OnRejectClicked() { state_.EndProgram(0); }
 void Installer::OnAcceptClicked() {
   // The page is the Accept button's caption.
   const AnsiText caption = state_.services.window.GetText(Control::按钮接受, Property::kButtonCaption);
-  if (caption == install_texts::kAccept) {
+  if (caption == install::texts::kAccept) {
     ShowInstallPage();
-  } else if (caption == install_texts::kInstall) {
+  } else if (caption == install::texts::kInstall) {
     Install();
   }
 }
@@ -60,8 +60,8 @@ void Installer::ShowInstallPage() {
   const std::int32_t height = window.GetNumber(Control::编辑框显示内容, Property::kHeight);
   window.MoveControl(Control::图片框选择目录, left, top + height);
   window.SetProperty(Control::图片框选择目录, Property::kVisible, true);
-  window.SetProperty(Control::按钮接受, Property::kButtonCaption, AnsiText(install_texts::kInstall));
-  window.SetProperty(Control::按钮拒绝, Property::kButtonCaption, AnsiText(install_texts::kCancel));
+  window.SetProperty(Control::按钮接受, Property::kButtonCaption, AnsiText(install::texts::kInstall));
+  window.SetProperty(Control::按钮拒绝, Property::kButtonCaption, AnsiText(install::texts::kCancel));
   window.SetProperty(Control::窗口, Property::kCaption, state_.settings.installTitle);
   window.SetProperty(Control::编辑框显示内容, Property::kText, state_.settings.installText);
 }
@@ -78,7 +78,7 @@ void Installer::Install() {
 }
 
 void Installer::OnBrowseClicked() {
-  const AnsiText folder = state_.services.shell.BrowseForFolder(AnsiText(install_texts::kBrowseTitle));
+  const AnsiText folder = state_.services.shell.BrowseForFolder(AnsiText(install::texts::kBrowseTitle));
   if (folder.empty()) return;
   state_.services.window.SetProperty(Control::编辑框路径, Property::kText, folder);
 }

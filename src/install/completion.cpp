@@ -11,12 +11,12 @@ ShortcutFields ShortcutFieldsFrom(const AnsiText& shortcutSpec, const AnsiText& 
   ShortcutFields out{field(0), field(1), field(2)};
   if (out.target.empty()) out.target = softwareName + "\\" + softwareName + ".exe";
   if (out.name.empty()) out.name = softwareName;
-  if (out.description.empty()) out.description = softwareName + AnsiText(install_texts::kShortcutDescriptionSuffix);
+  if (out.description.empty()) out.description = softwareName + AnsiText(texts::kShortcutDescriptionSuffix);
   return out;
 }
 
 void CompleteInstallation(InstallerState& state) {
-  if (!AppendStatus(state, AnsiText(install_texts::kCreatingShortcut))) return;
+  if (!AppendStatus(state, AnsiText(texts::kCreatingShortcut))) return;
   const ShortcutFields fields = ShortcutFieldsFrom(state.settings.shortcutSpec, state.settings.softwareName);
   const AnsiText desktop = state.services.shell.GetDesktopFolder();
   // Without a desktop folder the link would land in the current folder,
@@ -25,7 +25,7 @@ void CompleteInstallation(InstallerState& state) {
     state.services.shell.CreateShortcut(desktop + fields.name + ".lnk", state.installDir + fields.target,
                                         fields.description);
   }
-  if (!AppendStatus(state, AnsiText(install_texts::kInstalled))) return;
+  if (!AppendStatus(state, AnsiText(texts::kInstalled))) return;
   if (!state.WindowStillThere()) return;
   state.services.window.SetProperty(ui::Control::窗口, ui::Property::kVisible, false);
   state.services.shell.StartProgram(state.installDir + state.settings.runAfterInstall);

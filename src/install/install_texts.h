@@ -3,7 +3,7 @@
 // (the comment shows each).
 #include <string_view>
 
-namespace sfx::install_texts {
+namespace sfx::install::texts {
 
 // 正在准备安装。。。
 inline constexpr std::string_view kPreparing = "\xD5\xFD\xD4\xDA\xD7\xBC\xB1\xB8\xB0\xB2\xD7\xB0\xA1\xA3\xA1\xA3\xA1\xA3";
@@ -46,4 +46,4 @@ inline constexpr std::string_view kCancel = "\xC8\xA1 \xCF\xFB";
 inline constexpr std::string_view kBrowseTitle =
     "\xC7\xEB\xD1\xA1\xD4\xF1\xD2\xAA\xB0\xB2\xD7\xB0\xB5\xBD\xC4\xBF\xC2\xBC\xCE\xC4\xBC\xFE\xBC\xD0";
 
-}  // namespace sfx::install_texts
+}  // namespace sfx::install::texts

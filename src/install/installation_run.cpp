@@ -17,16 +17,16 @@ using ui::Property;
 // has ended.
 bool GiveFailureAdvice(InstallerState& state) {
   const AnsiText& errorPage = state.settings.errorPage;
-  return AppendStatus(state, AnsiText(install_texts::kNoRights)) &&
-         AppendStatus(state, AnsiText(install_texts::kTryAsAdministrator) + errorPage) &&
-         AppendStatus(state, AnsiText(install_texts::kClickCancel)) && OpenErrorPage(state, errorPage);
+  return AppendStatus(state, AnsiText(texts::kNoRights)) &&
+         AppendStatus(state, AnsiText(texts::kTryAsAdministrator) + errorPage) &&
+         AppendStatus(state, AnsiText(texts::kClickCancel)) && OpenErrorPage(state, errorPage);
 }
 
 // The archive is written; extract it and report. False once the program
 // has ended.
 bool ExtractWrittenArchive(InstallerState& state, const AnsiText& archivePath) {
-  if (!AppendStatus(state, AnsiText(install_texts::kExtracting))) return false;
-  if (!AppendStatus(state, AnsiText(install_texts::kUnpacking))) return false;
+  if (!AppendStatus(state, AnsiText(texts::kExtracting))) return false;
+  if (!AppendStatus(state, AnsiText(texts::kUnpacking))) return false;
   state.installSucceeded = 0;
   unzip::ExtractExtras extras;
   // Repaints only, never input: the bar moves and the window answers the
@@ -41,8 +41,8 @@ bool ExtractWrittenArchive(InstallerState& state, const AnsiText& archivePath) {
   state.installSucceeded = result == unzip::kExtractDone ? 1 : 0;
   const bool reported =
       result == unzip::kExtractDone
-          ? AppendStatus(state, AnsiText(install_texts::kUnpacked))
-          : AppendStatus(state, AnsiText(install_texts::kUnpackFailed) + text::FromInt(result)) &&
+          ? AppendStatus(state, AnsiText(texts::kUnpacked))
+          : AppendStatus(state, AnsiText(texts::kUnpackFailed) + text::FromInt(result)) &&
                 GiveFailureAdvice(state);
   if (!reported) return false;
   // The component has closed the archive whatever the result.
@@ -57,7 +57,7 @@ AnsiText InstallDirFrom(const AnsiText& path) {
 }
 
 AnsiText TempArchivePath(const AnsiText& installDir, const AnsiText& softwareName) {
-  return installDir + softwareName + AnsiText(install_texts::kTempArchiveSuffix);
+  return installDir + softwareName + AnsiText(texts::kTempArchiveSuffix);
 }
 
 host::FileStatus WriteTempArchive(InstallerState& state, const AnsiText& archivePath) {
@@ -86,7 +86,7 @@ void EndListedProcesses(InstallerState& state, const AnsiText& processesToEnd) {
 }
 
 void RunInstallation(InstallerState& state, const AnsiText& path) {
-  if (!AppendStatus(state, AnsiText(install_texts::kPreparing))) return;
+  if (!AppendStatus(state, AnsiText(texts::kPreparing))) return;
   EndListedProcesses(state, state.settings.processesToEnd);
   if (!state.Wait(3000)) return;
   state.installDir = InstallDirFrom(path);
@@ -99,7 +99,7 @@ void RunInstallation(InstallerState& state, const AnsiText& path) {
     ExtractWrittenArchive(state, archivePath);
     return;
   }
-  if (!AppendStatus(state, AnsiText(install_texts::kWriteFailed))) return;
+  if (!AppendStatus(state, AnsiText(texts::kWriteFailed))) return;
   GiveFailureAdvice(state);
 }
 

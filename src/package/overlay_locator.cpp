@@ -19,8 +19,8 @@ bool Fits(std::uint64_t total, std::uint64_t at, std::uint64_t size) { return at
 std::optional<ImageRange> BlockAt(ImageSource& file, std::uint64_t at) {
   if (!Fits(file.Size(), at, 8)) return std::nullopt;
   const ByteView header = file.View(at, 8);
-  if (header.size() != 8 || ReadLe32(header, 0) != 1) return std::nullopt;
-  const std::uint64_t length = ReadLe32(header, 4);
+  if (header.size() != 8 || text::ReadLe32(header, 0) != 1) return std::nullopt;
+  const std::uint64_t length = text::ReadLe32(header, 4);
   if (!Fits(file.Size(), at + 8, length)) return std::nullopt;
   return ImageRange{at + 8, length};
 }
@@ -29,18 +29,18 @@ std::optional<ImageRange> BlockAt(ImageSource& file, std::uint64_t at) {
 
 std::optional<std::uint64_t> OverlayOffset(ByteView h, std::uint64_t fileSize) {
   if (!Fits(h.size(), 0, kDosHeaderSize) || h.substr(0, 2) != "MZ") return std::nullopt;
-  const std::uint64_t pe = ReadLe32(h, kNewHeaderOffsetField);
+  const std::uint64_t pe = text::ReadLe32(h, kNewHeaderOffsetField);
   if (!Fits(h.size(), pe, 4 + kCoffHeaderSize) || h.substr(pe, 4) != ByteView("PE\0\0", 4)) return std::nullopt;
   const std::uint64_t coff = pe + 4;
-  const unsigned sections = ReadLe16(h, coff + 2);
-  const std::uint64_t optionalSize = ReadLe16(h, coff + 16);
+  const unsigned sections = text::ReadLe16(h, coff + 2);
+  const std::uint64_t optionalSize = text::ReadLe16(h, coff + 16);
   const std::uint64_t table = coff + kCoffHeaderSize + optionalSize;
   if (sections == 0 || !Fits(h.size(), table, sections * kSectionHeaderSize)) return std::nullopt;
   std::uint64_t end = 0;
   for (unsigned i = 0; i < sections; ++i) {
     const std::uint64_t at = table + i * kSectionHeaderSize;
-    const std::uint64_t rawSize = ReadLe32(h, at + 16);
-    const std::uint64_t rawPointer = ReadLe32(h, at + 20);
+    const std::uint64_t rawSize = text::ReadLe32(h, at + 16);
+    const std::uint64_t rawPointer = text::ReadLe32(h, at + 20);
     if (rawSize == 0) continue;  // uninitialised data has no bytes in the file
     // A section that claims bytes the file does not have means a truncated
     // or hostile image, not an installer.

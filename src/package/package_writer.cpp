@@ -22,13 +22,13 @@ std::uint64_t PackageSize(const PackageSettings& fields, std::uint64_t archiveSi
 
 ByteBuffer BlockLength(std::uint64_t packageSize) {
   ByteBuffer field;
-  AppendLe32(field, static_cast<std::uint32_t>(packageSize));
+  text::AppendLe32(field, static_cast<std::uint32_t>(packageSize));
   return field;
 }
 
 ByteBuffer PackageBlockWriter::Head(std::uint64_t archiveSize) {
   ByteBuffer head;
-  AppendLe32(head, 1);
+  text::AppendLe32(head, 1);
   head.append(BlockLength(PackageSize(fields_, archiveSize)));
   head.append(tags::kInstallDataStart);
   head.append(tags::kArchiveStart);
@@ -86,8 +86,8 @@ ByteBuffer BuildPackage(const PackageSettings& fields, ByteView archive) {
 ByteBuffer WrapBlock(ByteView package) {
   ByteBuffer out;
   out.reserve(package.size() + 8);
-  AppendLe32(out, 1);
-  AppendLe32(out, static_cast<std::uint32_t>(package.size()));
+  text::AppendLe32(out, 1);
+  text::AppendLe32(out, static_cast<std::uint32_t>(package.size()));
   out.append(package);
   return out;
 }

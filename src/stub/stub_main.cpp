@@ -29,14 +29,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   const auto image =
       sfx::package::win32::MappedImage::Open(sfx::host::win32::OwnExecutablePath(), sfx::package::DefaultImageWindow());
   sfx::package::MemoryImageSource nothing({});
-  sfx::win32::Win32InstallerWindow window(
+  sfx::ui::win32::Win32InstallerWindow window(
       {instance, TEXT(SFX_DEFAULT_ICON), TEXT(SFX_HAND_CURSOR), sfx::app::kCoverWebAddress});
   sfx::app::Installer installer(
       {shell, sfx::host::RealFileSystem(), sfx::host::RealRegistry(), sfx::host::RealProcesses(), window},
       image ? static_cast<sfx::package::ImageSource&>(*image) : nothing);
   sfx::host::RegisterExitRoutine([&installer] { installer.ReleasePackage(); });
 
-  sfx::host::win32::SetPreTranslateHook(&sfx::win32::Win32InstallerWindow::PreTranslateMessage);
+  sfx::host::win32::SetPreTranslateHook(&sfx::ui::win32::Win32InstallerWindow::PreTranslateMessage);
   if (!window.Create(installer)) shell.EndProgram(0);
 
   MSG message;

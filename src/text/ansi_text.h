@@ -13,11 +13,9 @@
 #include "text/byte_buffer.h"
 #include "text/cp936_character.h"
 
-namespace sfx {
+namespace sfx::text {
 
 using AnsiText = std::string;
-
-namespace text {
 
 // A 1-based position or a count of bytes.
 using Position = std::int64_t;
@@ -50,5 +48,10 @@ AnsiText FromBuffer(ByteView buffer);
 
 AnsiText FromInt(std::int32_t value);
 
-}  // namespace text
+}  // namespace sfx::text
+
+namespace sfx {
+// The installer's texts are everywhere; the name is the text room's, spoken
+// without its prefix.
+using text::AnsiText;
 }  // namespace sfx

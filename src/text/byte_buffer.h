@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace sfx {
+namespace sfx::text {
 
 using ByteView = std::string_view;
 using ByteBuffer = std::string;
@@ -34,4 +34,11 @@ inline void AppendLe16(ByteBuffer& out, std::uint16_t v) {
   out.push_back(static_cast<char>(v >> 8));
 }
 
+}  // namespace sfx::text
+
+namespace sfx {
+// Every room passes bytes around; the names are the text room's, spoken
+// everywhere without its prefix.
+using text::ByteBuffer;
+using text::ByteView;
 }  // namespace sfx

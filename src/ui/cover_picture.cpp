@@ -2,7 +2,7 @@
 
 #include "ui/decode_picture.h"
 
-namespace sfx {
+namespace sfx::ui {
 
 CoverPicture::CoverPicture() : decoder_(DecodePicture) {}
 
@@ -24,4 +24,4 @@ const Picture* CoverPicture::Get() {
   return picture_ ? &*picture_ : nullptr;
 }
 
-}  // namespace sfx
+}  // namespace sfx::ui

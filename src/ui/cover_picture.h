@@ -8,7 +8,7 @@
 
 #include "ui/picture.h"
 
-namespace sfx {
+namespace sfx::ui {
 
 // The cover canvas of the installer window, and the button-face colour it
 // shows on a default Windows.
@@ -38,4 +38,4 @@ class CoverPicture {
   std::optional<Picture> picture_;
 };
 
-}  // namespace sfx
+}  // namespace sfx::ui

@@ -3,7 +3,7 @@
 #include "ui/picture_decoders.h"
 #include "ui/picture_format.h"
 
-namespace sfx {
+namespace sfx::ui {
 
 std::optional<Picture> DecodePicture(ByteView bytes) {
   switch (DetectPictureFormat(bytes)) {
@@ -20,4 +20,4 @@ std::optional<Picture> DecodePicture(ByteView bytes) {
   return std::nullopt;
 }
 
-}  // namespace sfx
+}  // namespace sfx::ui

@@ -4,7 +4,7 @@
 
 #include "ui/picture.h"
 
-namespace sfx {
+namespace sfx::ui {
 
 // Recognises the format by the first bytes (BMP, JPEG, PNG, ICO, CUR, GIF,
 // PCX, in that order of testing) and decodes it; icon and cursor files give
@@ -16,4 +16,4 @@ std::optional<Picture> DecodePicture(ByteView bytes);
 inline constexpr int kLargeIconWidth = 32;
 inline constexpr int kSmallIconWidth = 16;
 
-}  // namespace sfx
+}  // namespace sfx::ui

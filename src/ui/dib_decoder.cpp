@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace sfx {
+namespace sfx::ui {
 
 namespace {
 
@@ -28,7 +28,7 @@ unsigned char U8(ByteView b, std::size_t at) { return static_cast<unsigned char>
 
 bool ParseHeader(ByteView dib, DibHeader& h) {
   if (dib.size() < 4) return false;
-  h.headerSize = ReadLe32(dib, 0);
+  h.headerSize = text::ReadLe32(dib, 0);
   const bool core = h.headerSize == 12;
   switch (h.headerSize) {
     case 12: case 40: case 52: case 56: case 64: case 108: case 124: break;
@@ -37,15 +37,15 @@ bool ParseHeader(ByteView dib, DibHeader& h) {
   if (dib.size() < h.headerSize) return false;
   std::size_t colourCount = 0;
   if (core) {
-    h.width = ReadLe16(dib, 4);
-    h.height = ReadLe16(dib, 6);
-    h.bitCount = ReadLe16(dib, 10);
+    h.width = text::ReadLe16(dib, 4);
+    h.height = text::ReadLe16(dib, 6);
+    h.bitCount = text::ReadLe16(dib, 10);
   } else {
-    h.width = static_cast<std::int32_t>(ReadLe32(dib, 4));
-    h.height = static_cast<std::int32_t>(ReadLe32(dib, 8));
-    h.bitCount = ReadLe16(dib, 14);
-    h.compression = ReadLe32(dib, 16);
-    colourCount = ReadLe32(dib, 32);
+    h.width = static_cast<std::int32_t>(text::ReadLe32(dib, 4));
+    h.height = static_cast<std::int32_t>(text::ReadLe32(dib, 8));
+    h.bitCount = text::ReadLe16(dib, 14);
+    h.compression = text::ReadLe32(dib, 16);
+    colourCount = text::ReadLe32(dib, 32);
   }
   std::size_t at = h.headerSize;
   switch (h.bitCount) {
@@ -61,7 +61,7 @@ bool ParseHeader(ByteView dib, DibHeader& h) {
       if (dib.size() < at + maskBytes) return false;
       at += maskBytes;
     }
-    h.masks = {ReadLe32(dib, 40), ReadLe32(dib, 44), ReadLe32(dib, 48)};
+    h.masks = {text::ReadLe32(dib, 40), text::ReadLe32(dib, 44), text::ReadLe32(dib, 48)};
   } else if (h.compression == kRle8) {
     if (h.bitCount != 8 || h.height < 0) return false;
   } else if (h.compression == kRle4) {
@@ -122,13 +122,13 @@ bool DecodeRows(ByteView dib, std::size_t pixelOffset, const DibHeader& h, std::
         case 4: p = h.palette[(U8(row, x / 2) >> (x % 2 ? 0 : 4)) & 0xF]; break;
         case 8: p = h.palette[U8(row, x)]; break;
         case 16: {
-          const std::uint32_t v = ReadLe16(row, x * 2);
+          const std::uint32_t v = text::ReadLe16(row, x * 2);
           p = Argb(0xFF, Channel(v, h.masks[0]), Channel(v, h.masks[1]), Channel(v, h.masks[2]));
           break;
         }
         case 24: p = Argb(0xFF, U8(row, x * 3 + 2), U8(row, x * 3 + 1), U8(row, x * 3)); break;
         case 32: {
-          const std::uint32_t v = ReadLe32(row, x * 4);
+          const std::uint32_t v = text::ReadLe32(row, x * 4);
           p = Argb(v >> 24, Channel(v, h.masks[0]), Channel(v, h.masks[1]), Channel(v, h.masks[2]));
           break;
         }
@@ -191,7 +191,7 @@ std::optional<Picture> DecodeBmp(ByteView file) {
   const ByteView dib = file.substr(kFileHeaderSize);
   DibHeader h;
   if (!ParseHeader(dib, h)) return std::nullopt;
-  const std::uint32_t offBits = ReadLe32(file, 10);
+  const std::uint32_t offBits = text::ReadLe32(file, 10);
   // Writers that leave the offset 0 mean "right after the colour table".
   const std::size_t pixelOffset = offBits == 0 ? h.colourTableEnd : std::size_t{offBits} - std::min<std::size_t>(offBits, kFileHeaderSize);
   Picture out = MakePicture(PictureKind::kBitmap, static_cast<int>(h.width),
@@ -237,4 +237,4 @@ std::optional<Picture> DecodeIconBitmap(ByteView dib) {
   return out;
 }
 
-}  // namespace sfx
+}  // namespace sfx::ui

@@ -5,7 +5,7 @@
 
 #include "ui/picture.h"
 
-namespace sfx {
+namespace sfx::ui {
 
 // Decodes a BMP file (14-byte file header, then the bitmap). Headers of 12,
 // 40, 52, 56, 64, 108 and 124 bytes; 1, 4, 8, 16, 24 and 32 bits per pixel;
@@ -19,4 +19,4 @@ std::optional<Picture> DecodeBmp(ByteView file);
 // its alpha instead.
 std::optional<Picture> DecodeIconBitmap(ByteView dib);
 
-}  // namespace sfx
+}  // namespace sfx::ui

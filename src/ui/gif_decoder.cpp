@@ -6,7 +6,7 @@
 
 #include "ui/picture_decoders.h"
 
-namespace sfx {
+namespace sfx::ui {
 
 namespace {
 
@@ -115,4 +115,4 @@ std::optional<Picture> DecodeGif(ByteView file) {
   }
 }
 
-}  // namespace sfx
+}  // namespace sfx::ui

@@ -1,7 +1,7 @@
 #include "ui/icon_file.h"
 #include "ui/picture_decoders.h"
 
-namespace sfx {
+namespace sfx::ui {
 
 std::optional<Picture> DecodeIconFile(ByteView file, int width) {
   const std::optional<IconImage> image = SelectIconImage(file, width);
@@ -14,4 +14,4 @@ std::optional<Picture> DecodeIconFile(ByteView file, int width) {
   return picture;
 }
 
-}  // namespace sfx
+}  // namespace sfx::ui

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace sfx {
+namespace sfx::ui {
 
 namespace {
 
@@ -24,9 +24,9 @@ bool IsPngImage(ByteView image) { return image.substr(0, 8) == ByteView(kPngSign
 
 std::optional<IconImage> SelectIconImage(ByteView file, int width) {
   if (file.size() < kHeaderSize) return std::nullopt;
-  const std::uint16_t type = ReadLe16(file, 2);
-  const std::uint16_t count = ReadLe16(file, 4);
-  if (ReadLe16(file, 0) != 0 || (type != 1 && type != 2) || count < 1) return std::nullopt;
+  const std::uint16_t type = text::ReadLe16(file, 2);
+  const std::uint16_t count = text::ReadLe16(file, 4);
+  if (text::ReadLe16(file, 0) != 0 || (type != 1 && type != 2) || count < 1) return std::nullopt;
   if (file.size() < kHeaderSize + std::size_t{count} * kEntrySize) return std::nullopt;
 
   std::size_t chosen = kHeaderSize + (std::size_t{count} - 1) * kEntrySize;
@@ -40,8 +40,8 @@ std::optional<IconImage> SelectIconImage(ByteView file, int width) {
     }
   }
 
-  const std::uint64_t size = ReadLe32(file, chosen + 8);
-  const std::uint64_t offset = ReadLe32(file, chosen + 12);
+  const std::uint64_t size = text::ReadLe32(file, chosen + 8);
+  const std::uint64_t offset = text::ReadLe32(file, chosen + 12);
   if (offset > file.size() || size > file.size() - offset) return std::nullopt;
   IconImage image;
   image.data = file.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(size));
@@ -55,14 +55,14 @@ std::optional<IconImage> SelectIconImage(ByteView file, int width) {
     image.width = static_cast<int>(w);
     image.height = static_cast<int>(h);
   } else {
-    if (image.data.size() < kInfoHeaderSize || ReadLe32(image.data, 0) < kInfoHeaderSize) {
+    if (image.data.size() < kInfoHeaderSize || text::ReadLe32(image.data, 0) < kInfoHeaderSize) {
       return std::nullopt;
     }
-    image.width = static_cast<std::int32_t>(ReadLe32(image.data, 4));
-    image.height = static_cast<std::int32_t>(ReadLe32(image.data, 8)) / 2;
+    image.width = static_cast<std::int32_t>(text::ReadLe32(image.data, 4));
+    image.height = static_cast<std::int32_t>(text::ReadLe32(image.data, 8)) / 2;
   }
-  image.bitCount = ReadLe16(image.data, 14);
+  image.bitCount = text::ReadLe16(image.data, 14);
   return image;
 }
 
-}  // namespace sfx
+}  // namespace sfx::ui

@@ -7,7 +7,7 @@
 
 #include "text/byte_buffer.h"
 
-namespace sfx {
+namespace sfx::ui {
 
 struct IconImage {
   ByteView data;     // the selected image's bytes, inside the file
@@ -27,4 +27,4 @@ bool IsPngImage(ByteView image);
 // `file`.
 std::optional<IconImage> SelectIconImage(ByteView file, int width);
 
-}  // namespace sfx
+}  // namespace sfx::ui

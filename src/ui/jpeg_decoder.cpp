@@ -11,7 +11,7 @@
 
 #include "ui/picture_decoders.h"
 
-namespace sfx {
+namespace sfx::ui {
 
 namespace {
 
@@ -109,4 +109,4 @@ std::optional<Picture> DecodeJpeg(ByteView file) {
   return result;
 }
 
-}  // namespace sfx
+}  // namespace sfx::ui

@@ -2,7 +2,7 @@
 
 #include "ui/picture_decoders.h"
 
-namespace sfx {
+namespace sfx::ui {
 
 namespace {
 
@@ -43,10 +43,10 @@ std::optional<Picture> DecodePcx(ByteView file) {
   const bool trueColour = eightBit && planes == 3;
   const bool colour256 = eightBit && planes == 1;
   if (!(colour256 || trueColour || (mono && planes == 1))) return std::nullopt;
-  const int xMin = ReadLe16(file, 4), yMin = ReadLe16(file, 6);
-  const int xMax = ReadLe16(file, 8), yMax = ReadLe16(file, 10);
+  const int xMin = text::ReadLe16(file, 4), yMin = text::ReadLe16(file, 6);
+  const int xMax = text::ReadLe16(file, 8), yMax = text::ReadLe16(file, 10);
   const std::int64_t width = std::int64_t{xMax} - xMin + 1, height = std::int64_t{yMax} - yMin + 1;
-  const std::size_t bytesPerLine = ReadLe16(file, 66);
+  const std::size_t bytesPerLine = text::ReadLe16(file, 66);
   if (!AcceptableSize(width, height) || bytesPerLine * 8 < static_cast<std::size_t>(width) * bits) {
     return std::nullopt;
   }
@@ -89,4 +89,4 @@ std::optional<Picture> DecodePcx(ByteView file) {
   return out;
 }
 
-}  // namespace sfx
+}  // namespace sfx::ui

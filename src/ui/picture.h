@@ -11,7 +11,7 @@
 
 #include "text/byte_buffer.h"
 
-namespace sfx {
+namespace sfx::ui {
 
 enum class PictureKind {
   kBitmap,  // BMP, JPEG, PCX, first image of a GIF: drawn opaque
@@ -82,4 +82,4 @@ inline Picture ClearTransparentColours(Picture p) {
   return p;
 }
 
-}  // namespace sfx
+}  // namespace sfx::ui

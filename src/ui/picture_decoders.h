@@ -7,7 +7,7 @@
 #include "ui/dib_decoder.h"
 #include "ui/picture.h"
 
-namespace sfx {
+namespace sfx::ui {
 
 // 32-bit with alpha: palettes, grey, 16-bit channels and tRNS all expanded.
 std::optional<Picture> DecodePng(ByteView file);
@@ -27,4 +27,4 @@ std::optional<Picture> DecodePcx(ByteView file);
 // with its mask, or a PNG image with its alpha.
 std::optional<Picture> DecodeIconFile(ByteView file, int width);
 
-}  // namespace sfx
+}  // namespace sfx::ui

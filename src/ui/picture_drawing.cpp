@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace sfx {
+namespace sfx::ui {
 
 PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
   PixelRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -51,4 +51,4 @@ std::vector<std::uint32_t> ComposeTiled(const Picture* picture, int width, int h
   return out;
 }
 
-}  // namespace sfx
+}  // namespace sfx::ui

@@ -6,7 +6,7 @@
 
 #include "ui/picture.h"
 
-namespace sfx {
+namespace sfx::ui {
 
 struct PixelRect {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -40,4 +40,4 @@ std::vector<std::uint32_t> ComposeOnBackground(const Picture& picture, Rgb backg
 std::vector<std::uint32_t> ComposeTiled(const Picture* picture, int width, int height,
                                         Rgb background, const PixelRect& area);
 
-}  // namespace sfx
+}  // namespace sfx::ui

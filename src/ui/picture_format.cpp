@@ -1,6 +1,6 @@
 #include "ui/picture_format.h"
 
-namespace sfx {
+namespace sfx::ui {
 
 namespace {
 unsigned char Byte(ByteView b, std::size_t at) { return static_cast<unsigned char>(b[at]); }
@@ -13,8 +13,8 @@ PictureFormat DetectPictureFormat(ByteView b) {
   if (Byte(b, 0) == 0x89 && Byte(b, 1) == 0x50 && Byte(b, 2) == 0x4E && Byte(b, 3) == 0x47) {
     return PictureFormat::kPng;
   }
-  if (ReadLe16(b, 0) == 0 && ReadLe16(b, 2) == 1 && ReadLe16(b, 4) >= 1) return PictureFormat::kIco;
-  if (ReadLe16(b, 0) == 0 && ReadLe16(b, 2) == 2 && ReadLe16(b, 4) >= 1) return PictureFormat::kCur;
+  if (text::ReadLe16(b, 0) == 0 && text::ReadLe16(b, 2) == 1 && text::ReadLe16(b, 4) >= 1) return PictureFormat::kIco;
+  if (text::ReadLe16(b, 0) == 0 && text::ReadLe16(b, 2) == 2 && text::ReadLe16(b, 4) >= 1) return PictureFormat::kCur;
   if (b.substr(0, 6) == "GIF87a" || b.substr(0, 6) == "GIF89a") return PictureFormat::kGif;
   // PCX: manufacturer 0x0A, version, encoding 1 (run-length), bits per pixel.
   if (Byte(b, 0) == 0x0A && Byte(b, 1) <= 5 && Byte(b, 2) == 1 && Byte(b, 3) == 8) {
@@ -26,4 +26,4 @@ PictureFormat DetectPictureFormat(ByteView b) {
   return PictureFormat::kNone;
 }
 
-}  // namespace sfx
+}  // namespace sfx::ui

@@ -2,7 +2,7 @@
 // Recognising a picture file by its first bytes.
 #include "text/byte_buffer.h"
 
-namespace sfx {
+namespace sfx::ui {
 
 enum class PictureFormat { kNone, kBmp, kJpeg, kPng, kIco, kCur, kGif, kPcx256, kPcxMono };
 
@@ -10,4 +10,4 @@ enum class PictureFormat { kNone, kBmp, kJpeg, kPng, kIco, kCur, kGif, kPcx256, 
 // 8 bytes are no picture at all.
 PictureFormat DetectPictureFormat(ByteView bytes);
 
-}  // namespace sfx
+}  // namespace sfx::ui

@@ -9,7 +9,7 @@
 
 #include "ui/picture_decoders.h"
 
-namespace sfx {
+namespace sfx::ui {
 
 namespace {
 
@@ -128,4 +128,4 @@ std::optional<Picture> DecodePng(ByteView file) {
   return result;
 }
 
-}  // namespace sfx
+}  // namespace sfx::ui

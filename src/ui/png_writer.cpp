@@ -7,7 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 
-namespace sfx {
+namespace sfx::ui {
 
 namespace {
 
@@ -65,4 +65,4 @@ bool WriteRgbPng(const std::string& path, const std::vector<std::uint32_t>& pixe
   return written && closed;
 }
 
-}  // namespace sfx
+}  // namespace sfx::ui

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace sfx {
+namespace sfx::ui {
 
 // Writes `pixels` (0xAARRGGBB words, top row first) as an 8-bit RGB PNG; the
 // alpha byte is left out. False when the file cannot be written.
@@ -14,4 +14,4 @@ bool WriteRgbPng(const std::string& path, const std::vector<std::uint32_t>& pixe
 // The same PNG file's bytes into `out`; false when the pixels do not fit the size.
 bool EncodeRgbPng(const std::vector<std::uint32_t>& pixels, int width, int height, std::string* out);
 
-}  // namespace sfx
+}  // namespace sfx::ui

@@ -5,8 +5,8 @@
 namespace sfx::unzip {
 
 ArchiveStart JudgeArchiveStart(ByteView head) {
-  if (head.size() < kArchiveStartBytes || ReadLe32(head, 0) != 0x04034B50) return ArchiveStart::kNoLocalHeader;
-  if (static_cast<std::int32_t>(ReadLe32(head, 24)) < 1) return ArchiveStart::kFirstNameEmpty;
+  if (head.size() < kArchiveStartBytes || text::ReadLe32(head, 0) != 0x04034B50) return ArchiveStart::kNoLocalHeader;
+  if (static_cast<std::int32_t>(text::ReadLe32(head, 24)) < 1) return ArchiveStart::kFirstNameEmpty;
   return ArchiveStart::kAccepted;
 }
 

@@ -26,7 +26,7 @@ void ApplyExtendedTimestamp(ByteView extra, ZipEntryInfo& info) {
   if (n <= 4) return;
   std::size_t p = 0;
   for (;;) {
-    const std::size_t size = ReadLe16(extra, p + 2);
+    const std::size_t size = text::ReadLe16(extra, p + 2);
     if (extra[p] == 'U' && extra[p + 1] == 'T') {
       // The block ends where its size says, or at the end of the field.
       const std::size_t end = std::min(n, p + 4 + size);
@@ -37,7 +37,7 @@ void ApplyExtendedTimestamp(ByteView extra, ZipEntryInfo& info) {
       for (int bit = 0; bit < 3; ++bit) {
         if (!(flags & (1u << bit))) continue;
         if (at + 4 > end) return;
-        const auto seconds = static_cast<std::int32_t>(ReadLe32(extra, at));
+        const auto seconds = static_cast<std::int32_t>(text::ReadLe32(extra, at));
         at += 4;
         if (auto t = CalendarToFileTime(UnixTimeToCalendar(seconds))) *targets[bit] = *t;
       }

@@ -54,7 +54,7 @@ bool EndRecordComplete(ArchiveStream& stream) {
   }
   const std::size_t at = bytes.rfind(std::string_view("PK\x05\x06", 4));
   if (at == std::string::npos || at + kRecord > bytes.size()) return false;
-  const std::uint32_t commentLength = ReadLe16(bytes, at + 20);
+  const std::uint32_t commentLength = text::ReadLe16(bytes, at + 20);
   return at + kRecord + commentLength <= bytes.size();
 }
 

@@ -20,6 +20,16 @@
 namespace sfx::packer {
 namespace {
 
+using ui::ComposeTiled;
+using ui::CoverPicture;
+using ui::EncodeRgbPng;
+using ui::kCoverHeight;
+using ui::kCoverWidth;
+using ui::kDefaultButtonFace;
+using ui::Picture;
+using ui::PixelRect;
+using ui::Rgb;
+
 struct PreviewRequest {
   std::string installer;
   std::string cover;

@@ -52,9 +52,9 @@ std::string CheckSoftwareName(const AnsiText& name) {
 }
 
 void CheckIcon(const std::string& path, ByteView bytes, Findings& findings) {
-  for (const int width : {kLargeIconWidth, kSmallIconWidth}) {
-    if (!DecodeIconFile(bytes, width)) {
-      findings.errors.push_back(path + ": gives the installer no " + (width == kLargeIconWidth ? "large" : "small") +
+  for (const int width : {ui::kLargeIconWidth, ui::kSmallIconWidth}) {
+    if (!ui::DecodeIconFile(bytes, width)) {
+      findings.errors.push_back(path + ": gives the installer no " + (width == ui::kLargeIconWidth ? "large" : "small") +
                                 " icon (an .ico file whose images are undamaged is needed)");
       return;
     }
@@ -62,16 +62,16 @@ void CheckIcon(const std::string& path, ByteView bytes, Findings& findings) {
 }
 
 void CheckCover(const std::string& path, ByteView bytes, Findings& findings) {
-  const auto picture = DecodePicture(bytes);
+  const auto picture = ui::DecodePicture(bytes);
   if (!picture) {
     findings.errors.push_back(path +
                               ": not a picture the installer can show (BMP, JPEG, PNG, GIF, ICO, CUR or PCX, undamaged)");
     return;
   }
-  if (picture->width == kCoverWidth && picture->height == kCoverHeight) return;
+  if (picture->width == ui::kCoverWidth && picture->height == ui::kCoverHeight) return;
   std::string how;
-  if (picture->width < kCoverWidth || picture->height < kCoverHeight) how = "repeated from the top-left corner to fill";
-  if (picture->width > kCoverWidth || picture->height > kCoverHeight)
+  if (picture->width < ui::kCoverWidth || picture->height < ui::kCoverHeight) how = "repeated from the top-left corner to fill";
+  if (picture->width > ui::kCoverWidth || picture->height > ui::kCoverHeight)
     how += std::string(how.empty() ? "" : " and ") + "cut at the right and bottom edges of";
   findings.warnings.push_back(path + ": is " + std::to_string(picture->width) + " x " + std::to_string(picture->height) +
                               ", not 94 x 300; the installer shows it unscaled, " + how +

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-namespace sfx::win32 {
+namespace sfx::ui::win32 {
 
 BoundWindow* BoundWindow::FromHandle(HWND hwnd) {
   // Only our own classes keep an object in the user data.
@@ -64,4 +64,4 @@ bool RegisterBoundClass(HINSTANCE instance, const wchar_t* name, HBRUSH backgrou
   return RegisterClassExW(&wc) != 0;
 }
 
-}  // namespace sfx::win32
+}  // namespace sfx::ui::win32

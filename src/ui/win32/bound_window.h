@@ -3,7 +3,7 @@
 // binds the object on WM_NCCREATE and unbinds it on WM_NCDESTROY.
 #include <windows.h>
 
-namespace sfx::win32 {
+namespace sfx::ui::win32 {
 
 class BoundWindow {
  public:
@@ -37,4 +37,4 @@ class BoundWindow {
 // Registers a window class served by BoundWindow::Procedure (once per name).
 bool RegisterBoundClass(HINSTANCE instance, const wchar_t* name, HBRUSH background, HICON icon, HICON smallIcon);
 
-}  // namespace sfx::win32
+}  // namespace sfx::ui::win32

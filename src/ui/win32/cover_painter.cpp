@@ -3,7 +3,7 @@
 #include "ui/win32/icon_from_bytes.h"
 #include "ui/win32/picture_painter.h"
 
-namespace sfx::win32 {
+namespace sfx::ui::win32 {
 
 void CoverPainter::Paint(HDC dc, int width, int height, COLORREF background, const RECT& repaint) {
   const Picture* picture = cover_.Get();
@@ -14,4 +14,4 @@ void CoverPainter::Paint(HDC dc, int width, int height, COLORREF background, con
   PaintTiled(dc, picture, icon_.Get(), width, height, background, repaint);
 }
 
-}  // namespace sfx::win32
+}  // namespace sfx::ui::win32

@@ -4,7 +4,7 @@
 #include "ui/cover_picture.h"
 #include "ui/win32/gdi_handles.h"
 
-namespace sfx::win32 {
+namespace sfx::ui::win32 {
 
 // What the cover canvas paints: the cover picture (decoded once per setting)
 // tiled on the canvas's background colour. The window keeps one and calls
@@ -27,4 +27,4 @@ class CoverPainter {
   bool iconTried_ = false;
 };
 
-}  // namespace sfx::win32
+}  // namespace sfx::ui::win32

@@ -5,7 +5,7 @@
 
 #include "host/win32/scoped_handles.h"
 
-namespace sfx::win32 {
+namespace sfx::ui::win32 {
 
 template <typename Handle, BOOL(WINAPI* Free)(Handle)>
 struct FreedByTraits {
@@ -20,4 +20,4 @@ using IconHandle = host::win32::ScopedHandle<FreedByTraits<HICON, DestroyIcon>>;
 using GdiObjectHandle = host::win32::ScopedHandle<FreedByTraits<HGDIOBJ, DeleteGdiObject>>;  // bitmaps, brushes, fonts
 using MemoryDcHandle = host::win32::ScopedHandle<FreedByTraits<HDC, DeleteDC>>;
 
-}  // namespace sfx::win32
+}  // namespace sfx::ui::win32

@@ -6,7 +6,7 @@
 #include "ui/icon_file.h"
 #include "ui/picture_decoders.h"
 
-namespace sfx::win32 {
+namespace sfx::ui::win32 {
 
 namespace {
 constexpr DWORD kIconFormatVersion = 0x00030000;
@@ -63,4 +63,4 @@ IconHandle IconFromBytes(ByteView bytes, int width) {
   return IconFromImage(image->data, image->width, image->height, image->bitCount);
 }
 
-}  // namespace sfx::win32
+}  // namespace sfx::ui::win32

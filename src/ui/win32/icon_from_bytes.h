@@ -3,7 +3,7 @@
 #include "ui/picture.h"
 #include "ui/win32/gdi_handles.h"
 
-namespace sfx::win32 {
+namespace sfx::ui::win32 {
 
 // The image SelectIconImage picks for `width` (32 for the large icon, 16 for
 // the small one) made into an icon; empty when the bytes are no icon file or
@@ -20,4 +20,4 @@ inline IconHandle IconFromResource(const IconResource& r) {
   return IconFromImage(r.data, r.width, r.height, r.bitCount);
 }
 
-}  // namespace sfx::win32
+}  // namespace sfx::ui::win32

@@ -4,7 +4,7 @@
 
 #include "ui/picture_drawing.h"
 
-namespace sfx::win32 {
+namespace sfx::ui::win32 {
 
 namespace {
 
@@ -72,4 +72,4 @@ void PaintStretched(HDC dc, const Picture& picture, HICON icon, const RECT& targ
                 &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
-}  // namespace sfx::win32
+}  // namespace sfx::ui::win32

@@ -8,7 +8,7 @@
 #include "ui/picture.h"
 #include "ui/win32/gdi_handles.h"
 
-namespace sfx::win32 {
+namespace sfx::ui::win32 {
 
 Rgb ToRgb(COLORREF c);
 
@@ -24,4 +24,4 @@ void PaintTiled(HDC dc, const Picture* picture, HICON icon, int width, int heigh
 // bits per pixel, else COLORONCOLOR.
 void PaintStretched(HDC dc, const Picture& picture, HICON icon, const RECT& target, COLORREF background);
 
-}  // namespace sfx::win32
+}  // namespace sfx::ui::win32

@@ -8,7 +8,7 @@
 
 #include "ui/text_pieces.h"
 
-namespace sfx::win32 {
+namespace sfx::ui::win32 {
 namespace {
 
 // Where lines may wrap, by the same analysis the box's own rule makes, but
@@ -121,4 +121,4 @@ std::wstring PiecewiseText::TakeOut(const EditBox& box) {
   return std::move(text_);
 }
 
-}  // namespace sfx::win32
+}  // namespace sfx::ui::win32

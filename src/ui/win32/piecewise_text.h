@@ -10,7 +10,7 @@
 
 #include "ui/win32/standard_controls.h"
 
-namespace sfx::win32 {
+namespace sfx::ui::win32 {
 
 class PiecewiseText {
  public:
@@ -37,4 +37,4 @@ class PiecewiseText {
   bool pieces_ = false;
 };
 
-}  // namespace sfx::win32
+}  // namespace sfx::ui::win32

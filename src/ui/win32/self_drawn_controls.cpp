@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace sfx::win32 {
+namespace sfx::ui::win32 {
 
 HWND SelfDrawnControl::Create(HWND parent, HINSTANCE instance, const wchar_t* text, DWORD style, const RECT& place) {
   return CreateBound(0, kSelfDrawnClass, text, style, place.left, place.top, place.right - place.left,
@@ -95,4 +95,4 @@ void Canvas::Paint(HDC dc, const RECT& client, const RECT& repaint) {
   painter_.Paint(dc, client.right - client.left, client.bottom - client.top, GetSysColor(COLOR_BTNFACE), repaint);
 }
 
-}  // namespace sfx::win32
+}  // namespace sfx::ui::win32

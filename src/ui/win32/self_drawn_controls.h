@@ -10,7 +10,7 @@
 #include "ui/win32/bound_window.h"
 #include "ui/win32/cover_painter.h"
 
-namespace sfx::win32 {
+namespace sfx::ui::win32 {
 
 // The window class of every self-drawn control.
 inline constexpr wchar_t kSelfDrawnClass[] = L"SfxkitSelfDrawn";
@@ -63,4 +63,4 @@ class Canvas final : public SelfDrawnControl {
   Released released_;
 };
 
-}  // namespace sfx::win32
+}  // namespace sfx::ui::win32

@@ -1,6 +1,6 @@
 #include "ui/win32/standard_controls.h"
 
-namespace sfx::win32 {
+namespace sfx::ui::win32 {
 namespace {
 
 HWND CreateControl(DWORD exStyle, const wchar_t* className, const wchar_t* text, DWORD style, const RECT& place,
@@ -47,4 +47,4 @@ HWND ProgressBar::Create(HWND parent, HINSTANCE instance, const RECT& place, int
   return hwnd_;
 }
 
-}  // namespace sfx::win32
+}  // namespace sfx::ui::win32

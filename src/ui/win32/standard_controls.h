@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace sfx::win32 {
+namespace sfx::ui::win32 {
 
 std::wstring WindowText(HWND hwnd);
 
@@ -54,4 +54,4 @@ class ProgressBar {
   HWND hwnd_ = nullptr;
 };
 
-}  // namespace sfx::win32
+}  // namespace sfx::ui::win32

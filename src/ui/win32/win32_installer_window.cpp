@@ -6,7 +6,7 @@
 #include "text/win32/wide_text.h"
 #include "ui/control_properties.h"
 
-namespace sfx::win32 {
+namespace sfx::ui::win32 {
 namespace {
 
 using ui::Control;
@@ -433,4 +433,4 @@ void Win32InstallerWindow::HandlePendingPaints() {
   while (PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageW(&message);
 }
 
-}  // namespace sfx::win32
+}  // namespace sfx::ui::win32

@@ -15,7 +15,7 @@
 #include "ui/win32/standard_controls.h"
 #include "ui/win32/window_icons.h"
 
-namespace sfx::win32 {
+namespace sfx::ui::win32 {
 
 // What the window takes from the executable: its icon and hand pointer.
 struct WindowResources {
@@ -90,4 +90,4 @@ class Win32InstallerWindow final : public ui::InstallerWindow, private BoundWind
   ui::ControlRect extractorRect_;  // the ZIP component has no window
 };
 
-}  // namespace sfx::win32
+}  // namespace sfx::ui::win32

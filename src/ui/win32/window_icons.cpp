@@ -2,7 +2,7 @@
 
 #include "ui/win32/icon_from_bytes.h"
 
-namespace sfx::win32 {
+namespace sfx::ui::win32 {
 
 WindowIcons::WindowIcons(HINSTANCE instance, const wchar_t* defaultIcon)
     : defaultBig_(static_cast<HICON>(LoadImageW(instance, defaultIcon, IMAGE_ICON, 32, 32, LR_SHARED))),
@@ -28,4 +28,4 @@ void WindowIcons::Send(HWND window, HICON big, HICON small) {
   SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
 }
 
-}  // namespace sfx::win32
+}  // namespace sfx::ui::win32

@@ -6,7 +6,7 @@
 #include "text/byte_buffer.h"
 #include "ui/win32/gdi_handles.h"
 
-namespace sfx::win32 {
+namespace sfx::ui::win32 {
 
 class WindowIcons {
  public:
@@ -29,4 +29,4 @@ class WindowIcons {
   IconHandle small_;
 };
 
-}  // namespace sfx::win32
+}  // namespace sfx::ui::win32

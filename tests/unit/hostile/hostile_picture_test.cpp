@@ -86,8 +86,8 @@ class HostilePicture : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(HostilePicture, GivesNoPictureAndIsRefusedAsACover) {
   const std::string hostile = GetParam().hostile();
-  ASSERT_TRUE(DecodePicture(GetParam().sound()));
-  EXPECT_FALSE(DecodePicture(hostile));
+  ASSERT_TRUE(ui::DecodePicture(GetParam().sound()));
+  EXPECT_FALSE(ui::DecodePicture(hostile));
 #ifdef SFX_HOSTILE_WITH_PACKER
   using sfx::testing::Quoted;
   sfx::testing::Scene s;

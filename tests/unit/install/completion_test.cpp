@@ -33,7 +33,7 @@ TEST_P(ShortcutFieldsTest, EachFieldTakesItsOwnDefault) {
   EXPECT_EQ(fields.description, GetParam().description);
 }
 
-const AnsiText kDefaultDescription = "App" + AnsiText(install_texts::kShortcutDescriptionSuffix);
+const AnsiText kDefaultDescription = "App" + AnsiText(install::texts::kShortcutDescriptionSuffix);
 
 const FieldsCase kFieldsCases[] = {
     {"EmptySpecTakesEveryDefault", "", "App\\App.exe", "App", kDefaultDescription},
@@ -56,9 +56,9 @@ TEST_F(InstallerTest, SuccessfulInstallCreatesTheShortcutHidesStartsAndEnds) {
   AcceptTwice();
   const AnsiText dir = dir_.ansi() + "\\";
   EXPECT_EQ(StatusLines(),
-            (Lines{AnsiText(install_texts::kPreparing), AnsiText(install_texts::kExtracting),
-                   AnsiText(install_texts::kUnpacking), AnsiText(install_texts::kUnpacked),
-                   AnsiText(install_texts::kCreatingShortcut), AnsiText(install_texts::kInstalled)}));
+            (Lines{AnsiText(install::texts::kPreparing), AnsiText(install::texts::kExtracting),
+                   AnsiText(install::texts::kUnpacking), AnsiText(install::texts::kUnpacked),
+                   AnsiText(install::texts::kCreatingShortcut), AnsiText(install::texts::kInstalled)}));
   EXPECT_EQ(ShellCalls("GetDesktopFolder").size(), 1u);
   EXPECT_EQ(ShellCalls("CreateShortcut"),
             Lines{"CreateShortcut C:\\Users\\user\\Desktop\\My App.lnk|" + dir + "App\\App.exe|" + kDefaultDescription});

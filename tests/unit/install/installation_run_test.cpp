@@ -15,7 +15,7 @@ namespace {
 
 using ui::Control;
 using ui::Property;
-namespace texts = install_texts;
+namespace texts = install::texts;
 using Lines = std::vector<std::string>;
 
 AnsiText Text(std::string_view t) { return AnsiText(t); }

@@ -76,8 +76,8 @@ TEST_F(InstallerTest, AcceptSwitchesToTheInstallPageBelowTheShortenedDisplayBox)
                                "MoveControl 编辑框显示内容 -,-,-,216",
                                "MoveControl 图片框选择目录 107,224,-,-",
                                "SetProperty 图片框选择目录.5 true",
-                               "SetProperty 按钮接受.10 " + AnsiText(install_texts::kInstall),
-                               "SetProperty 按钮拒绝.10 " + AnsiText(install_texts::kCancel),
+                               "SetProperty 按钮接受.10 " + AnsiText(install::texts::kInstall),
+                               "SetProperty 按钮拒绝.10 " + AnsiText(install::texts::kCancel),
                                "SetProperty 窗口.8 Install",
                                "SetProperty 编辑框显示内容.8 Install notice",
                            }));
@@ -91,7 +91,7 @@ TEST_F(InstallerTest, SecondAcceptStartsTheInstallation) {
   installer_->OnAcceptClicked();
   EXPECT_TRUE(window_.GetTruth(Control::按钮接受, Property::kDisabled));
   ASSERT_FALSE(StatusLines().empty());
-  EXPECT_EQ(StatusLines()[0], install_texts::kPreparing);
+  EXPECT_EQ(StatusLines()[0], install::texts::kPreparing);
 }
 
 TEST_F(InstallerTest, AcceptWithAnyOtherCaptionDoesNothing) {
@@ -111,8 +111,8 @@ TEST_F(InstallerTest, BrowseCancelKeepsThePathAndAPickReplacesIt) {
   shell_.browseResult = "D:\\";
   installer_->OnBrowseClicked();
   EXPECT_EQ(window_.GetText(Control::编辑框路径, Property::kText), "D:\\");
-  EXPECT_EQ(shell_.calls, (std::vector<std::string>{"BrowseForFolder " + AnsiText(install_texts::kBrowseTitle),
-                                                    "BrowseForFolder " + AnsiText(install_texts::kBrowseTitle)}));
+  EXPECT_EQ(shell_.calls, (std::vector<std::string>{"BrowseForFolder " + AnsiText(install::texts::kBrowseTitle),
+                                                    "BrowseForFolder " + AnsiText(install::texts::kBrowseTitle)}));
 }
 
 TEST_F(InstallerTest, CoverClickOpensTheFixedAddressThroughTheHyperlinkOnEveryPage) {

@@ -38,8 +38,8 @@ TEST_P(HostileFileTest, GivesNoPackageAndNeverReadsOutside) {
 }
 
 ByteBuffer WithBlockHeader(ByteBuffer image, std::uint32_t count, std::uint32_t length) {
-  AppendLe32(image, count);
-  AppendLe32(image, length);
+  text::AppendLe32(image, count);
+  text::AppendLe32(image, length);
   return image;
 }
 

@@ -54,7 +54,7 @@ TEST(PackageWriterTest, APackagePastTheBlocksLengthFieldIsRefusedBeforeAnythingI
   ClaimedSizeSource fits(kMaxPackageSize - overhead);
   BufferSink sink;
   EXPECT_FALSE(WritePackageBlock(SomeFields(), fits, sink));  // it has no bytes to give
-  EXPECT_EQ(ReadLe32(sink.bytes(), 4), 0xFFFFFFFFu);
+  EXPECT_EQ(text::ReadLe32(sink.bytes(), 4), 0xFFFFFFFFu);
   EXPECT_GT(fits.views, 0);
 }
 

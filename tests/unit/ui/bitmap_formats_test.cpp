@@ -5,7 +5,7 @@
 #include "ui/decode_picture.h"
 #include "unit/ui/picture_fixtures.h"
 
-namespace sfx {
+namespace sfx::ui {
 namespace {
 
 using test::Bmp;
@@ -142,4 +142,4 @@ TEST(Pcx, MonochromeIsBlackAndWhite) {
 }
 
 }  // namespace
-}  // namespace sfx
+}  // namespace sfx::ui

@@ -4,7 +4,7 @@
 #include "ui/icon_file.h"
 #include "unit/ui/picture_fixtures.h"
 
-namespace sfx {
+namespace sfx::ui {
 namespace {
 
 using test::IconDib32;
@@ -22,7 +22,7 @@ IconEntry Image(int width, int colours, std::uint32_t colour) {
 std::uint32_t ChosenColour(const ByteBuffer& file, int width) {
   const auto image = SelectIconImage(file, width);
   if (!image) return 0;
-  return ReadLe32(image->data, 40);  // first stored pixel
+  return text::ReadLe32(image->data, 40);  // first stored pixel
 }
 
 TEST(IconSelection, FirstEntryOfTheWidthWithSixteenColoursOrMoreWins) {
@@ -108,4 +108,4 @@ TEST(IconPixels, PngImageTakesItsSizeFromItsOwnHeader) {
 }
 
 }  // namespace
-}  // namespace sfx
+}  // namespace sfx::ui

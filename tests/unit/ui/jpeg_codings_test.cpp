@@ -12,7 +12,7 @@
 #include "unit/ui/picture_fixtures.h"
 #include "unit/ui/test_images.h"
 
-namespace sfx {
+namespace sfx::ui {
 namespace {
 
 ByteBuffer TakeMemory(unsigned char* data, unsigned long size) {
@@ -89,4 +89,4 @@ TEST(JpegCodings, GreyscaleAndAdobeCmykBecomeRgb) {
 }
 
 }  // namespace
-}  // namespace sfx
+}  // namespace sfx::ui

@@ -3,7 +3,7 @@
 #include "ui/cover_picture.h"
 #include "ui/picture_drawing.h"
 
-namespace sfx {
+namespace sfx::ui {
 namespace {
 
 constexpr Rgb kButtonFace{240, 240, 240};
@@ -110,4 +110,4 @@ TEST(CoverPicture, DecodesOncePerSettingAcrossRepaints) {
 }
 
 }  // namespace
-}  // namespace sfx
+}  // namespace sfx::ui

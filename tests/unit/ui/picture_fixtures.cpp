@@ -38,45 +38,45 @@ ByteBuffer Jpeg(int width, int height, int components, int space, const std::vec
 
 ByteBuffer Dib(const DibFixture& s) {
   ByteBuffer out;
-  AppendLe32(out, 40);
-  AppendLe32(out, static_cast<std::uint32_t>(s.width));
-  AppendLe32(out, static_cast<std::uint32_t>(s.height));
-  AppendLe16(out, 1);
-  AppendLe16(out, static_cast<std::uint16_t>(s.bitCount));
-  AppendLe32(out, s.compression);
-  AppendLe32(out, static_cast<std::uint32_t>(s.rows.size()));
-  AppendLe32(out, 2835);
-  AppendLe32(out, 2835);
-  AppendLe32(out, static_cast<std::uint32_t>(s.palette.size()));
-  AppendLe32(out, 0);
-  for (std::uint32_t c : s.palette) AppendLe32(out, c);
+  text::AppendLe32(out, 40);
+  text::AppendLe32(out, static_cast<std::uint32_t>(s.width));
+  text::AppendLe32(out, static_cast<std::uint32_t>(s.height));
+  text::AppendLe16(out, 1);
+  text::AppendLe16(out, static_cast<std::uint16_t>(s.bitCount));
+  text::AppendLe32(out, s.compression);
+  text::AppendLe32(out, static_cast<std::uint32_t>(s.rows.size()));
+  text::AppendLe32(out, 2835);
+  text::AppendLe32(out, 2835);
+  text::AppendLe32(out, static_cast<std::uint32_t>(s.palette.size()));
+  text::AppendLe32(out, 0);
+  for (std::uint32_t c : s.palette) text::AppendLe32(out, c);
   return out + s.rows;
 }
 
 ByteBuffer Bmp(const DibFixture& fixture) {
   const ByteBuffer dib = Dib(fixture);
   ByteBuffer out = "BM";
-  AppendLe32(out, static_cast<std::uint32_t>(14 + dib.size()));
-  AppendLe32(out, 0);
-  AppendLe32(out, static_cast<std::uint32_t>(14 + dib.size() - fixture.rows.size()));
+  text::AppendLe32(out, static_cast<std::uint32_t>(14 + dib.size()));
+  text::AppendLe32(out, 0);
+  text::AppendLe32(out, static_cast<std::uint32_t>(14 + dib.size() - fixture.rows.size()));
   return out + dib;
 }
 
 ByteBuffer IconFile(const std::vector<IconEntry>& entries, int type) {
   ByteBuffer out;
-  AppendLe16(out, 0);
-  AppendLe16(out, static_cast<std::uint16_t>(type));
-  AppendLe16(out, static_cast<std::uint16_t>(entries.size()));
+  text::AppendLe16(out, 0);
+  text::AppendLe16(out, static_cast<std::uint16_t>(type));
+  text::AppendLe16(out, static_cast<std::uint16_t>(entries.size()));
   std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * entries.size());
   for (const IconEntry& e : entries) {
     out.push_back(static_cast<char>(e.width));
     out.push_back(static_cast<char>(e.width));
     out.push_back(static_cast<char>(e.colours));
     out.push_back(0);
-    AppendLe16(out, 1);
-    AppendLe16(out, static_cast<std::uint16_t>(e.bitCount));
-    AppendLe32(out, static_cast<std::uint32_t>(e.image.size()));
-    AppendLe32(out, offset);
+    text::AppendLe16(out, 1);
+    text::AppendLe16(out, static_cast<std::uint16_t>(e.bitCount));
+    text::AppendLe32(out, static_cast<std::uint32_t>(e.image.size()));
+    text::AppendLe32(out, offset);
     offset += static_cast<std::uint32_t>(e.image.size());
   }
   for (const IconEntry& e : entries) out += e.image;
@@ -90,7 +90,7 @@ ByteBuffer IconDib32(int width, int height, const std::vector<std::uint32_t>& co
   s.height = height * 2;
   s.bitCount = 32;
   for (int y = height - 1; y >= 0; --y) {
-    for (int x = 0; x < width; ++x) AppendLe32(s.rows, colours[static_cast<std::size_t>(y) * width + x]);
+    for (int x = 0; x < width; ++x) text::AppendLe32(s.rows, colours[static_cast<std::size_t>(y) * width + x]);
   }
   const int maskStride = ((width + 31) / 32) * 4;
   for (int y = height - 1; y >= 0; --y) {

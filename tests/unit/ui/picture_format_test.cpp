@@ -3,7 +3,7 @@
 #include "ui/decode_picture.h"
 #include "ui/picture_format.h"
 
-namespace sfx {
+namespace sfx::ui {
 namespace {
 
 struct FormatCase {
@@ -46,4 +46,4 @@ INSTANTIATE_TEST_SUITE_P(Table, DetectPictureFormatTest, testing::ValuesIn(kForm
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace sfx
+}  // namespace sfx::ui

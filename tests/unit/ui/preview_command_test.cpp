@@ -11,7 +11,7 @@
 #include "unit/ui/picture_fixtures.h"
 #include "unit/ui/test_images.h"
 
-namespace sfx {
+namespace sfx::ui {
 namespace {
 
 namespace fs = std::filesystem;
@@ -147,4 +147,4 @@ TEST(PngWriter, WrittenPixelsReadBackExactly) {
 }
 
 }  // namespace
-}  // namespace sfx
+}  // namespace sfx::ui

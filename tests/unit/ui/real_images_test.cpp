@@ -8,7 +8,7 @@
 #include "ui/decode_picture.h"
 #include "unit/ui/test_images.h"
 
-namespace sfx {
+namespace sfx::ui {
 namespace {
 
 using test::FilesEndingIn;
@@ -190,4 +190,4 @@ TEST(IconImages, RealIconFileGivesItsThirtyTwoPixelImage) {
 }
 
 }  // namespace
-}  // namespace sfx
+}  // namespace sfx::ui

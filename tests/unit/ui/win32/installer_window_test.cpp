@@ -9,7 +9,7 @@
 #include "ui/win32/win32_installer_window.h"
 #include "unit/ui/picture_fixtures.h"
 
-namespace sfx::win32 {
+namespace sfx::ui::win32 {
 namespace {
 
 using ui::Control;
@@ -143,4 +143,4 @@ TEST_F(InstallerWindowTest, ClosingDestroysTheWindowAndAsksTheLoopToEnd) {
 }
 
 }  // namespace
-}  // namespace sfx::win32
+}  // namespace sfx::ui::win32

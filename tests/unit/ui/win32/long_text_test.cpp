@@ -12,7 +12,7 @@
 #include "ui/text_pieces.h"
 #include "ui/win32/win32_installer_window.h"
 
-namespace sfx::win32 {
+namespace sfx::ui::win32 {
 namespace {
 
 using ui::Control;
@@ -151,4 +151,4 @@ TEST_F(LongTextTest, TheReaderKeepsTheirPlaceAndTheLogicItsText) {
 }
 
 }  // namespace
-}  // namespace sfx::win32
+}  // namespace sfx::ui::win32

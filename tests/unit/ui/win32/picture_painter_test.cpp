@@ -11,7 +11,7 @@
 #include "unit/ui/picture_fixtures.h"
 #include "unit/ui/test_images.h"
 
-namespace sfx::win32 {
+namespace sfx::ui::win32 {
 namespace {
 
 SIZE IconSize(HICON icon) {
@@ -176,4 +176,4 @@ TEST(PaintStretched, ScalesTheBlendedPicture) {
 }
 
 }  // namespace
-}  // namespace sfx::win32
+}  // namespace sfx::ui::win32
