@@ -114,6 +114,12 @@ std::vector<ArchiveCase> Cases() {
   };
   for (const auto& [name, what] : names)
     cases.push_back({what, BuildZip({FolderEntry("app/"), FileEntry(name, "x")}), name, true});
+  // Cut anywhere inside its end record: never an empty success.
+  const std::string whole = BuildZip({FolderEntry("app/"), FileEntry("app/a.txt", "hello")});
+  const std::size_t end = whole.rfind("PK\x05\x06");
+  for (std::size_t cut = end; cut < whole.size(); ++cut)
+    cases.push_back({"an archive cut " + std::to_string(cut - end) + " bytes into its end record",
+                     whole.substr(0, cut), "", true});
   return cases;
 }
 
@@ -132,6 +138,15 @@ TEST_P(HostileArchive, IsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileArchive, ::testing::ValuesIn(Cases()), sfx::testing::CaseWhat());
+
+TEST(HostileArchiveName, ThatIsNoCodePage936TextFailsWhateverTheTargetIsCalled) {
+  const std::string zip = BuildZip({FileEntry("\x80\xFF.txt", "x")});
+  for (const char* target : {"out", "\xD6\xD0\xCE\xC4" /* 中文 */}) {
+    SCOPED_TRACE(target);
+    sfx::testing::Scene scene;
+    EXPECT_EQ(scene.Extract(zip, target), unzip::kExtractFailed);
+  }
+}
 
 }  // namespace
 }  // namespace sfx
