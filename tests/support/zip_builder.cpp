@@ -2,18 +2,13 @@
 
 #include <zlib.h>
 
+#include "text/byte_buffer.h"
+
 namespace sfx::testing {
 namespace {
 
-void Le16(std::string& out, std::uint32_t v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>((v >> 8) & 0xFF);
-}
-
-void Le32(std::string& out, std::uint32_t v) {
-  Le16(out, v & 0xFFFF);
-  Le16(out, v >> 16);
-}
+void Le16(std::string& out, std::uint32_t v) { text::AppendLe16(out, static_cast<std::uint16_t>(v)); }
+void Le32(std::string& out, std::uint32_t v) { text::AppendLe32(out, v); }
 
 std::string RawDeflate(const std::string& data) {
   z_stream z{};
@@ -43,15 +38,20 @@ std::string BuildZip(const std::vector<ZipEntrySpec>& entries) {
     const std::uint16_t version = e.method == 8 ? 20 : 10;
     const auto size = static_cast<std::uint32_t>(e.claimedSize != 0 ? e.claimedSize : e.data.size());
 
+    // From the version needed to the sizes, both records hold the same.
+    const auto shared = [&](std::string& out) {
+      Le16(out, version);
+      Le16(out, e.flags);
+      Le16(out, e.method);
+      Le16(out, e.dosTime);
+      Le16(out, e.dosDate);
+      Le32(out, crc);
+      Le32(out, static_cast<std::uint32_t>(stored.size()));
+      Le32(out, size);
+    };
+
     Le32(zip, 0x04034B50);
-    Le16(zip, version);
-    Le16(zip, e.flags);
-    Le16(zip, e.method);
-    Le16(zip, e.dosTime);
-    Le16(zip, e.dosDate);
-    Le32(zip, crc);
-    Le32(zip, static_cast<std::uint32_t>(stored.size()));
-    Le32(zip, size);
+    shared(zip);
     Le16(zip, static_cast<std::uint32_t>(e.name.size() + (e.localNameLengthOff ? 1 : 0)));
     Le16(zip, static_cast<std::uint32_t>(e.localExtra.size()));
     zip += e.name;
@@ -60,14 +60,7 @@ std::string BuildZip(const std::vector<ZipEntrySpec>& entries) {
 
     Le32(central, 0x02014B50);
     Le16(central, 0x031E);  // made by Unix, 3.0
-    Le16(central, version);
-    Le16(central, e.flags);
-    Le16(central, e.method);
-    Le16(central, e.dosTime);
-    Le16(central, e.dosDate);
-    Le32(central, crc);
-    Le32(central, static_cast<std::uint32_t>(stored.size()));
-    Le32(central, size);
+    shared(central);
     Le16(central, static_cast<std::uint32_t>(e.name.size()));
     Le16(central, static_cast<std::uint32_t>(e.centralExtra.size()));
     Le16(central, 0);  // comment

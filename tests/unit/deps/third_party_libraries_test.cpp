@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "unit/ui/picture_fixtures.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -134,32 +136,14 @@ TEST_F(ThirdPartyLibraries, LibjpegRoundTripsAGreyGradient) {
   std::vector<unsigned char> pixels(kSide * kSide);
   for (int i = 0; i < kSide * kSide; ++i) pixels[i] = static_cast<unsigned char>(i % kSide * 16);
 
-  jpeg_error_mgr errors{};
-  jpeg_compress_struct out{};
-  out.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&out);
-  unsigned char* encoded = nullptr;
-  unsigned long encoded_size = 0;
-  jpeg_mem_dest(&out, &encoded, &encoded_size);
-  out.image_width = kSide;
-  out.image_height = kSide;
-  out.input_components = 1;
-  out.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&out);
-  jpeg_set_quality(&out, 95, TRUE);
-  jpeg_start_compress(&out, TRUE);
-  while (out.next_scanline < out.image_height) {
-    JSAMPROW row = &pixels[out.next_scanline * kSide];
-    jpeg_write_scanlines(&out, &row, 1);
-  }
-  jpeg_finish_compress(&out);
-  jpeg_destroy_compress(&out);
-  ASSERT_GT(encoded_size, 0u);
+  const std::string encoded = sfx::test::Jpeg(kSide, kSide, 1, JCS_GRAYSCALE, pixels, 95, false);
+  ASSERT_GT(encoded.size(), 0u);
 
+  jpeg_error_mgr errors{};
   jpeg_decompress_struct in{};
   in.err = jpeg_std_error(&errors);
   jpeg_create_decompress(&in);
-  jpeg_mem_src(&in, encoded, encoded_size);
+  jpeg_mem_src(&in, reinterpret_cast<const unsigned char*>(encoded.data()), encoded.size());
   ASSERT_EQ(jpeg_read_header(&in, TRUE), JPEG_HEADER_OK);
   jpeg_start_decompress(&in);
   EXPECT_EQ(in.output_width, static_cast<JDIMENSION>(kSide));
@@ -172,7 +156,6 @@ TEST_F(ThirdPartyLibraries, LibjpegRoundTripsAGreyGradient) {
   }
   jpeg_finish_decompress(&in);
   jpeg_destroy_decompress(&in);
-  std::free(encoded);
   for (int i = 0; i < kSide * kSide; ++i) EXPECT_NEAR(read[i], pixels[i], 6) << "pixel " << i;
 }
 
