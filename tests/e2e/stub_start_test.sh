@@ -29,9 +29,7 @@ expect_refusal() {
   [ "$first" = "$name" ] || fail "$name: box starts with '$first', not the executable's name"
   echo "$name: box says: $(tr '\n' ' ' <<<"$text")"
   "$run" "$driver" press "$title" 1
-  local code=0
-  wait "$pid" || code=$?
-  [ "$code" = 0 ] || fail "$name: exit code $code after OK"
+  expect_exit "$name after OK" 0
 }
 
 # The bare stub carries no package at all; its copy has a Chinese name.
@@ -59,9 +57,7 @@ if [ -x "$packer" ]; then
     fail "setup.exe: no licence page"
     kill "$pid" 2>/dev/null || true
   fi
-  code=0
-  wait "$pid" || code=$?
-  [ "$code" = 0 ] || fail "setup.exe: exit code $code"
+  expect_exit setup.exe 0
 else
   echo "no packer at $packer: packed installers not tried"
 fi

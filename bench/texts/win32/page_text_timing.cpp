@@ -33,7 +33,7 @@ class TimedPage final : public sfx::ui::InstallerEvents {
     const std::string text{std::istreambuf_iterator<char>(in), {}};
     read = Now() - t;
     t = Now();
-    const std::wstring wide = sfx::text::Cp936ToWide(text);
+    const std::wstring wide = sfx::text::win32::Cp936ToWide(text);
     convert = Now() - t;
     t = Now();
     window_.SetProperty(sfx::ui::Control::编辑框显示内容, sfx::ui::Property::kText, sfx::AnsiText(text));

@@ -14,6 +14,9 @@
 namespace sfx::host {
 namespace {
 
+using posix::FromPosixPath;
+using posix::ToPosixPath;
+
 constexpr std::int64_t kTicksPerSecond = 10'000'000;
 // Seconds from 1601-01-01 (the FILETIME epoch) to 1970-01-01.
 constexpr std::int64_t kEpochDifference = 11'644'473'600;

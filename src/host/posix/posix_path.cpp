@@ -2,7 +2,7 @@
 
 #include "text/codepage.h"
 
-namespace sfx::host {
+namespace sfx::host::posix {
 namespace {
 
 bool IsAscii(const std::string& s) {
@@ -37,4 +37,4 @@ AnsiText FromPosixPath(const std::string& path) {
   return path;
 }
 
-}  // namespace sfx::host
+}  // namespace sfx::host::posix

@@ -4,7 +4,7 @@
 
 #include "text/ansi_text.h"
 
-namespace sfx::host {
+namespace sfx::host::posix {
 
 // Every backslash that starts a character becomes "/" (a backslash that is
 // the second byte of a two-byte character stays part of it), and the name is
@@ -16,4 +16,4 @@ std::string ToPosixPath(const AnsiText& path);
 // UTF-8 to code page 936, the bytes kept as they are when that fails.
 AnsiText FromPosixPath(const std::string& path);
 
-}  // namespace sfx::host
+}  // namespace sfx::host::posix

@@ -11,7 +11,7 @@ namespace sfx::host::win32 {
 AnsiText GetDesktopFolder() {
   wchar_t path[MAX_PATH] = {};
   if (!SHGetSpecialFolderPathW(nullptr, path, CSIDL_DESKTOPDIRECTORY, FALSE)) return {};
-  AnsiText folder = text::WideToCp936(path);
+  AnsiText folder = text::win32::WideToCp936(path);
   if (folder.empty()) return {};
   // The last byte is looked at as it is: when it is the second byte of a
   // two-byte character that happens to be 0x5C, no backslash is added and
@@ -27,10 +27,10 @@ int CreateShortcut(const AnsiText& linkPath, const AnsiText& targetPath, const A
   }
   ComPtr<IPersistFile> file;
   if (FAILED(link->QueryInterface(IID_IPersistFile, file.ReceiveVoid()))) return 0;
-  link->SetPath(text::Cp936ToWide(targetPath).c_str());
+  link->SetPath(text::win32::Cp936ToWide(targetPath).c_str());
   link->SetShowCmd(SW_SHOW);
-  link->SetDescription(text::Cp936ToWide(description).c_str());
-  return SUCCEEDED(file->Save(text::Cp936ToWide(linkPath).c_str(), TRUE)) ? 1 : 0;
+  link->SetDescription(text::win32::Cp936ToWide(description).c_str());
+  return SUCCEEDED(file->Save(text::win32::Cp936ToWide(linkPath).c_str(), TRUE)) ? 1 : 0;
 }
 
 }  // namespace sfx::host::win32

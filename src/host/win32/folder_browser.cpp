@@ -35,7 +35,7 @@ AnsiText BrowseForFolder(const AnsiText& title) {
   std::vector<RememberedWindow> windows;
   EnumThreadWindows(GetCurrentThreadId(), DisableTopLevel, reinterpret_cast<LPARAM>(&windows));
 
-  const std::wstring wideTitle = text::Cp936ToWide(title);
+  const std::wstring wideTitle = text::win32::Cp936ToWide(title);
   BROWSEINFOW info{};
   info.hwndOwner = active;
   info.lpszTitle = wideTitle.c_str();
@@ -54,7 +54,7 @@ AnsiText BrowseForFolder(const AnsiText& title) {
   if (!SHGetPathFromIDListW(chosen, path)) return {};
   // The system already gives a drive root with its backslash ("C:\") and
   // any other folder without one.
-  return text::WideToCp936(path);
+  return text::win32::WideToCp936(path);
 }
 
 }  // namespace sfx::host::win32

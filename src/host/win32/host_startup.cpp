@@ -45,10 +45,10 @@ void HostStartup() {
   if (path.empty()) return;
   const std::size_t slash = path.rfind(L'\\');
   if (slash == std::wstring::npos) {
-    KeptExecutableName() = text::WideToCp936(path);
+    KeptExecutableName() = text::win32::WideToCp936(path);
     return;
   }
-  KeptExecutableName() = text::WideToCp936(path.substr(slash + 1));
+  KeptExecutableName() = text::win32::WideToCp936(path.substr(slash + 1));
   std::wstring folder = path.substr(0, slash);
   // "C:" alone would mean the drive's current folder, not its root.
   if (folder.size() == 2 && folder[1] == L':') folder += L'\\';

@@ -23,7 +23,7 @@ void WalkSnapshot(Visit visit) {
 ProcessRecord ToRecord(const PROCESSENTRY32W& entry) {
   ProcessRecord record;
   record.processId = entry.th32ProcessID;
-  record.executableName = text::WideToCp936(entry.szExeFile);
+  record.executableName = text::win32::WideToCp936(entry.szExeFile);
   record.moduleId = entry.th32ModuleID;
   record.parentProcessId = entry.th32ParentProcessID;
   record.basePriority = entry.pcPriClassBase;
@@ -33,7 +33,7 @@ ProcessRecord ToRecord(const PROCESSENTRY32W& entry) {
 
 DWORD FindProcessToEnd(const AnsiText& name) {
   const DWORD own = GetCurrentProcessId();
-  const std::wstring wide = text::Cp936ToWide(name);
+  const std::wstring wide = text::win32::Cp936ToWide(name);
   if (HWND window = FindWindowW(nullptr, wide.c_str())) {
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);

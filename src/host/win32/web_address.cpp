@@ -22,7 +22,7 @@ std::optional<std::wstring> ClassesDefaultValue(const AnsiText& keyName) {
   if (value.status.failed == RegistryStep::kOpenKey || value.status.failed == RegistryStep::kRedirectionSwitch) {
     return std::nullopt;
   }
-  const std::wstring text = text::Cp936ToWide(text::FromBuffer(value.data));
+  const std::wstring text = text::win32::Cp936ToWide(text::FromBuffer(value.data));
   if (text.find(L'%') == std::wstring::npos) return text;
   wchar_t expanded[1024] = {};
   const DWORD n = ExpandEnvironmentStringsW(text.c_str(), expanded, 1024);
@@ -33,7 +33,7 @@ std::optional<std::wstring> ClassesDefaultValue(const AnsiText& keyName) {
 
 int OpenWebAddress(const AnsiText& address) {
   if (address.empty()) return 0;
-  const std::wstring wide = text::Cp936ToWide(address);
+  const std::wstring wide = text::win32::Cp936ToWide(address);
   const auto shown = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOW));
   if (shown > 32) return 1;
   return OpenWithRegisteredBrowser(address);
@@ -44,7 +44,7 @@ int OpenWithRegisteredBrowser(const AnsiText& address) {
   const std::optional<std::wstring> className = ClassesDefaultValue(".htm");
   if (!className) return 0;
   const std::optional<std::wstring> command =
-      ClassesDefaultValue(text::WideToCp936(*className) + "\\shell\\open\\command");
+      ClassesDefaultValue(text::win32::WideToCp936(*className) + "\\shell\\open\\command");
   if (!command) return 0;
   // The registered command is cut at its placeholder, quoted or not, and
   // takes the address as one quoted argument. It is built without a
@@ -54,7 +54,7 @@ int OpenWithRegisteredBrowser(const AnsiText& address) {
   if (cut == std::wstring::npos) cut = line.find(L"%1");
   if (cut != std::wstring::npos) line.resize(cut);
   line += L' ';
-  line += text::Cp936ToWide(QuotedAddressArgument(address));
+  line += text::win32::Cp936ToWide(QuotedAddressArgument(address));
   return LaunchProcess(std::move(line), SW_SHOW) ? 1 : 0;
 }
 

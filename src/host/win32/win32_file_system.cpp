@@ -13,7 +13,7 @@ namespace {
 using win32::FileHandle;
 using win32::FindHandle;
 
-std::wstring Wide(const AnsiText& path) { return text::Cp936ToWide(path); }
+std::wstring Wide(const AnsiText& path) { return text::win32::Cp936ToWide(path); }
 
 FILETIME ToFiletime(const FileTime& t) {
   FILETIME ft;
@@ -164,7 +164,7 @@ class Win32FileSystem final : public FileSystem {
     wchar_t buf[MAX_PATH];
     const DWORD n = GetCurrentDirectoryW(MAX_PATH, buf);
     if (n == 0 || n >= MAX_PATH) return {};
-    return text::WideToCp936(std::wstring_view(buf, n));
+    return text::win32::WideToCp936(std::wstring_view(buf, n));
   }
 };
 

@@ -119,7 +119,7 @@ class Win32Registry final : public Registry {
       if (!redirection->Usable()) return RegistryFailure(RegistryStep::kRedirectionSwitch, redirection->error());
     }
     win32::RegistryKey key;
-    const LONG opened = RegOpenKeyExW(rootKey, text::Cp936ToWide(path.keyPath).c_str(), 0,
+    const LONG opened = RegOpenKeyExW(rootKey, text::win32::Cp936ToWide(path.keyPath).c_str(), 0,
                                       RegistryAccess(RegistryUse::kExistence, native64), key.Receive());
     if (opened != ERROR_SUCCESS) return RegistryFailure(RegistryStep::kOpenKey, static_cast<std::uint32_t>(opened));
     if (path.valueName.empty()) return {};
@@ -127,7 +127,7 @@ class Win32Registry final : public Registry {
     if (native64) reflection.emplace(key.Get());
     DWORD size = 0;
     const LONG queried =
-        RegQueryValueExW(key.Get(), text::Cp936ToWide(path.valueName).c_str(), nullptr, nullptr, nullptr, &size);
+        RegQueryValueExW(key.Get(), text::win32::Cp936ToWide(path.valueName).c_str(), nullptr, nullptr, nullptr, &size);
     if (queried != ERROR_SUCCESS) return RegistryFailure(RegistryStep::kQueryValue, static_cast<std::uint32_t>(queried));
     if (size == 0) return RegistryFailure(RegistryStep::kEmptyValue, 0);
     return {};
@@ -150,7 +150,7 @@ class Win32Registry final : public Registry {
       }
     }
     win32::RegistryKey key;
-    const LONG opened = RegOpenKeyExW(rootKey, text::Cp936ToWide(path.keyPath).c_str(), 0,
+    const LONG opened = RegOpenKeyExW(rootKey, text::win32::Cp936ToWide(path.keyPath).c_str(), 0,
                                       RegistryAccess(RegistryUse::kValueRead, native64), key.Receive());
     if (opened != ERROR_SUCCESS) {
       result.status = RegistryFailure(RegistryStep::kOpenKey, static_cast<std::uint32_t>(opened));
@@ -158,7 +158,7 @@ class Win32Registry final : public Registry {
     }
     std::optional<ReflectionOff> reflection;
     if (native64) reflection.emplace(key.Get());
-    const std::wstring name = text::Cp936ToWide(path.valueName);
+    const std::wstring name = text::win32::Cp936ToWide(path.valueName);
     DWORD size = 0;
     LONG queried = RegQueryValueExW(key.Get(), name.c_str(), nullptr, nullptr, nullptr, &size);
     if (queried != ERROR_SUCCESS) {
@@ -185,7 +185,7 @@ class Win32Registry final : public Registry {
     if (IsStringType(type)) {
       std::wstring wide(data.size() / sizeof(wchar_t), L'\0');
       std::memcpy(wide.data(), data.data(), wide.size() * sizeof(wchar_t));
-      result.data = text::WideToCp936(wide);
+      result.data = text::win32::WideToCp936(wide);
     } else {
       result.data.assign(reinterpret_cast<const char*>(data.data()), data.size());
     }

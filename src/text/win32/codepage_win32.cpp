@@ -36,6 +36,8 @@ std::string FromWide(UINT codePage, std::wstring_view in, bool* lossy) {
 
 }  // namespace
 
+namespace win32 {
+
 std::wstring Cp936ToWide(std::string_view cp936) {
   bool ok;
   return ToWide(kGbk, 0, cp936, &ok);
@@ -49,6 +51,8 @@ std::wstring Utf8ToWide(std::string_view utf8) {
 }
 
 std::string WideToUtf8(std::wstring_view wide) { return FromWide(CP_UTF8, wide, nullptr); }
+
+}  // namespace win32
 
 std::optional<std::string> Utf8ToCp936(std::string_view utf8, std::size_t* badOffset) {
   bool ok;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace sfx::text {
+namespace sfx::text::win32 {
 
 std::wstring Cp936ToWide(std::string_view cp936);
 // Characters that code page 936 cannot hold become '?'.
@@ -16,4 +16,4 @@ std::string WideToCp936(std::wstring_view wide);
 std::wstring Utf8ToWide(std::string_view utf8);
 std::string WideToUtf8(std::wstring_view wide);
 
-}  // namespace sfx::text
+}  // namespace sfx::text::win32

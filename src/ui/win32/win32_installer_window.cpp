@@ -22,8 +22,8 @@ constexpr UINT_PTR kTextPieceTimer = 1;
 
 RECT DesignRect(const ui::ControlDesign& d) { return {d.left, d.top, d.left + d.width, d.top + d.height}; }
 
-std::wstring Wide(std::string_view cp936) { return text::Cp936ToWide(cp936); }
-AnsiText Ansi(const std::wstring& wide) { return text::WideToCp936(wide); }
+std::wstring Wide(std::string_view cp936) { return text::win32::Cp936ToWide(cp936); }
+AnsiText Ansi(const std::wstring& wide) { return text::win32::WideToCp936(wide); }
 
 }  // namespace
 

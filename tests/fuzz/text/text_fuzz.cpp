@@ -31,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string folded = sfx::unzip::FoldedName(bytes);
   if (folded.size() != bytes.size() || sfx::unzip::FoldedName(folded) != folded) __builtin_trap();
-  (void)sfx::host::ToPosixPath(std::string(bytes));
+  (void)sfx::host::posix::ToPosixPath(std::string(bytes));
   return 0;
 }

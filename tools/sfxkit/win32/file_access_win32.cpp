@@ -22,13 +22,13 @@ std::time_t UnixTime(const FILETIME& t) {
 }  // namespace
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {
-  return _wfopen(text::Utf8ToWide(path).c_str(), text::Utf8ToWide(mode).c_str());
+  return _wfopen(text::win32::Utf8ToWide(path).c_str(), text::win32::Utf8ToWide(mode).c_str());
 }
 
-bool RemoveFile(const std::string& path) { return DeleteFileW(text::Utf8ToWide(path).c_str()) != 0; }
+bool RemoveFile(const std::string& path) { return DeleteFileW(text::win32::Utf8ToWide(path).c_str()) != 0; }
 
 bool MoveIntoPlace(const std::string& from, const std::string& to, std::string* error) {
-  if (MoveFileExW(text::Utf8ToWide(from).c_str(), text::Utf8ToWide(to).c_str(),
+  if (MoveFileExW(text::win32::Utf8ToWide(from).c_str(), text::win32::Utf8ToWide(to).c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return true;
   *error = win32::SystemMessage(GetLastError());
@@ -37,7 +37,7 @@ bool MoveIntoPlace(const std::string& from, const std::string& to, std::string* 
 
 std::optional<FileFacts> LookAt(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(text::Utf8ToWide(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  if (!GetFileAttributesExW(text::win32::Utf8ToWide(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
   FileFacts facts;
   // A symbolic link or a junction: following it could leave the folder or
   // loop, and the installer could not recreate it.
@@ -61,6 +61,6 @@ bool IsTerminal(std::FILE* stream) {
   return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
 }
 
-std::string OwnProgramPath() { return text::WideToUtf8(host::win32::OwnExecutablePath()); }
+std::string OwnProgramPath() { return text::win32::WideToUtf8(host::win32::OwnExecutablePath()); }
 
 }  // namespace sfx::packer

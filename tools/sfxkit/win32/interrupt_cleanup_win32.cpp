@@ -46,7 +46,7 @@ void InstallHandlerOnce() {
 
 int RemoveOnInterrupt(const std::string& path) {
   InstallHandlerOnce();
-  const std::wstring wide = text::Utf8ToWide(path);
+  const std::wstring wide = text::win32::Utf8ToWide(path);
   if (wide.empty() || wide.size() >= kMaxPath) return -1;
   for (int i = 0; i < kSlots; ++i) {
     int expected = 0;

@@ -44,7 +44,7 @@ int wmain(int argc, wchar_t** argv) {
     SetConsoleOutputCP(CP_UTF8);
   }
   sfx::packer::Args args;
-  for (int i = 1; i < argc; ++i) args.push_back(sfx::text::WideToUtf8(argv[i]));
+  for (int i = 1; i < argc; ++i) args.push_back(sfx::text::win32::WideToUtf8(argv[i]));
   const int code = sfx::packer::RunCommandLine(args);
   std::fflush(stdout);
   std::fflush(stderr);

@@ -36,7 +36,7 @@ NewFile NewFile::Create(const std::string& stem, std::string* error) {
   for (int attempt = 0; attempt < 100 && failure == ERROR_FILE_EXISTS; ++attempt) {
     const std::string name = stem + UniqueSuffix(random);
     // CREATE_NEW fails on anything already there, a link included.
-    const HANDLE h = CreateFileW(text::Utf8ToWide(name).c_str(), GENERIC_WRITE,
+    const HANDLE h = CreateFileW(text::win32::Utf8ToWide(name).c_str(), GENERIC_WRITE,
                                  FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
       f.path_ = name;

@@ -8,7 +8,7 @@
 namespace sfx::packer::win32 {
 
 host::win32::FileHandle OpenRegularFile(const std::string& path, unsigned long share, std::string* error) {
-  const std::wstring wide = text::Utf8ToWide(path);
+  const std::wstring wide = text::win32::Utf8ToWide(path);
   host::win32::FileHandle file(CreateFileW(wide.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) {

@@ -13,7 +13,7 @@ std::string SystemMessage(unsigned long code) {
                                  nullptr, code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
                                  reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::string message;
-  if (n > 0 && text != nullptr) message = text::WideToUtf8(std::wstring_view(text, n));
+  if (n > 0 && text != nullptr) message = text::win32::WideToUtf8(std::wstring_view(text, n));
   if (text != nullptr) LocalFree(text);
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' ||
                               message.back() == '.'))

@@ -24,7 +24,7 @@ voidpf ZCALLBACK Open(voidpf, const void* name, int mode) {
   }
   // Sharing deletion lets an interrupted packer remove the archive it was
   // writing while it is still open.
-  const HANDLE file = CreateFileW(text::Utf8ToWide(static_cast<const char*>(name)).c_str(), access,
+  const HANDLE file = CreateFileW(text::win32::Utf8ToWide(static_cast<const char*>(name)).c_str(), access,
                                   FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, disposition,
                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) return nullptr;

@@ -80,7 +80,7 @@ TEST_F(ProcessesTest, EndsTheProcessOfAWindowTitledWithTheName) {
   KernelHandle sleeper = StartSleeper(L"--window \"" + title + L"\"");
   for (int i = 0; i < 200 && !FindWindowW(nullptr, title.c_str()); ++i) Sleep(50);
   ASSERT_NE(FindWindowW(nullptr, title.c_str()), nullptr);
-  EXPECT_NE(RealProcesses().EndProcessByName(text::WideToCp936(title)), 0);
+  EXPECT_NE(RealProcesses().EndProcessByName(text::win32::WideToCp936(title)), 0);
   EXPECT_TRUE(Ended(sleeper));
 }
 

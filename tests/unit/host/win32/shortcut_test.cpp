@@ -56,28 +56,28 @@ class ShortcutTest : public ::testing::Test {
 TEST_F(ShortcutTest, WritesTargetDescriptionAndShowCommandInChinese) {
   // "软件" / "软件 - 桌面快捷图标"
   const AnsiText name = "\xC8\xED\xBC\xFE";
-  const std::wstring link = folder_ / (text::Cp936ToWide(name) + L".lnk");
+  const std::wstring link = folder_ / (text::win32::Cp936ToWide(name) + L".lnk");
   const AnsiText target = "C:\\Program Files\\" + name + "\\" + name + ".exe";  // need not exist
   const AnsiText description = name + " - \xD7\xC0\xC3\xE6\xBF\xEC\xBD\xDD\xCD\xBC\xB1\xEA";
-  ASSERT_EQ(RealShell().CreateShortcut(text::WideToCp936(link), target, description), 1);
+  ASSERT_EQ(RealShell().CreateShortcut(text::win32::WideToCp936(link), target, description), 1);
   const LinkContents read = ReadLink(link);
-  EXPECT_EQ(read.target, text::Cp936ToWide(target));
-  EXPECT_EQ(read.description, text::Cp936ToWide(description));
+  EXPECT_EQ(read.target, text::win32::Cp936ToWide(target));
+  EXPECT_EQ(read.description, text::win32::Cp936ToWide(description));
   EXPECT_EQ(read.showCommand, SW_SHOW);
 }
 
 TEST_F(ShortcutTest, ReplacesAnExistingLinkOfTheSameName) {
-  const AnsiText link = text::WideToCp936(folder_ / L"App.lnk");
+  const AnsiText link = text::win32::WideToCp936(folder_ / L"App.lnk");
   ASSERT_EQ(RealShell().CreateShortcut(link, "C:\\Old\\old.exe", "old"), 1);
   ASSERT_EQ(RealShell().CreateShortcut(link, "C:\\New\\new.exe", "new"), 1);
-  const LinkContents read = ReadLink(text::Cp936ToWide(link));
+  const LinkContents read = ReadLink(text::win32::Cp936ToWide(link));
   EXPECT_EQ(read.target, L"C:\\New\\new.exe");
   EXPECT_EQ(read.description, L"new");
 }
 
 TEST_F(ShortcutTest, FailsWithoutLeavingALinkWhenTheFolderIsMissing) {
   const std::wstring link = folder_ / L"missing\\App.lnk";
-  EXPECT_EQ(RealShell().CreateShortcut(text::WideToCp936(link), "C:\\App\\app.exe", "app"), 0);
+  EXPECT_EQ(RealShell().CreateShortcut(text::win32::WideToCp936(link), "C:\\App\\app.exe", "app"), 0);
   EXPECT_EQ(GetFileAttributesW(link.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
@@ -88,7 +88,7 @@ TEST(DesktopFolderTest, EndsInExactlyOneBackslashAndIsTheUsersDesktop) {
   EXPECT_NE(desktop[desktop.size() - 2], '\\');
   wchar_t expected[MAX_PATH] = {};
   ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, expected, CSIDL_DESKTOPDIRECTORY, FALSE));
-  EXPECT_EQ(text::Cp936ToWide(desktop), std::wstring(expected) + L"\\");
+  EXPECT_EQ(text::win32::Cp936ToWide(desktop), std::wstring(expected) + L"\\");
 }
 
 }  // namespace

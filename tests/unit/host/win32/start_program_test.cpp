@@ -36,28 +36,29 @@ class StartProgramTest : public ::testing::Test {
 TEST_F(StartProgramTest, StartsTheProgramByItsFullPathInTheInstallersFolder) {
   const std::wstring report = folder_ / L"report.txt";
   // Unquoted, as the completion passes it: the install folder has a blank.
-  const AnsiText line = text::WideToCp936(install_ + L"\\app.exe \"" + report + L"\"");
+  const AnsiText line = text::win32::WideToCp936(install_ + L"\\app.exe \"" + report + L"\"");
   ASSERT_EQ(RealShell().StartProgram(line), 1);
   EXPECT_EQ(test::FromUtf8(test::WaitForFileContents(report)), L"app.exe|" + installer_);
 }
 
 TEST_F(StartProgramTest, ImpliesExeAsTheSystemDoes) {
   const std::wstring report = install_ + L"\\cwd_report.txt";
-  ASSERT_EQ(RealShell().StartProgram(text::WideToCp936(install_ + L"\\app")), 1);
+  ASSERT_EQ(RealShell().StartProgram(text::win32::WideToCp936(install_ + L"\\app")), 1);
   EXPECT_EQ(test::FromUtf8(test::WaitForFileContents(report)), L"app.exe|" + installer_);
 }
 
 TEST_F(StartProgramTest, LeavesAQuotedCommandLineAsItIs) {
   const std::wstring report = folder_ / L"report with blank.txt";
-  ASSERT_EQ(RealShell().StartProgram(text::WideToCp936(L"\"" + install_ + L"\\app.exe\" \"" + report + L"\"")), 1);
+  ASSERT_EQ(
+      RealShell().StartProgram(text::win32::WideToCp936(L"\"" + install_ + L"\\app.exe\" \"" + report + L"\"")), 1);
   EXPECT_EQ(test::FromUtf8(test::WaitForFileContents(report)), L"app.exe|" + installer_);
 }
 
 TEST_F(StartProgramTest, StartsNothingForTheBareInstallFolder) {
   // An empty program name leaves the folder alone on the command line; the
   // unquoted search would have started the planted Program.exe.
-  EXPECT_EQ(RealShell().StartProgram(text::WideToCp936(install_ + L"\\")), 0);
-  EXPECT_EQ(RealShell().StartProgram(text::WideToCp936(folder_ / L"Program Files\\Missing\\app.exe")), 0);
+  EXPECT_EQ(RealShell().StartProgram(text::win32::WideToCp936(install_ + L"\\")), 0);
+  EXPECT_EQ(RealShell().StartProgram(text::win32::WideToCp936(folder_ / L"Program Files\\Missing\\app.exe")), 0);
 }
 
 }  // namespace

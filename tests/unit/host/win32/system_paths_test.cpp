@@ -21,7 +21,7 @@ TEST(SystemPathsTest, ProgramFilesExistsButNotWithATrailingBackslash) {
 TEST(SystemPathsTest, WritesChineseFileNames) {
   test::TempFolder folder;
   // "安装包.zip"
-  const AnsiText path = text::WideToCp936(folder.Path()) + "\\\xB0\xB2\xD7\xB0\xB0\xFC.zip";
+  const AnsiText path = text::win32::WideToCp936(folder.Path()) + "\\\xB0\xB2\xD7\xB0\xB0\xFC.zip";
   ASSERT_EQ(WriteBytesToFile(RealFileSystem(), path, "PK"), 1);
   EXPECT_EQ(test::ReadFileBytes(folder / L"\u5B89\u88C5\u5305.zip"), "PK");
   EXPECT_NE(RemoveFile(RealFileSystem(), path), 0);

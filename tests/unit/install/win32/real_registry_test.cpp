@@ -65,7 +65,7 @@ class RealRegistryTest : public ::testing::Test {
     RemoveDirectoryW(apps_.c_str());
   }
   AnsiText Default() {
-    return DefaultInstallFolder(host::RealRegistry(), host::RealFileSystem(), text::WideToCp936(name_));
+    return DefaultInstallFolder(host::RealRegistry(), host::RealFileSystem(), text::win32::WideToCp936(name_));
   }
   void MakeEarlierFolder() { ASSERT_TRUE(CreateDirectoryW((apps_ + L"\\" + name_).c_str(), nullptr)); }
   std::wstring Uninstaller() const { return apps_ + L"\\" + name_ + L"\\uninst.exe"; }
@@ -83,7 +83,7 @@ TEST_F(RealRegistryTest, EarlierInstallationIsFoundThroughItsUninstallEntry) {
   UninstallEntry entry(name_, KEY_WOW64_64KEY);
   ASSERT_TRUE(entry.Set(Uninstaller().c_str()));
   MakeEarlierFolder();
-  EXPECT_EQ(Default(), text::WideToCp936(apps_ + L"\\"));
+  EXPECT_EQ(Default(), text::win32::WideToCp936(apps_ + L"\\"));
 }
 
 TEST_F(RealRegistryTest, EntryWhoseFolderIsGoneGivesProgramFiles) {
@@ -184,7 +184,7 @@ TEST_F(RealRegistryTest, SeamTellsKeyValueAndMissingApartAndReadsChineseAsCodePa
   UninstallEntry entry(name_, KEY_WOW64_64KEY);
   ASSERT_TRUE(entry.Set(L"C:\\\u5B89\u88C5\\u.exe"));  // C:\安装\u.exe
   host::Registry& registry = host::RealRegistry();
-  const AnsiText key = text::WideToCp936(kUninstall + name_);
+  const AnsiText key = text::win32::WideToCp936(kUninstall + name_);
   EXPECT_TRUE(registry.EntryExists(host::RegistryRoot::kLocalMachine, {key + "\\", ""}));
   EXPECT_TRUE(registry.EntryExists(host::RegistryRoot::kLocalMachine, {key, "UninstallString"}));
   const host::RegistryStatus missing = registry.EntryExists(host::RegistryRoot::kLocalMachine, {key, "Missing"});

@@ -45,7 +45,7 @@ AnsiText LongText(std::size_t characters) {
     text += std::to_wstring(i) + L"\r\n";
     if (i % 5 == 0) text += L"\r\n";
   }
-  return text::WideToCp936(text);
+  return text::win32::WideToCp936(text);
 }
 
 class LongTextTest : public testing::Test {
@@ -94,22 +94,22 @@ class LongTextTest : public testing::Test {
 
 TEST_F(LongTextTest, ALongTextShowsItsBeginningAtOnceAndTheRestBetweenEvents) {
   const AnsiText text = LongText(ui::kWholeTextCharacters + 40000);
-  const std::size_t characters = text::Cp936ToWide(text).size();
+  const std::size_t characters = text::win32::Cp936ToWide(text).size();
   SetText(text);
   EXPECT_LE(InBox(), ui::kFirstPieceCharacters);
   EXPECT_GT(InBox(), ui::kFirstPieceCharacters / 2);
   // The logic reads the whole text, whatever is in the box yet.
   EXPECT_EQ(window_.GetText(Control::编辑框显示内容, Property::kText), text);
   ASSERT_TRUE(PumpUntilInBox(characters));
-  EXPECT_EQ(text::WideToCp936(WindowText(box_)), text);
+  EXPECT_EQ(text::win32::WideToCp936(WindowText(box_)), text);
 }
 
 TEST_F(LongTextTest, RowsWrapWhereTheyWouldHadTheTextGoneInWhole) {
   const AnsiText text = LongText(ui::kWholeTextCharacters + 20000);
-  const std::wstring wide = text::Cp936ToWide(text);
+  const std::wstring wide = text::win32::Cp936ToWide(text);
   // Cut at a line end below the whole-text size: the box's own rule.
   const std::size_t cut = wide.rfind(L"\r\n", ui::kWholeTextCharacters - 100) + 2;
-  SetText(text::WideToCp936(wide.substr(0, cut)));
+  SetText(text::win32::WideToCp936(wide.substr(0, cut)));
   const std::vector<LRESULT> whole = RowStarts(static_cast<LRESULT>(cut) - 2);
   ASSERT_GT(whole.size(), 1000u);
 
@@ -123,7 +123,7 @@ TEST_F(LongTextTest, RowsWrapWhereTheyWouldHadTheTextGoneInWhole) {
 
 TEST_F(LongTextTest, TheReaderKeepsTheirPlaceAndTheLogicItsText) {
   const AnsiText text = LongText(ui::kWholeTextCharacters + 20000);
-  const std::size_t characters = text::Cp936ToWide(text).size();
+  const std::size_t characters = text::win32::Cp936ToWide(text).size();
   SetText(text);
   // Selecting scrolls the selection into view: the scroll comes after.
   SendMessageW(box_, EM_SETSEL, 100, 120);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace sfx::host {
+namespace sfx::host::posix {
 namespace {
 
 TEST(PosixPath, MapsBackslashesAtCharacterStartsAndNamesToUtf8) {
@@ -22,4 +22,4 @@ TEST(PosixPath, CurrentFolderComesBackAsCodePage936) {
 }
 
 }  // namespace
-}  // namespace sfx::host
+}  // namespace sfx::host::posix

@@ -40,7 +40,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   if (argc < 3) return 2;
   g_report = argv[1];
-  Append(Utf8(sfx::text::Cp936ToWide(sfx::host::win32::ExecutableFileName())));
+  Append(Utf8(sfx::text::win32::Cp936ToWide(sfx::host::win32::ExecutableFileName())));
   wchar_t cwd[MAX_PATH] = {};
   GetCurrentDirectoryW(MAX_PATH, cwd);
   Append(Utf8(cwd));
