@@ -26,7 +26,7 @@ double Now() {
 
 class TimedPage final : public sfx::ui::InstallerEvents {
  public:
-  TimedPage(sfx::win32::Win32InstallerWindow& window, const char* file) : window_(window), file_(file) {}
+  TimedPage(sfx::ui::win32::Win32InstallerWindow& window, const char* file) : window_(window), file_(file) {}
   void OnInstallerWindowCreated() override {
     double t = Now();
     std::ifstream in(file_, std::ios::binary);
@@ -49,7 +49,7 @@ class TimedPage final : public sfx::ui::InstallerEvents {
   std::size_t chars = 0;
 
  private:
-  sfx::win32::Win32InstallerWindow& window_;
+  sfx::ui::win32::Win32InstallerWindow& window_;
   const char* file_;
 };
 
@@ -63,7 +63,7 @@ BOOL CALLBACK FindDisplayBox(HWND h, LPARAM found) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   if (__argc < 2) return 2;
-  sfx::win32::Win32InstallerWindow window({instance, nullptr, nullptr, ""});
+  sfx::ui::win32::Win32InstallerWindow window({instance, nullptr, nullptr, ""});
   TimedPage page(window, __argv[1]);
   const double start = Now();
   if (!window.Create(page)) return 1;
