@@ -10,12 +10,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const sfx::ByteView bytes(reinterpret_cast<const char*>(data), size);
-  if (const auto picture = sfx::DecodePicture(bytes)) {
+  if (const auto picture = sfx::ui::DecodePicture(bytes)) {
     // Touch every pixel the way the canvas would, through the drawing rules.
-    (void)sfx::ComposeTiled(&*picture, 94, 300, sfx::Rgb{240, 240, 240}, sfx::PixelRect{0, 0, 94, 300});
+    (void)sfx::ui::ComposeTiled(&*picture, 94, 300, sfx::ui::Rgb{240, 240, 240}, sfx::ui::PixelRect{0, 0, 94, 300});
   }
-  for (int width : {sfx::kLargeIconWidth, sfx::kSmallIconWidth}) {
-    if (const auto image = sfx::SelectIconImage(bytes, width)) {
+  for (int width : {sfx::ui::kLargeIconWidth, sfx::ui::kSmallIconWidth}) {
+    if (const auto image = sfx::ui::SelectIconImage(bytes, width)) {
       volatile char first = image->data.empty() ? 0 : image->data.front();
       volatile char last = image->data.empty() ? 0 : image->data.back();
       (void)first;
@@ -26,10 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // the first bytes intact to reach them.
   if (size > 0) {
     switch (data[0] % 4) {
-      case 0: (void)sfx::DecodePcx(bytes); break;
-      case 1: (void)sfx::DecodeIconBitmap(bytes.substr(1)); break;
-      case 2: (void)sfx::DecodeGif(bytes); break;
-      default: (void)sfx::DecodeBmp(bytes); break;
+      case 0: (void)sfx::ui::DecodePcx(bytes); break;
+      case 1: (void)sfx::ui::DecodeIconBitmap(bytes.substr(1)); break;
+      case 2: (void)sfx::ui::DecodeGif(bytes); break;
+      default: (void)sfx::ui::DecodeBmp(bytes); break;
     }
   }
   return 0;
