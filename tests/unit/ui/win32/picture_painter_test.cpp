@@ -54,6 +54,24 @@ class Canvas {
   HGDIOBJ old_ = nullptr;
 };
 
+// Paints `file` as the cover over the whole square canvas and compares each
+// pixel, channel by channel, with what the portable rules compose.
+void ExpectPaintedAsComposed(const ByteBuffer& file, Rgb background, int tolerance, Canvas& canvas, int side) {
+  CoverPainter painter;
+  painter.Set(file);
+  painter.Paint(canvas.Dc(), side, side, RGB(background.r, background.g, background.b), RECT{0, 0, side, side});
+  const auto picture = DecodePicture(file);
+  ASSERT_TRUE(picture);
+  const auto expected = ComposeTiled(&*picture, side, side, background, PixelRect{0, 0, side, side});
+  for (int i = 0; i < side * side; ++i) {
+    const std::uint32_t got = canvas.At(i % side, i / side), want = expected[i] & 0xFFFFFF;
+    for (int shift : {0, 8, 16}) {
+      EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((want >> shift) & 0xFF), tolerance)
+          << "pixel " << i << std::hex << " got " << got << " want " << want;
+    }
+  }
+}
+
 TEST(IconFromBytes, RealIconFileGivesAThirtyTwoPixelIcon) {
   const auto dir = test::SourceImages("libpng", "contrib/visupng");
   SFX_SKIP_WITHOUT(dir);
@@ -108,16 +126,8 @@ TEST(PaintTiled, IconCoverIsDrawnWithItsMaskAndNoPictureIsPlainBackground) {
   for (std::uint32_t under : {0x000000u, 0xFF0000u}) {
     const ByteBuffer file = test::IconFile({test::IconEntry{
         2, 16, 32, test::IconDib32(2, 2, {under, 0x00FF00, 0x0000FF, 0xFFFFFF}, {true, false, false, false})}});
-    CoverPainter painter;
-    painter.Set(file);
     Canvas canvas(5, 5, 0);
-    painter.Paint(canvas.Dc(), 5, 5, RGB(10, 20, 30), RECT{0, 0, 5, 5});
-    const auto picture = DecodePicture(file);
-    ASSERT_TRUE(picture);
-    const auto expected = ComposeTiled(&*picture, 5, 5, Rgb{10, 20, 30}, PixelRect{0, 0, 5, 5});
-    for (int y = 0; y < 5; ++y) {
-      for (int x = 0; x < 5; ++x) EXPECT_EQ(canvas.At(x, y), expected[y * 5 + x] & 0xFFFFFF) << x << "," << y;
-    }
+    ExpectPaintedAsComposed(file, Rgb{10, 20, 30}, 0, canvas, 5);
     EXPECT_EQ(canvas.At(2, 2), under == 0 ? 0x000A141Eu : 0x00F5141Eu);
     EXPECT_EQ(canvas.At(3, 3), 0x00FFFFFFu);
   }
@@ -134,21 +144,9 @@ TEST(PaintTiled, AlphaIconIsBlendedLikeThePortableRules) {
   for (int i = 0; i < 16; ++i) colours.push_back(static_cast<std::uint32_t>(i * 17) << 24 | 0x00C08040);
   const ByteBuffer file =
       test::IconFile({test::IconEntry{4, 16, 32, test::IconDib32(4, 4, colours, std::vector<bool>(16, false))}});
-  CoverPainter painter;
-  painter.Set(file);
   Canvas canvas(4, 4, 0);
-  painter.Paint(canvas.Dc(), 4, 4, RGB(240, 240, 240), RECT{0, 0, 4, 4});
-  const auto picture = DecodePicture(file);
-  ASSERT_TRUE(picture);
-  const auto expected = ComposeTiled(&*picture, 4, 4, Rgb{240, 240, 240}, PixelRect{0, 0, 4, 4});
-  for (int i = 0; i < 16; ++i) {
-    const std::uint32_t got = canvas.At(i % 4, i / 4), want = expected[i] & 0xFFFFFF;
-    for (int shift : {0, 8, 16}) {
-      // The system blends premultiplied colours and rounds; within one step.
-      EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((want >> shift) & 0xFF), 1)
-          << "pixel " << i << std::hex << " got " << got << " want " << want;
-    }
-  }
+  // The system blends premultiplied colours and rounds; within one step.
+  ExpectPaintedAsComposed(file, Rgb{240, 240, 240}, 1, canvas, 4);
 }
 
 TEST(CoverPainter, DecodesOnceAcrossRepaints) {
