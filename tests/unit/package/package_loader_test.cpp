@@ -106,11 +106,6 @@ TEST(LoadPackageTest, SectionsOutsideTheInstallDataAreNotFound) {
   EXPECT_TRUE(std::holds_alternative<LoadError>(LoadPackage(package, kExe)));
 }
 
-}  // namespace
-}  // namespace sfx::package
-
-namespace sfx::package {
-namespace {
 
 // Loading hashes the install data while it finds the tags, stretch by
 // stretch; the text it computes must be the one of the plain sections

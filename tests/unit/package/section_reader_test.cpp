@@ -89,11 +89,6 @@ TEST(ReadPackageTest, FieldsRoundTripThroughTheWriter) {
   EXPECT_EQ(s.errorPage, in.errorPage);
 }
 
-}  // namespace
-}  // namespace sfx::package
-
-namespace sfx::package {
-namespace {
 
 // The one-pass index must answer exactly as plain searches do, also for
 // blocks whose contents hold tag bytes, and wherever window edges fall: a
