@@ -31,18 +31,27 @@ struct Field {
 };
 
 int Info(const InfoRequest& r) {
-  std::string error;
-  const auto installer = OpenInstaller(r.file, &error);
-  if (!installer) return Refuse(error);
-  if (!installer->found) return Refuse(r.file + ": no package found in this file", kExitDamaged);
+  const auto refuse = [&](const Failure& failure) { return r.json ? RefuseAsJson(r.file, failure) : Refuse(failure); };
+  Failure failure;
+  const auto installer = OpenInstaller(r.file, &failure);
+  if (!installer) return refuse(failure);
+  if (!installer->found) return refuse(Failure::Damaged(r.file + ": no package found in this file", r.file));
 
   package::ImageSource& image = *installer->image;
   std::optional<package::PackageSettings> read;
   const package::PackageCheck check = package::CheckPackage(image, installer->package, &read);
-  if (!read) return Refuse(r.file + ": cannot be read", kExitDamaged);
+  if (!read) return refuse(Failure::Damaged(r.file + ": the package cannot be read", r.file));
   const package::PackageSettings& s = *read;
   const AnsiText& stored = check.stored;
   const AnsiText& computed = check.computed;
+  const bool integrityOk = stored == computed;
+  // Everything is shown all the same, and the damage is said last.
+  const auto verdict = [&] {
+    if (integrityOk) return kExitOk;
+    return Refuse(Failure::Damaged(r.file + ": the stored integrity text differs from the computed one; the installer "
+                                            "would refuse to run",
+                                   r.file));
+  };
   const auto md5 = [&](package::ImageRange range) {
     package::Md5 digest;
     package::ForEachWindow(image, range, [&](ByteView piece) {
@@ -52,6 +61,12 @@ int Info(const InfoRequest& r) {
     return digest.FinishHex();
   };
   const auto t = [](const AnsiText& v) { return text::Cp936ToUtf8Lossy(v); };
+  // The installer's texts keep Windows line ends; the lines printed end as
+  // every other line this program prints.
+  const auto lines = [](std::string v) {
+    for (std::size_t at = v.find("\r\n"); at != std::string::npos; at = v.find("\r\n", at)) v.erase(at, 1);
+    return v;
+  };
   std::vector<Field> fields = {{"archive", true, md5(s.archive), s.archive.size}};
   for (const package::PackageField& f : package::kFields) {
     const std::string& value = s.*f.member;
@@ -70,9 +85,9 @@ int Info(const InfoRequest& r) {
     }
     doc["storedIntegrity"] = t(stored);
     doc["computedIntegrity"] = computed;
-    doc["integrityOk"] = stored == computed;
+    doc["integrityOk"] = integrityOk;
     PrintJson(doc);
-    return kExitOk;
+    return verdict();
   }
   std::printf("file: %s\npackage: %llu bytes\n", r.file.c_str(), static_cast<unsigned long long>(installer->package.size));
   for (const auto& f : fields) {
@@ -80,11 +95,11 @@ int Info(const InfoRequest& r) {
       std::printf("%.*s: %llu bytes, md5 %s\n", static_cast<int>(f.name.size()), f.name.data(),
                   static_cast<unsigned long long>(f.size), f.value.c_str());
     else
-      std::printf("%.*s: %s\n", static_cast<int>(f.name.size()), f.name.data(), f.value.c_str());
+      std::printf("%.*s: %s\n", static_cast<int>(f.name.size()), f.name.data(), lines(f.value).c_str());
   }
   std::printf("stored integrity: %s\ncomputed integrity: %s (%s)\n", t(stored).c_str(), computed.c_str(),
-              stored == computed ? "matches" : "DIFFERS: the installer would refuse to run");
-  return kExitOk;
+              integrityOk ? "matches" : "DIFFERS: the installer would refuse to run");
+  return verdict();
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 
 namespace sfx::packer {
 
-std::optional<InstallerFile> OpenInstaller(const std::string& path, std::string* error) {
+std::optional<InstallerFile> OpenInstaller(const std::string& path, Failure* failure) {
   InstallerFile f;
-  f.image = OpenImageFile(path, package::DefaultImageWindow(), error);
+  f.image = OpenImageFile(path, package::DefaultImageWindow(), failure);
   if (!f.image) return std::nullopt;
   if (const auto package = package::FindPackage(*f.image)) {
     f.package = *package;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "failure.h"
 #include "package/image_source.h"
 #include "package/package_settings.h"
 #include "text/ansi_text.h"
@@ -22,7 +23,7 @@ struct InstallerFile {
   AnsiText exeName;
 };
 
-std::optional<InstallerFile> OpenInstaller(const std::string& path, std::string* error);
+std::optional<InstallerFile> OpenInstaller(const std::string& path, Failure* failure);
 
 // The installer's settings, as the installer loads them at start-up; or,
 // when it would refuse its package, nullopt after printing the message box

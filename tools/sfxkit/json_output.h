@@ -4,6 +4,10 @@
 // so scripts can tell what they read.
 #include <nlohmann/json.hpp>
 
+#include <string>
+
+#include "failure.h"
+
 namespace sfx::packer {
 
 inline constexpr int kJsonSchema = 1;
@@ -15,5 +19,10 @@ nlohmann::ordered_json JsonDocument();
 // Linux file system may be anything) are written with U+FFFD, so the output
 // always parses.
 void PrintJson(const nlohmann::ordered_json& document);
+
+// For a command asked for JSON that failed: the document it prints instead,
+// with "ok": false and the failure's kind, exit code and words, and the
+// error on stderr as always. Gives the exit code.
+int RefuseAsJson(const std::string& file, const Failure& failure);
 
 }  // namespace sfx::packer
