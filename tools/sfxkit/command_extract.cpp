@@ -35,24 +35,46 @@ class ShownPaths {
 
   std::string operator()(const AnsiText& path) const {
     if (path == ArchiveSource::archivePath()) return file_;
-    const std::string host = HostPath(path);
-    if (host.compare(0, target_.size(), target_) != 0) return host;
-    std::string below = host.substr(target_.size());
-    while (!below.empty() && (below.front() == '/' || below.front() == '\\')) below.erase(0, 1);
-    if (below.empty()) return dir_;
-    return Utf8FromPath(PathFromUtf8(dir_) / PathFromUtf8(below));
+    std::string host = HostPath(path);
+    while (host.size() > 1 && IsSeparator(host.back())) host.pop_back();
+    if (host.compare(0, target_.size(), target_) == 0 && (host.size() == target_.size() || IsSeparator(host[target_.size()])))
+      return Below(host.substr(target_.size()));
+    if (target_.compare(0, host.size(), host) == 0 && IsSeparator(target_[host.size()]))
+      return Above(host, target_.substr(host.size()));
+    return host;
   }
 
  private:
+  static bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+  // A path inside the target folder: the folder as given, then the rest.
+  std::string Below(std::string rest) const {
+    while (!rest.empty() && IsSeparator(rest.front())) rest.erase(0, 1);
+    return rest.empty() ? dir_ : Utf8FromPath(PathFromUtf8(dir_) / PathFromUtf8(rest));
+  }
+  // A folder on the way to it: the folder as given, less as many levels as
+  // lie between (the path as it is when the folder as given has too few).
+  std::string Above(const std::string& host, const std::string& between) const {
+    auto shown = PathFromUtf8(dir_).lexically_normal();
+    if (!shown.has_filename()) shown = shown.parent_path();
+    for (const auto& level : PathFromUtf8(between)) {
+      if (level.empty() || level == "/" || level == "\\") continue;
+      if (!shown.has_parent_path()) return host;
+      shown = shown.parent_path();
+    }
+    return Utf8FromPath(shown);
+  }
+
   std::string file_;
   std::string dir_;
   std::string target_;
 };
 
-// Why a run ended without its files: a file operation that failed is the
-// machine's (a full disk, a read-only folder); anything else is the archive's.
+// Why a run ended without its files: a file operation on the target that
+// failed is the machine's (a full disk, a read-only folder); anything else,
+// a read of the archive among it, is the archive's (it is read from a file
+// already mapped, so what cannot be read is cut short or corrupt).
 Failure ExtractionFailure(const host::FileStatus& cause, const unzip::ExtractFailure& failure, const ShownPaths& shown) {
-  if (!cause) {
+  if (!cause && cause.path != ArchiveSource::archivePath()) {
     const std::string path = shown(cause.path);
     std::string message = std::string(host::DescribeFileStep(cause.failed)) + " '" + path + "'";
     return Failure::Io(message, path, cause.osError ? SystemErrorText(cause.osError) : std::string());
