@@ -4,6 +4,7 @@
 
 #include "file_access.h"
 #include "installer_path.h"
+#include "interrupt_cleanup.h"
 
 namespace sfx::packer {
 namespace {
@@ -14,7 +15,11 @@ class StagedFile final : public host::File {
   StagedFile(std::unique_ptr<host::File> file, AnsiText target) : file_(std::move(file)), target_(std::move(target)) {}
 
   std::int64_t Read(void* into, std::size_t size) override { return file_->Read(into, size); }
-  host::FileStatus Write(const void* from, std::size_t size) override { return Named(file_->Write(from, size)); }
+  host::FileStatus Write(const void* from, std::size_t size) override {
+    // Interrupted: stop here, so the file can be removed (interrupt_cleanup.h).
+    if (InterruptRequested()) return host::FileStatus::Failed(host::FileStep::kWrite, 0, target_);
+    return Named(file_->Write(from, size));
+  }
   bool Seek(std::int64_t offset, host::SeekFrom from) override { return file_->Seek(offset, from); }
   std::int64_t Tell() override { return file_->Tell(); }
   bool IsDiskFile() override { return file_->IsDiskFile(); }
@@ -48,7 +53,7 @@ host::OpenedFile StagedFileSystem::Create(const AnsiText& path, std::uint32_t at
   }
   target_ = path;
   temporary_ = std::move(temporary);
-  guard_ = TempFile::Adopt(HostPath(temporary_));
+  guard_ = TempFile(HostPath(temporary_));
   return {std::make_unique<StagedFile>(std::move(created.file), path), host::FileStatus::Ok()};
 }
 
