@@ -4,11 +4,12 @@
 #include <cstring>
 #include <variant>
 
+#include "console.h"
+#include "host/read_only_file.h"
 #include "image_file.h"
 #include "installer_file.h"
 #include "package/image_reader.h"
 #include "package/package_loader.h"
-#include "text/codepage.h"
 
 namespace sfx::packer {
 namespace {
@@ -16,43 +17,26 @@ namespace {
 // The archive as a file the extraction code reads: every read is a copy
 // out of the image's current window, so no more than a window is ever
 // mapped and nothing is written anywhere.
-class ImageReadFile final : public host::File {
+class ImageReadFile final : public host::ReadOnlyFile {
  public:
   explicit ImageReadFile(package::ImageSource& image) : image_(image) {}
 
-  std::int64_t Read(void* into, std::size_t size) override {
+ protected:
+  std::uint64_t Size() const override { return image_.Size(); }
+  std::int64_t ReadAt(std::uint64_t offset, void* into, std::size_t size) override {
     std::size_t done = 0;
-    while (done < size && position_ < image_.Size()) {
-      const std::size_t want = static_cast<std::size_t>(
-          std::min<std::uint64_t>({size - done, image_.Size() - position_, image_.WindowSize()}));
-      const ByteView piece = image_.View(position_, want);
-      if (piece.size() != want) return done > 0 ? static_cast<std::int64_t>(done) : -1;
+    while (done < size) {
+      const std::size_t want = std::min(size - done, image_.WindowSize());
+      const ByteView piece = image_.View(offset + done, want);
+      if (piece.size() != want) break;
       std::memcpy(static_cast<char*>(into) + done, piece.data(), want);
       done += want;
-      position_ += want;
     }
-    return static_cast<std::int64_t>(done);
+    return done > 0 ? static_cast<std::int64_t>(done) : -1;
   }
-  host::FileStatus Write(const void*, std::size_t) override {
-    return host::FileStatus::Failed(host::FileStep::kWrite, 0, ArchiveSource::archivePath());
-  }
-  bool Seek(std::int64_t offset, host::SeekFrom from) override {
-    const std::int64_t base = from == host::SeekFrom::kBegin     ? 0
-                              : from == host::SeekFrom::kCurrent ? static_cast<std::int64_t>(position_)
-                                                                 : static_cast<std::int64_t>(image_.Size());
-    if (base + offset < 0) return false;
-    position_ = static_cast<std::uint64_t>(base + offset);
-    return true;
-  }
-  std::int64_t Tell() override { return static_cast<std::int64_t>(position_); }
-  bool IsDiskFile() override { return true; }
-  bool SetTimes(const host::FileTime&, const host::FileTime&, const host::FileTime&) override { return false; }
-  bool SetAttributes(std::uint32_t) override { return false; }
-  host::FileStatus Close() override { return host::FileStatus::Ok(); }
 
  private:
   package::ImageSource& image_;
-  std::uint64_t position_ = 0;
 };
 
 bool StartsWithLocalHeader(package::ImageSource& image) {
@@ -87,7 +71,7 @@ std::unique_ptr<ArchiveSource> ArchiveSource::Open(const std::string& file, Fail
   const auto loaded = package::LoadPackage(*installer->image, installer->package, installer->exeName);
   if (const auto* refused = std::get_if<package::LoadError>(&loaded)) {
     *failure = Failure::Damaged(
-        file + ": the installer would refuse this package: " + text::Cp936ToUtf8Lossy(refused->message), file);
+        file + ": the installer would refuse this package: " + PrintedText(refused->message), file);
     return nullptr;
   }
   const package::ImageRange archive = std::get<package::PackageSettings>(loaded).archive;

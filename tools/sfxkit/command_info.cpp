@@ -61,17 +61,14 @@ int Info(const InfoRequest& r) {
     return digest.FinishHex();
   };
   const auto t = [](const AnsiText& v) { return text::Cp936ToUtf8Lossy(v); };
-  // The installer's texts keep Windows line ends; the lines printed end as
-  // every other line this program prints.
-  const auto lines = [](std::string v) {
-    for (std::size_t at = v.find("\r\n"); at != std::string::npos; at = v.find("\r\n", at)) v.erase(at, 1);
-    return v;
-  };
   std::vector<Field> fields = {{"archive", true, md5(s.archive), s.archive.size}};
   for (const package::PackageField& f : package::kFields) {
     const std::string& value = s.*f.member;
     const bool bytes = f.kind == package::FieldKind::kBytes;
-    fields.push_back({f.key, bytes, bytes ? package::Md5Hex(value) : t(value), value.size()});
+    // The JSON keeps a text as stored; the lines printed end as every
+    // other line this program prints.
+    fields.push_back({f.key, bytes, bytes ? package::Md5Hex(value) : r.json ? t(value) : PrintedText(value),
+                      value.size()});
   }
   if (r.json) {
     auto doc = JsonDocument();
@@ -95,7 +92,7 @@ int Info(const InfoRequest& r) {
       std::printf("%.*s: %llu bytes, md5 %s\n", static_cast<int>(f.name.size()), f.name.data(),
                   static_cast<unsigned long long>(f.size), f.value.c_str());
     else
-      std::printf("%.*s: %s\n", static_cast<int>(f.name.size()), f.name.data(), lines(f.value).c_str());
+      std::printf("%.*s: %s\n", static_cast<int>(f.name.size()), f.name.data(), f.value.c_str());
   }
   std::printf("stored integrity: %s\ncomputed integrity: %s (%s)\n", t(stored).c_str(), computed.c_str(),
               integrityOk ? "matches" : "DIFFERS: the installer would refuse to run");

@@ -42,8 +42,7 @@ int Verify(const VerifyRequest& r) {
     return refused ? ExitCode(FailureKind::kDamaged) : kExitOk;
   }
   if (refused) {
-    std::printf("refused: the installer would show this message box and exit\n[%s]\n%s\n",
-                utf8(refused->title).c_str(), utf8(refused->message).c_str());
+    ShowRefusal(*refused);
     return ExitCode(FailureKind::kDamaged);
   }
   const auto& s = std::get<package::PackageSettings>(loaded);

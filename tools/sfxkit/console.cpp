@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "text/codepage.h"
+
 namespace sfx::packer {
 namespace {
 bool quiet = false;
@@ -21,6 +23,12 @@ void Warn(const std::string& message) { std::fprintf(stderr, "sfxkit: warning: %
 
 void Notice(const std::string& message) {
   if (!quiet) std::fprintf(stderr, "sfxkit: note: %s\n", message.c_str());
+}
+
+std::string PrintedText(const AnsiText& text) {
+  std::string printed = text::Cp936ToUtf8Lossy(text);
+  for (std::size_t at = printed.find("\r\n"); at != std::string::npos; at = printed.find("\r\n", at)) printed.erase(at, 1);
+  return printed;
 }
 
 void Note(const std::string& message) {

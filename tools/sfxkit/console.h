@@ -6,6 +6,7 @@
 
 #include "exit_codes.h"
 #include "failure.h"
+#include "text/ansi_text.h"
 
 namespace sfx::packer {
 
@@ -21,6 +22,10 @@ void Warn(const std::string& message);
 // Prints "sfxkit: note: MESSAGE" on stderr unless quiet: something the
 // packer did on its own that the user should know of.
 void Notice(const std::string& message);
+// A text of the installer (code page 936, Windows line ends) as the
+// packer prints it: UTF-8, its lines ending as every other printed line.
+std::string PrintedText(const AnsiText& text);
+
 // Prints MESSAGE and a line break on stdout unless quiet.
 void Note(const std::string& message);
 

@@ -7,6 +7,7 @@
 
 #include "failure.h"
 #include "package/image_source.h"
+#include "package/package_loader.h"
 #include "package/package_settings.h"
 #include "text/ansi_text.h"
 
@@ -24,6 +25,10 @@ struct InstallerFile {
 };
 
 std::optional<InstallerFile> OpenInstaller(const std::string& path, Failure* failure);
+
+// Prints the message box the installer would show when it refuses its
+// package (title and text in UTF-8).
+void ShowRefusal(const package::LoadError& refused);
 
 // The installer's settings, as the installer loads them at start-up; or,
 // when it would refuse its package, nullopt after printing the message box
