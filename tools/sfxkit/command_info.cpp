@@ -31,7 +31,7 @@ struct Field {
 };
 
 int Info(const InfoRequest& r) {
-  const auto refuse = [&](const Failure& failure) { return r.json ? RefuseAsJson(r.file, failure) : Refuse(failure); };
+  const auto refuse = [&](const Failure& failure) { return RefuseWithJson(r.json, r.file, failure); };
   Failure failure;
   const auto installer = OpenInstaller(r.file, &failure);
   if (!installer) return refuse(failure);

@@ -64,7 +64,7 @@ std::string Printable(const std::string& utf8) {
 }
 
 int List(const ListRequest& r) {
-  const auto refuse = [&](const Failure& failure) { return r.json ? RefuseAsJson(r.file, failure) : Refuse(failure); };
+  const auto refuse = [&](const Failure& failure) { return RefuseWithJson(r.json, r.file, failure); };
   Failure failure;
   auto source = ArchiveSource::Open(r.file, &failure);
   if (!source) return refuse(failure);

@@ -22,7 +22,7 @@ struct VerifyRequest {
 int Verify(const VerifyRequest& r) {
   Failure failure;
   const auto installer = OpenInstaller(r.file, &failure);
-  if (!installer) return r.json ? RefuseAsJson(r.file, failure) : Refuse(failure);
+  if (!installer) return RefuseWithJson(r.json, r.file, failure);
   const auto loaded = package::LoadPackage(*installer->image, installer->package, installer->exeName);
   const auto* refused = std::get_if<package::LoadError>(&loaded);
   const auto utf8 = [](const AnsiText& t) { return text::Cp936ToUtf8Lossy(t); };

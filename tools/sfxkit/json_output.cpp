@@ -17,7 +17,8 @@ void PrintJson(const nlohmann::ordered_json& document) {
   std::printf("%s\n", text.c_str());
 }
 
-int RefuseAsJson(const std::string& file, const Failure& failure) {
+int RefuseWithJson(bool json, const std::string& file, const Failure& failure) {
+  if (!json) return Refuse(failure);
   const char* kind = failure.kind == FailureKind::kDamaged    ? "damaged"
                      : failure.kind == FailureKind::kIoFailure ? "io-failure"
                                                                : "bad-input";

@@ -20,9 +20,10 @@ nlohmann::ordered_json JsonDocument();
 // always parses.
 void PrintJson(const nlohmann::ordered_json& document);
 
-// For a command asked for JSON that failed: the document it prints instead,
-// with "ok": false and the failure's kind, exit code and words, and the
-// error on stderr as always. Gives the exit code.
-int RefuseAsJson(const std::string& file, const Failure& failure);
+// A command that failed on `file`: the error on stderr as always and, when
+// JSON was asked for, the document it prints instead of its own, with
+// "ok": false and the failure's kind, exit code and words. Gives the exit
+// code.
+int RefuseWithJson(bool json, const std::string& file, const Failure& failure);
 
 }  // namespace sfx::packer

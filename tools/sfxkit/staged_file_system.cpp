@@ -46,14 +46,17 @@ host::OpenedFile StagedFileSystem::Create(const AnsiText& path, std::uint32_t at
   // a name nothing else uses, so no file already there is replaced.
   AnsiText temporary = path + ".sfxkit-part";
   for (int n = 2; inner_.Exists(temporary); ++n) temporary = path + ".sfxkit-part" + std::to_string(n);
+  // Kept for removal before it exists, so that no interrupt finds it made
+  // and not yet kept.
+  guard_ = TempFile(HostPath(temporary));
   host::OpenedFile created = inner_.Create(temporary, attributes);
   if (!created) {
+    guard_ = TempFile();
     created.status.path = path;
     return created;
   }
   target_ = path;
   temporary_ = std::move(temporary);
-  guard_ = TempFile(HostPath(temporary_));
   return {std::make_unique<StagedFile>(std::move(created.file), path), host::FileStatus::Ok()};
 }
 

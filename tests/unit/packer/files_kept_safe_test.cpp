@@ -158,7 +158,7 @@ TEST_F(PackerTest, AnInterruptedExtractionLeavesNoPieceOfTheFileItWasWriting) {
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(underWay) << "the extraction ended before it could be interrupted";
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status;
   EXPECT_FALSE(fs::exists(out / "A/large.bin"));
   EXPECT_TRUE(PiecesLeft(out).empty());
 }
