@@ -82,6 +82,9 @@ std::optional<std::string> StagedFileSystem::Commit() {
 }
 
 void StagedFileSystem::Discard() {
+  // Windows removes no read-only file, and the file is created with the
+  // entry's attributes, which are cleared only once it is whole.
+  if (!temporary_.empty()) inner_.SetAttributes(temporary_, host::kAttrNormal);
   guard_ = TempFile();
   temporary_.clear();
 }

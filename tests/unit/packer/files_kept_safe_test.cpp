@@ -10,6 +10,8 @@
 #endif
 
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "packer_test_support.h"
@@ -127,13 +129,18 @@ TEST_F(PackerTest, ExtractReadsTheArchiveInsideTheInstallerWhereItLies) {
   ASSERT_EQ(Sfxkit({"build", "--zip", Path("app.zip"), "--name", "App", "--program-elsewhere", "-o", Path("setup.exe")})
                 .code,
             0);
-  // No temporary folder to copy the archive to: none is needed.
-  SetEnvironment("TMPDIR", Path("no-such-folder").c_str());
-  SetEnvironment("TMP", Path("no-such-folder").c_str());
-  SetEnvironment("TEMP", Path("no-such-folder").c_str());
-  const Outcome o = Sfxkit({"extract", Path("setup.exe"), "-d", Path("out")});
-  for (const char* name : {"TMPDIR", "TMP", "TEMP"}) SetEnvironment(name, nullptr);
-  EXPECT_EQ(o.code, 0) << o.err;
+  // No temporary folder to copy the archive to: none is needed. (Run
+  // without capturing its output, which needs a temporary file of its own.)
+  const char* const names[] = {"TMPDIR", "TMP", "TEMP"};
+  std::vector<std::optional<std::string>> saved;
+  for (const char* name : names) {
+    const char* value = std::getenv(name);
+    saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+    SetEnvironment(name, Path("no-such-folder").c_str());
+  }
+  const int code = RunCommandLine({"extract", Path("setup.exe"), "-d", Path("out")});
+  for (std::size_t i = 0; i < saved.size(); ++i) SetEnvironment(names[i], saved[i] ? saved[i]->c_str() : nullptr);
+  EXPECT_EQ(code, 0);
   EXPECT_EQ(Read("out/App/a.txt"), "hello");
 }
 
