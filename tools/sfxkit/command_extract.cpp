@@ -12,6 +12,7 @@
 #include "console.h"
 #include "file_access.h"
 #include "installer_path.h"
+#include "interrupt_cleanup.h"
 #include "progress.h"
 #include "staged_file_system.h"
 #include "text/codepage.h"
@@ -74,6 +75,8 @@ class ShownPaths {
 // a read of the archive among it, is the archive's (it is read from a file
 // already mapped, so what cannot be read is cut short or corrupt).
 Failure ExtractionFailure(const host::FileStatus& cause, const unzip::ExtractFailure& failure, const ShownPaths& shown) {
+  if (InterruptRequested())
+    return Failure::Io("interrupted while writing '" + shown(cause.path) + "'; what was written of it is removed");
   if (!cause && cause.path != ArchiveSource::archivePath()) {
     const std::string path = shown(cause.path);
     std::string message = std::string(host::DescribeFileStep(cause.failed)) + " '" + path + "'";
