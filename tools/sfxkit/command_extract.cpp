@@ -38,7 +38,9 @@ class ShownPaths {
     if (path == ArchiveSource::archivePath()) return file_;
     std::string host = HostPath(path);
     while (host.size() > 1 && IsSeparator(host.back())) host.pop_back();
-    if (host.compare(0, target_.size(), target_) == 0 && (host.size() == target_.size() || IsSeparator(host[target_.size()])))
+    const bool inside = host.compare(0, target_.size(), target_) == 0 &&
+                        (host.size() == target_.size() || IsSeparator(host[target_.size()]));
+    if (inside)
       return Below(host.substr(target_.size()));
     if (target_.compare(0, host.size(), host) == 0 && IsSeparator(target_[host.size()]))
       return Above(host, target_.substr(host.size()));
@@ -74,7 +76,8 @@ class ShownPaths {
 // failed is the machine's (a full disk, a read-only folder); anything else,
 // a read of the archive among it, is the archive's (it is read from a file
 // already mapped, so what cannot be read is cut short or corrupt).
-Failure ExtractionFailure(const host::FileStatus& cause, const unzip::ExtractFailure& failure, const ShownPaths& shown) {
+Failure ExtractionFailure(const host::FileStatus& cause, const unzip::ExtractFailure& failure,
+                          const ShownPaths& shown) {
   if (InterruptRequested())
     return Failure::Io("interrupted while writing '" + shown(cause.path) + "'; what was written of it is removed");
   if (!cause && cause.path != ArchiveSource::archivePath()) {

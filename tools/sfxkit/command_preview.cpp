@@ -42,7 +42,8 @@ int Render(ByteView coverBytes, const std::string& what, Rgb background, const s
   std::string error;
   if (!EncodeRgbPng(pixels, kCoverWidth, kCoverHeight, &png))
     return Refuse(Failure::Io("preview: the canvas cannot be encoded as PNG"));
-  if (!WriteFileAtomically(output, {ByteView(png)}, false, &error)) return Refuse(Failure::Io("preview: " + error, output));
+  if (!WriteFileAtomically(output, {ByteView(png)}, false, &error))
+    return Refuse(Failure::Io("preview: " + error, output));
   if (picture == nullptr && (given || !coverBytes.empty())) {
     std::fprintf(stderr,
                  "sfxkit: %s is not a picture the installer can show (BMP, JPEG, PNG, GIF, ICO, CUR or PCX, "

@@ -27,7 +27,8 @@ void Notice(const std::string& message) {
 
 std::string PrintedText(const AnsiText& text) {
   std::string printed = text::Cp936ToUtf8Lossy(text);
-  for (std::size_t at = printed.find("\r\n"); at != std::string::npos; at = printed.find("\r\n", at)) printed.erase(at, 1);
+  for (std::size_t at = printed.find("\r\n"); at != std::string::npos; at = printed.find("\r\n", at))
+    printed.erase(at, 1);
   return printed;
 }
 

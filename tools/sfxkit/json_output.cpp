@@ -26,6 +26,8 @@ int RefuseWithJson(bool json, const std::string& file, const Failure& failure) {
   document["file"] = file;
   document["ok"] = false;
   document["error"] = {{"kind", kind}, {"exitCode", ExitCode(failure.kind)}, {"message", failure.Text()}};
+  if (!failure.path.empty()) document["error"]["path"] = failure.path;
+  if (!failure.systemError.empty()) document["error"]["systemError"] = failure.systemError;
   PrintJson(document);
   return Refuse(failure);
 }

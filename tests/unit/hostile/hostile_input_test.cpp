@@ -174,7 +174,8 @@ std::vector<HostileCase> Cases() {
          ASSERT_GE(child, 0);
          if (child == 0) {
            std::string error;
-           packer::NewFile made = packer::NewFile::Create((fs::temp_directory_path() / "sfxkit-payload-").string(), &error);
+           const std::string stem = (fs::temp_directory_path() / "sfxkit-payload-").string();
+           packer::NewFile made = packer::NewFile::Create(stem, &error);
            const packer::TempFile payload(made.path());
            const std::string path = payload.path() + "\n";
            if (write(pipeEnds[1], path.data(), path.size()) < 0) _exit(3);
