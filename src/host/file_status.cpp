@@ -3,9 +3,8 @@
 #include <string>
 
 namespace sfx::host {
-namespace {
 
-const char* StepVerb(FileStep step) {
+const char* DescribeFileStep(FileStep step) {
   switch (step) {
     case FileStep::kNone: return "ok";
     case FileStep::kOpen: return "cannot open";
@@ -22,11 +21,9 @@ const char* StepVerb(FileStep step) {
   return "cannot use";
 }
 
-}  // namespace
-
 AnsiText DescribeFileStatus(const FileStatus& status) {
   if (status) return "ok";
-  AnsiText out = StepVerb(status.failed);
+  AnsiText out = DescribeFileStep(status.failed);
   out += ' ';
   out += status.path;
   if (status.osError != 0) out += " (system error " + std::to_string(status.osError) + ")";

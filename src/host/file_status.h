@@ -35,6 +35,9 @@ struct FileStatus {
   }
 };
 
+// What failed, as the start of a sentence: "cannot create".
+const char* DescribeFileStep(FileStep step);
+
 // "cannot create C:\x\y.txt (system error 3)"; "ok" when nothing failed.
 // The path stays code page 936.
 AnsiText DescribeFileStatus(const FileStatus& status);

@@ -113,28 +113,27 @@ else
   wait "$pid" || true
   fail "the build ended before it could be interrupted"
 fi
-# Ctrl+C while extracting: the installer's archive, copied to the temporary
-# folder to be read as the installer reads it, goes too.
+# Ctrl+C while extracting: the archive is read inside the installer (no copy
+# of it in the temporary folder), and the file being written, under its
+# temporary name, goes.
 win build -o whole/setup.exe --arch x64 --dir big --name 大 --level 0 >/dev/null 2>&1 ||
   fail "the big installer could not be built"
 archives_before=$(ls "$temp_dir" | grep -c '^sfxkit-archive-' || true)
 "$run" "$sfxkit_exe" extract whole/setup.exe -d 解压大 >/dev/null 2>&1 & pid=$!
-# Under way once the archive's copy or the first folder is there: a loaded
-# machine may see the copy only, and the extraction ends soon after it.
-under_way() {
-  [ -d 解压大/大 ] || [ "$(ls "$temp_dir" | grep -c '^sfxkit-archive-' || true)" != "$archives_before" ]
-}
-for _ in $(seq 600); do
+under_way() { [ -n "$(find 解压大 -name '*.sfxkit-part*' 2>/dev/null)" ]; }
+for _ in $(seq 1500); do
   under_way && break
   kill -0 "$pid" 2>/dev/null || break
-  sleep 0.02
+  sleep 0.01
 done
 if under_way && kill -0 "$pid" 2>/dev/null; then
   kill -INT "$pid"
   wait "$pid" || true
+  [ -z "$(find 解压大 -name '*.sfxkit-part*')" ] ||
+    fail "an interrupted extraction left a piece of a file: $(find 解压大 -name '*.sfxkit-part*')"
   [ "$(ls "$temp_dir" | grep -c '^sfxkit-archive-' || true)" = "$archives_before" ] ||
-    fail "an interrupted extraction left its archive in $temp_dir"
-  echo "interrupted while extracting: the archive's copy removed"
+    fail "the extraction copied the archive to $temp_dir"
+  echo "interrupted while extracting: no piece of a file left"
 else
   wait "$pid" || true
   fail "the extraction ended before it could be interrupted"

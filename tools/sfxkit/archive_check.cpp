@@ -13,7 +13,6 @@
 #include "unzip/dry_run_file_system.h"
 #include "unzip/extract_all.h"
 
-#include "mapped_file.h"
 #include "text/ansi_text.h"
 #include "unzip/entry_name.h"
 #include "unzip/zip_entry_info.h"
@@ -122,7 +121,7 @@ std::string CheckArchiveStart(ByteView zip) {
 }
 
 std::string CheckArchiveEntries(const std::string& path) {
-  if (auto problem = RegularFileProblem(path); !problem.empty()) return problem;
+  if (auto problem = ReadableFileProblem(path)) return problem->Text();
   Archive archive(path);
   if (!archive.get()) return IsEndRecordOnly(path) ? "the archive has no entries" : "not a readable ZIP archive";
   if (HasZip64EndLocator(path)) return "the archive is in the ZIP64 form, which the installer cannot read";

@@ -1,78 +1,91 @@
 #include "archive_source.h"
 
-#include <cstdio>
-#include <fstream>
+#include <algorithm>
+#include <cstring>
 #include <variant>
 
-#include "atomic_file.h"
+#include "console.h"
+#include "host/read_only_file.h"
+#include "image_file.h"
 #include "installer_file.h"
-#include "mapped_file.h"
 #include "package/image_reader.h"
 #include "package/package_loader.h"
-#include "text/codepage.h"
-#include "utf8_path.h"
 
 namespace sfx::packer {
 namespace {
 
-bool StartsWithLocalHeader(const std::string& file) {
-  std::ifstream in(PathFromUtf8(file), std::ios::binary);
-  char head[4] = {};
-  in.read(head, sizeof head);
-  return in.gcount() == 4 && std::string(head, 4) == std::string("PK\x03\x04", 4);
+// The archive as a file the extraction code reads: every read is a copy
+// out of the image's current window, so no more than a window is ever
+// mapped and nothing is written anywhere.
+class ImageReadFile final : public host::ReadOnlyFile {
+ public:
+  explicit ImageReadFile(package::ImageSource& image) : image_(image) {}
+
+ protected:
+  std::uint64_t Size() const override { return image_.Size(); }
+  std::int64_t ReadAt(std::uint64_t offset, void* into, std::size_t size) override {
+    std::size_t done = 0;
+    while (done < size) {
+      const std::size_t want = std::min(size - done, image_.WindowSize());
+      const ByteView piece = image_.View(offset + done, want);
+      if (piece.size() != want) break;
+      std::memcpy(static_cast<char*>(into) + done, piece.data(), want);
+      done += want;
+    }
+    return done > 0 ? static_cast<std::int64_t>(done) : -1;
+  }
+
+ private:
+  package::ImageSource& image_;
+};
+
+bool StartsWithLocalHeader(package::ImageSource& image) {
+  const ByteView head = image.View(0, static_cast<std::size_t>(std::min<std::uint64_t>(image.Size(), 4)));
+  return head == ByteView("PK\x03\x04", 4);
 }
 
 }  // namespace
 
-std::optional<AnsiText> ToInstallerPath(const std::string& utf8Path, std::string* error) {
-  std::size_t bad = 0;
-  auto cp936 = text::Utf8ToCp936(utf8Path, &bad);
-  if (!cp936) {
-    *error = "the path has a character that code page 936 cannot hold (byte " + std::to_string(bad) + ")";
-    return std::nullopt;
-  }
-  for (char& c : *cp936) {
-    if (c == '/') c = '\\';
-  }
-  return cp936;
+ArchiveSource::ArchiveSource(std::unique_ptr<package::ImageSource> archive)
+    : ForwardingFileSystem(host::RealFileSystem()), archive_(std::move(archive)) {}
+
+ArchiveSource::~ArchiveSource() = default;
+
+const AnsiText& ArchiveSource::archivePath() {
+  // No real path looks like this: no drive, no root, a character Windows
+  // refuses in names.
+  static const AnsiText name("<archive>");
+  return name;
 }
 
-std::unique_ptr<ArchiveSource> ArchiveSource::Open(const std::string& file, std::string* error) {
-  if (auto problem = RegularFileProblem(file); !problem.empty()) {
-    *error = problem;
+std::unique_ptr<ArchiveSource> ArchiveSource::Open(const std::string& file, Failure* failure) {
+  auto installer = OpenInstaller(file, failure);
+  if (!installer) return nullptr;
+  if (StartsWithLocalHeader(*installer->image))
+    return std::unique_ptr<ArchiveSource>(new ArchiveSource(std::move(installer->image)));
+  // An installer: its package must pass the installer's own checks.
+  if (!installer->found) {
+    *failure = Failure::Damaged(file + ": neither a ZIP file nor an installer with a package", file);
     return nullptr;
   }
-  std::unique_ptr<ArchiveSource> source(new ArchiveSource);
-  std::string zipPath = file;
-  if (!StartsWithLocalHeader(file)) {
-    // An installer: its package must pass the installer's own checks, and
-    // its archive goes to a file first, as the installer writes it.
-    const auto installer = OpenInstaller(file, error);
-    if (!installer) return nullptr;
-    if (!installer->found) {
-      *error = file + ": neither a ZIP file nor an installer with a package";
-      return nullptr;
-    }
-    const auto loaded = package::LoadPackage(*installer->image, installer->package, installer->exeName);
-    if (const auto* refused = std::get_if<package::LoadError>(&loaded)) {
-      *error = file + ": the installer would refuse this package: " + text::Cp936ToUtf8Lossy(refused->message);
-      return nullptr;
-    }
-    source->temporary_ = TempFile::Make("sfxkit-archive", error);
-    if (source->temporary_.path().empty()) return nullptr;
-    AtomicFile out(source->temporary_.path(), false, error);
-    if (!package::ForEachWindow(*installer->image, std::get<package::PackageSettings>(loaded).archive,
-                                [&](ByteView piece) { return out.Write(piece); }) ||
-        !out.Finish() || !out.Commit()) {
-      *error = out.error().empty() ? file + ": cannot be read" : out.error();
-      return nullptr;
-    }
-    zipPath = source->temporary_.path();
+  const auto loaded = package::LoadPackage(*installer->image, installer->package, installer->exeName);
+  if (const auto* refused = std::get_if<package::LoadError>(&loaded)) {
+    *failure = Failure::Damaged(
+        file + ": the installer would refuse this package: " + PrintedText(refused->message), file);
+    return nullptr;
   }
-  auto path = ToInstallerPath(zipPath, error);
-  if (!path) return nullptr;
-  source->archivePath_ = *path;
-  return source;
+  const package::ImageRange archive = std::get<package::PackageSettings>(loaded).archive;
+  return std::unique_ptr<ArchiveSource>(
+      new ArchiveSource(std::make_unique<ImageSlice>(std::move(installer->image), archive)));
+}
+
+bool ArchiveSource::Exists(const AnsiText& path) { return path == archivePath() || inner_.Exists(path); }
+
+bool ArchiveSource::Accessible(const AnsiText& path) { return path == archivePath() || inner_.Accessible(path); }
+
+host::OpenedFile ArchiveSource::OpenRead(const AnsiText& path) {
+  if (path == archivePath()) return {std::make_unique<ImageReadFile>(*archive_), host::FileStatus::Ok()};
+  return inner_.OpenRead(path);
 }
 
 }  // namespace sfx::packer

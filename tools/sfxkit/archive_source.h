@@ -1,36 +1,40 @@
 #pragma once
-// The ZIP archive that extract and list work on: a plain ZIP file as it is,
-// or the archive inside an installer, written to a temporary file the way
-// the installer writes it before extracting.
+// The ZIP archive that extract and list work on: a plain ZIP file, or the
+// archive inside an installer read where it lies, window by window as the
+// installer reads its own image; never copied anywhere first.
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "temp_file.h"
+#include "failure.h"
+#include "forwarding_file_system.h"
+#include "package/image_source.h"
 #include "text/ansi_text.h"
 
 namespace sfx::packer {
 
-class ArchiveSource {
+// The real file system, plus the archive under a name of its own.
+class ArchiveSource final : public ForwardingFileSystem {
  public:
-  // nullptr with a message in `error` when the file cannot be read or holds
-  // no archive.
-  static std::unique_ptr<ArchiveSource> Open(const std::string& file, std::string* error);
-  ~ArchiveSource() = default;
+  // nullptr with `failure` saying why when the file cannot be read, holds no
+  // archive or holds a package the installer would refuse.
+  static std::unique_ptr<ArchiveSource> Open(const std::string& file, Failure* failure);
+  ~ArchiveSource() override;
   ArchiveSource(const ArchiveSource&) = delete;
   ArchiveSource& operator=(const ArchiveSource&) = delete;
 
-  // The archive's path as the extraction code names files.
-  const AnsiText& archivePath() const { return archivePath_; }
+  // The name under which this file system gives the archive to the
+  // extraction code; it names no real file.
+  static const AnsiText& archivePath();
+  // The archive's size in bytes.
+  std::uint64_t size() const { return archive_->Size(); }
+
+  bool Exists(const AnsiText& path) override;
+  bool Accessible(const AnsiText& path) override;
+  host::OpenedFile OpenRead(const AnsiText& path) override;
 
  private:
-  ArchiveSource() = default;
-  AnsiText archivePath_;
-  TempFile temporary_;  // the installer's archive; none for a plain ZIP
+  explicit ArchiveSource(std::unique_ptr<package::ImageSource> archive);
+  std::unique_ptr<package::ImageSource> archive_;
 };
-
-// A Linux path (UTF-8) as the installer names paths: code page 936 with
-// backslashes; nullopt when code page 936 cannot hold it.
-std::optional<AnsiText> ToInstallerPath(const std::string& utf8Path, std::string* error);
 
 }  // namespace sfx::packer

@@ -22,7 +22,7 @@ AtomicFile::AtomicFile(const std::string& path, bool executable, std::string* er
     return;
   }
   temporary_ = file_.path();
-  guard_ = TempFile::Adopt(temporary_);
+  guard_ = TempFile(temporary_);
   pending_.reserve(kGather);
 }
 

@@ -8,11 +8,13 @@
 #include "archive_check.h"
 #include "console.h"
 #include "embedded_stubs.h"
+#include "file_access.h"
 #include "image_file.h"
 #include "package/image_reader.h"
 #include "package/overlay_locator.h"
 #include "package/package_writer.h"
 #include "package_check.h"
+#include "output_checks.h"
 #include "progress.h"
 #include "project_file.h"
 #include "sfxkit/integrity_salt.h"
@@ -90,9 +92,15 @@ std::optional<std::string> Given(const BuildRequest& r, const char* name) {
 
 int RefuseAll(const Findings& f) {
   for (const auto& w : f.warnings) Warn(w);
+  FailureKind kind = FailureKind::kBadInput;
+  for (const auto& failure : f.failures) {
+    Refuse(failure);
+    kind = Graver(kind, failure.kind);
+  }
   for (const auto& e : f.errors) Refuse(e);
-  if (f.errors.size() > 1) std::fprintf(stderr, "sfxkit: %zu problems; nothing was built\n", f.errors.size());
-  return kExitBadInput;
+  const std::size_t count = f.failures.size() + f.errors.size();
+  if (count > 1) std::fprintf(stderr, "sfxkit: %zu problems; nothing was built\n", count);
+  return ExitCode(kind);
 }
 
 int ReadOptions(BuildRequest& r, BuildOptions* o) {
@@ -101,7 +109,7 @@ int ReadOptions(BuildRequest& r, BuildOptions* o) {
     const auto problems = MergeProjectFile(r.project, r);
     if (!problems.empty()) {
       for (const auto& p : problems) Refuse(p);
-      return kExitBadInput;
+      return ExitCode(FailureKind::kBadInput);
     }
   }
   o->output = r.Get("output");
@@ -119,7 +127,21 @@ int ReadOptions(BuildRequest& r, BuildOptions* o) {
   o->programElsewhere = r.Flag("program-elsewhere");
   o->unshowablePictures = r.Flag("unshowable-pictures");
   o->epoch = SourceDateEpoch(&found.errors);
-  if (!found.errors.empty()) return RefuseAll(found);
+  if (!found.errors.empty() || !found.failures.empty()) return RefuseAll(found);
+  return kExitOk;
+}
+
+int CheckOutputs(const BuildRequest& r, const BuildOptions& o) {
+  std::vector<NamedInput> inputs;
+  if (!r.project.empty()) inputs.push_back({"the project file", r.project});
+  for (const BuildField& f : BuildFields())
+    if (f.kind == FieldKind::kInputPath && r.Has(f.name)) inputs.push_back({std::string("--") + f.name, r.Get(f.name)});
+  const std::pair<std::string, std::string> outputs[] = {{"-o", o.output}, {"--block-out", o.blockOut.value_or("")}};
+  for (const auto& [option, path] : outputs) {
+    if (path.empty()) continue;
+    if (auto refused = CheckOutput(path, option, inputs, option == "-o" ? "setup.exe" : "package.bin"))
+      return Refuse(*refused);
+  }
   return kExitOk;
 }
 
@@ -127,7 +149,7 @@ int ReadOptions(BuildRequest& r, BuildOptions* o) {
 // as the installer will use it.
 package::PackageSettings ReadFields(const BuildRequest& r, const BuildOptions& o, Findings& found) {
   package::PackageSettings s;
-  std::string error;
+  Failure failure;
   const TextEncoding encoding = r.Get("text-encoding") == "gbk" ? TextEncoding::kGbk : TextEncoding::kUtf8;
   const auto optionText = [&](const char* name, AnsiText* into) {
     if (!r.Has(name)) return;
@@ -136,8 +158,8 @@ package::PackageSettings ReadFields(const BuildRequest& r, const BuildOptions& o
   const auto fileText = [&](const char* name, AnsiText* into) {
     if (!r.Has(name)) return;
     const std::string path = r.Get(name);
-    MappedFile f = MappedFile::Open(path, &error);
-    if (!f.ok()) return found.errors.push_back(error);
+    MappedFile f = MappedFile::Open(path, &failure);
+    if (!f.ok()) return found.failures.push_back(failure);
     if (auto t = TextFromFile(path, f.bytes(), encoding, &found.errors)) {
       CheckShownTextSize(path, *t, found);
       *into = std::move(*t);
@@ -146,8 +168,8 @@ package::PackageSettings ReadFields(const BuildRequest& r, const BuildOptions& o
   // Pictures are small: they are copied, as the installer copies them.
   const auto bytes = [&](const char* name, ByteBuffer* into) {
     if (!r.Has(name)) return;
-    MappedFile f = MappedFile::Open(r.Get(name), &error);
-    if (!f.ok()) return found.errors.push_back(error);
+    MappedFile f = MappedFile::Open(r.Get(name), &failure);
+    if (!f.ok()) return found.failures.push_back(failure);
     *into = ByteBuffer(f.bytes());
   };
   for (const FieldOption& option : kFieldOptions) {
@@ -183,9 +205,15 @@ std::vector<FolderEntry> CheckPayload(const BuildOptions& o, const package::Pack
   std::vector<AnsiText> names;
   if (o.dir) {
     entries = CollectFolder(*o.dir, o.excludes, &found.errors);
+    std::vector<std::string> outputs = {o.output};
+    if (o.blockOut) outputs.push_back(*o.blockOut);
+    LeaveOutputsOut(outputs, entries, found);
     for (const auto& e : entries) names.push_back(e.name);
   } else {
-    if (auto why = CheckArchiveEntries(*o.zip); !why.empty()) found.errors.push_back(*o.zip + ": " + why);
+    if (auto problem = ReadableFileProblem(*o.zip))
+      found.failures.push_back(*problem);
+    else if (auto why = CheckArchiveEntries(*o.zip); !why.empty())
+      found.errors.push_back(*o.zip + ": " + why);
     names = ArchiveNames(*o.zip, found);
   }
   if (!names.empty())
@@ -195,14 +223,14 @@ std::vector<FolderEntry> CheckPayload(const BuildOptions& o, const package::Pack
 
 int ChooseStub(const BuildOptions& o, Stub* stub) {
   std::string stubName;
-  std::string error;
+  Failure failure;
   if (o.stub || EmbeddedStub(o.arch).empty()) {
     stubName = o.stub ? *o.stub : FindStub(o.arch);
     if (stubName.empty())
       return Refuse("this sfxkit carries no " + o.arch + " stub and no sfxkit-stub-" + o.arch +
                     ".exe was found; pass --stub FILE");
-    stub->file = MappedFile::Open(stubName, &error);
-    if (!stub->file.ok()) return Refuse(error);
+    stub->file = MappedFile::Open(stubName, &failure);
+    if (!stub->file.ok()) return Refuse(failure);
     stub->bytes = stub->file.bytes();
   } else {
     stubName = "the embedded " + o.arch + " stub";
@@ -226,9 +254,9 @@ int ChooseStub(const BuildOptions& o, Stub* stub) {
 // A ZIP given is checked whole before anything is written.
 int OpenGivenZip(const BuildOptions& o, const package::PackageSettings& s,
                  std::unique_ptr<package::ImageSource>* zip) {
-  std::string error;
-  *zip = OpenImageFile(*o.zip, package::DefaultImageWindow(), &error);
-  if (!*zip) return Refuse(error);
+  Failure failure;
+  *zip = OpenImageFile(*o.zip, package::DefaultImageWindow(), &failure);
+  if (!*zip) return Refuse(failure);
   const auto headSize = static_cast<std::size_t>(std::min<std::uint64_t>((*zip)->Size(), unzip::kArchiveStartBytes));
   if (auto why = CheckArchiveStart((*zip)->View(0, headSize)); !why.empty()) return Refuse(*o.zip + ": " + why);
   if (auto why = CheckPackageSize(package::PackageSize(s, (*zip)->Size())); !why.empty()) return Refuse(why);
@@ -242,11 +270,11 @@ int WriteFiles(const BuildOptions& o, const package::PackageSettings& s, ByteVie
   std::string error;
   for (const std::string& path : {o.blockOut.value_or(std::string()), o.output}) {
     if (path.empty()) continue;
-    if (!MakeParentFolder(path, &error)) return Refuse(error, kExitIoFailure);
+    if (!MakeParentFolder(path, &error)) return Refuse(Failure::Io(error, path));
     w->files.push_back(std::make_unique<AtomicFile>(path, path == o.output, &error));
-    if (!w->files.back()->ok()) return Refuse(w->files.back()->error(), kExitIoFailure);
+    if (!w->files.back()->ok()) return Refuse(Failure::Io(w->files.back()->error()));
   }
-  if (!o.output.empty() && !w->files.back()->Write(stub)) return Refuse(w->files.back()->error(), kExitIoFailure);
+  if (!o.output.empty() && !w->files.back()->Write(stub)) return Refuse(Failure::Io(w->files.back()->error()));
 
   if (givenZip) {
     TeeSink sink(w->files);
@@ -254,8 +282,8 @@ int WriteFiles(const BuildOptions& o, const package::PackageSettings& s, ByteVie
     w->packageSize = package::PackageSize(s, givenZip->Size());
     if (!integrity) {
       for (const auto& f : w->files)
-        if (!f->ok()) return Refuse(f->error(), kExitIoFailure);
-      return Refuse(*o.zip + ": cannot be read", kExitIoFailure);
+        if (!f->ok()) return Refuse(Failure::Io(f->error()));
+      return Refuse(Failure::Io(*o.zip + ": cannot be read"));
     }
     w->integrity = *integrity;
   } else {
@@ -267,39 +295,39 @@ int WriteFiles(const BuildOptions& o, const package::PackageSettings& s, ByteVie
     std::uint64_t total = 0;
     for (const auto& e : entries) total += e.size;
     Progress progress("zipping", total);
-    if (!zipped.Begin()) return Refuse(zipped.error(), kExitIoFailure);
+    if (!zipped.Begin()) return Refuse(Failure::Io(zipped.error()));
     if (auto why = ZipEntries(entries, zipped, std::stoi(o.level), o.epoch, &progress); !why.empty())
-      return Refuse(zipped.error().empty() ? why : zipped.error(), kExitIoFailure);
+      return Refuse(Failure::Io(zipped.error().empty() ? why : zipped.error()));
     progress.Finish();
     if (auto why = CheckArchiveStart(zipped.archiveStart()); !why.empty()) return Refuse(*o.dir + ": " + why);
     w->packageSize = package::PackageSize(s, zipped.archiveSize());
     if (auto why = CheckPackageSize(w->packageSize); !why.empty()) return Refuse(why);
     const auto integrity = zipped.Finish();
-    if (!integrity) return Refuse(zipped.error(), kExitIoFailure);
+    if (!integrity) return Refuse(Failure::Io(zipped.error()));
     w->integrity = *integrity;
   }
   for (const auto& f : w->files)
-    if (!f->ok() || !f->Finish()) return Refuse(f->error(), kExitIoFailure);
+    if (!f->ok() || !f->Finish()) return Refuse(Failure::Io(f->error()));
   return kExitOk;
 }
 
 // Each file is read back as the installer reads it, and only then replaces
 // anything.
 int ReadBackAndCommit(const package::PackageSettings& s, package::ImageSource* givenZip, Written& w) {
-  std::string error;
+  Failure failure;
   for (std::size_t i = 0; i < w.files.size(); ++i) {
-    auto written = OpenImageFile(w.files[i]->temporaryPath(), package::DefaultImageWindow(), &error);
-    if (!written) return Refuse(error, kExitIoFailure);
+    auto written = OpenImageFile(w.files[i]->temporaryPath(), package::DefaultImageWindow(), &failure);
+    if (!written) return Refuse(failure);
     std::unique_ptr<package::ImageSource> inside;
     if (w.zipped) {
-      auto again = OpenImageFile(w.files[i]->temporaryPath(), package::DefaultImageWindow(), &error);
-      if (!again) return Refuse(error, kExitIoFailure);
+      auto again = OpenImageFile(w.files[i]->temporaryPath(), package::DefaultImageWindow(), &failure);
+      if (!again) return Refuse(failure);
       inside = std::make_unique<ImageSlice>(std::move(again), w.zipped->archiveRange(i));
     }
     if (auto why = CheckReadsBack(s, inside ? *inside : *givenZip, *written); !why.empty()) return Refuse(why);
   }
   for (const auto& f : w.files)
-    if (!f->Commit()) return Refuse(f->error(), kExitIoFailure);
+    if (!f->Commit()) return Refuse(Failure::Io(f->error()));
   return kExitOk;
 }
 

@@ -59,6 +59,10 @@ int RefuseAll(const Findings& f);
 
 int ReadOptions(BuildRequest& r, BuildOptions* o);
 
+// No output may be a folder or one of the inputs (the project file too);
+// nothing is read or written when one is.
+int CheckOutputs(const BuildRequest& r, const BuildOptions& o);
+
 // Texts, pictures, names: every field that needs no zipping, each checked
 // as the installer will use it.
 package::PackageSettings ReadFields(const BuildRequest& r, const BuildOptions& o, Findings& found);

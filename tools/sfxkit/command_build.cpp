@@ -19,10 +19,11 @@ namespace {
 int Build(BuildRequest r) {
   BuildOptions o;
   if (int code = ReadOptions(r, &o); code != kExitOk) return code;
+  if (int code = CheckOutputs(r, o); code != kExitOk) return code;
   Findings found;
   const package::PackageSettings s = ReadFields(r, o, found);
   const std::vector<FolderEntry> entries = CheckPayload(o, s, found);
-  if (!found.errors.empty()) return RefuseAll(found);
+  if (!found.errors.empty() || !found.failures.empty()) return RefuseAll(found);
   for (const auto& w : found.warnings) Warn(w);
   // The stub first, so that nothing is zipped or written for a stub that
   // cannot be used.
@@ -88,7 +89,7 @@ Runner AddInitCommand(CLI::App& app) {
     if (std::filesystem::exists(PathFromUtf8(*file), ec)) return Refuse(*file + ": already exists; nothing was written");
     std::string error;
     const std::string text = ExampleProjectFile();
-    if (!WriteFileAtomically(*file, {ByteView(text)}, false, &error)) return Refuse(error, kExitIoFailure);
+    if (!WriteFileAtomically(*file, {ByteView(text)}, false, &error)) return Refuse(Failure::Io(error, *file));
     Note("wrote " + *file + "; edit it, then run: sfxkit build " + *file);
     return kExitOk;
   };

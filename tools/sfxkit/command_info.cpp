@@ -31,18 +31,27 @@ struct Field {
 };
 
 int Info(const InfoRequest& r) {
-  std::string error;
-  const auto installer = OpenInstaller(r.file, &error);
-  if (!installer) return Refuse(error);
-  if (!installer->found) return Refuse(r.file + ": no package found in this file", kExitDamaged);
+  const auto refuse = [&](const Failure& failure) { return RefuseWithJson(r.json, r.file, failure); };
+  Failure failure;
+  const auto installer = OpenInstaller(r.file, &failure);
+  if (!installer) return refuse(failure);
+  if (!installer->found) return refuse(Failure::Damaged(r.file + ": no package found in this file", r.file));
 
   package::ImageSource& image = *installer->image;
   std::optional<package::PackageSettings> read;
   const package::PackageCheck check = package::CheckPackage(image, installer->package, &read);
-  if (!read) return Refuse(r.file + ": cannot be read", kExitDamaged);
+  if (!read) return refuse(Failure::Damaged(r.file + ": the package cannot be read", r.file));
   const package::PackageSettings& s = *read;
   const AnsiText& stored = check.stored;
   const AnsiText& computed = check.computed;
+  const bool integrityOk = stored == computed;
+  // Everything is shown all the same, and the damage is said last.
+  const auto verdict = [&] {
+    if (integrityOk) return kExitOk;
+    return Refuse(Failure::Damaged(r.file + ": the stored integrity text differs from the computed one; the installer "
+                                            "would refuse to run",
+                                   r.file));
+  };
   const auto md5 = [&](package::ImageRange range) {
     package::Md5 digest;
     package::ForEachWindow(image, range, [&](ByteView piece) {
@@ -56,7 +65,10 @@ int Info(const InfoRequest& r) {
   for (const package::PackageField& f : package::kFields) {
     const std::string& value = s.*f.member;
     const bool bytes = f.kind == package::FieldKind::kBytes;
-    fields.push_back({f.key, bytes, bytes ? package::Md5Hex(value) : t(value), value.size()});
+    // The JSON keeps a text as stored; the lines printed end as every
+    // other line this program prints.
+    fields.push_back({f.key, bytes, bytes ? package::Md5Hex(value) : r.json ? t(value) : PrintedText(value),
+                      value.size()});
   }
   if (r.json) {
     auto doc = JsonDocument();
@@ -70,9 +82,9 @@ int Info(const InfoRequest& r) {
     }
     doc["storedIntegrity"] = t(stored);
     doc["computedIntegrity"] = computed;
-    doc["integrityOk"] = stored == computed;
+    doc["integrityOk"] = integrityOk;
     PrintJson(doc);
-    return kExitOk;
+    return verdict();
   }
   std::printf("file: %s\npackage: %llu bytes\n", r.file.c_str(), static_cast<unsigned long long>(installer->package.size));
   for (const auto& f : fields) {
@@ -83,8 +95,8 @@ int Info(const InfoRequest& r) {
       std::printf("%.*s: %s\n", static_cast<int>(f.name.size()), f.name.data(), f.value.c_str());
   }
   std::printf("stored integrity: %s\ncomputed integrity: %s (%s)\n", t(stored).c_str(), computed.c_str(),
-              stored == computed ? "matches" : "DIFFERS: the installer would refuse to run");
-  return kExitOk;
+              integrityOk ? "matches" : "DIFFERS: the installer would refuse to run");
+  return verdict();
 }
 
 }  // namespace

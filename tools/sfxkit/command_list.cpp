@@ -64,12 +64,13 @@ std::string Printable(const std::string& utf8) {
 }
 
 int List(const ListRequest& r) {
-  std::string error;
-  auto source = ArchiveSource::Open(r.file, &error);
-  if (!source) return Refuse(error);
-  unzip::ZipEntryReader reader(host::RealFileSystem());
-  if (reader.OpenArchive(source->archivePath()) != unzip::kReaderOk)
-    return Refuse(r.file + ": the ZIP archive cannot be opened", kExitDamaged);
+  const auto refuse = [&](const Failure& failure) { return RefuseWithJson(r.json, r.file, failure); };
+  Failure failure;
+  auto source = ArchiveSource::Open(r.file, &failure);
+  if (!source) return refuse(failure);
+  unzip::ZipEntryReader reader(*source);
+  if (reader.OpenArchive(ArchiveSource::archivePath()) != unzip::kReaderOk)
+    return refuse(Failure::Damaged(r.file + ": the ZIP archive cannot be opened", r.file));
   auto doc = JsonDocument();
   doc["file"] = r.file;
   auto& entries = doc["entries"] = nlohmann::ordered_json::array();
@@ -84,7 +85,7 @@ int List(const ListRequest& r) {
       char why[160];
       std::snprintf(why, sizeof why, "entry %d cannot be read (reader code 0x%X); the installer stops there", index,
                     static_cast<unsigned>(code));
-      return Refuse(why, kExitDamaged);
+      return refuse(Failure::Damaged(r.file + ": " + why, r.file));
     }
     total += info.uncompressedSize;
     const std::string name = text::Cp936ToUtf8Lossy(info.name);

@@ -13,6 +13,7 @@
 #include "installer_file.h"
 #include "atomic_file.h"
 #include "mapped_file.h"
+#include "output_checks.h"
 #include "ui/cover_picture.h"
 #include "ui/picture_drawing.h"
 #include "ui/png_writer.h"
@@ -49,15 +50,16 @@ int Render(ByteView coverBytes, const std::string& what, Rgb background, const s
       ComposeTiled(picture, kCoverWidth, kCoverHeight, background, PixelRect{0, 0, kCoverWidth, kCoverHeight});
   std::string png;
   std::string error;
-  if (!EncodeRgbPng(pixels, kCoverWidth, kCoverHeight, &png) ||
-      !WriteFileAtomically(output, {ByteView(png)}, false, &error))
-    return Refuse("preview: cannot write " + output + (error.empty() ? std::string() : ": " + error), kExitIoFailure);
+  if (!EncodeRgbPng(pixels, kCoverWidth, kCoverHeight, &png))
+    return Refuse(Failure::Io("preview: the canvas cannot be encoded as PNG"));
+  if (!WriteFileAtomically(output, {ByteView(png)}, false, &error))
+    return Refuse(Failure::Io("preview: " + error, output));
   if (picture == nullptr && (given || !coverBytes.empty())) {
     std::fprintf(stderr,
                  "sfxkit: %s is not a picture the installer can show (BMP, JPEG, PNG, GIF, ICO, CUR or PCX, "
                  "undamaged): its cover canvas stays plain\n",
                  what.c_str());
-    return kExitDamaged;
+    return ExitCode(FailureKind::kDamaged);
   }
   return kExitOk;
 }
@@ -67,17 +69,19 @@ int Preview(const PreviewRequest& r) {
     return Refuse("preview: give one installer, or --cover FILE (see sfxkit preview --help)");
   const Rgb background{static_cast<std::uint8_t>(r.background[0]), static_cast<std::uint8_t>(r.background[1]),
                        static_cast<std::uint8_t>(r.background[2])};
-  std::string error;
+  if (auto refused = CheckOutput(r.output, "-o", {{"--cover", r.cover}, {"INSTALLER", r.installer}}, "cover.png"))
+    return Refuse(*refused);
+  Failure failure;
   if (!r.cover.empty()) {
-    const MappedFile cover = MappedFile::Open(r.cover, &error);
-    if (!cover.ok()) return Refuse("preview: " + error);
+    const MappedFile cover = MappedFile::Open(r.cover, &failure);
+    if (!cover.ok()) return Refuse(failure);
     return Render(cover.bytes(), r.cover, background, r.output, true);
   }
-  const auto installer = OpenInstaller(r.installer, &error);
-  if (!installer) return Refuse(error);
+  const auto installer = OpenInstaller(r.installer, &failure);
+  if (!installer) return Refuse(failure);
   // A refused package never gets a canvas.
   const auto settings = LoadOrShowRefusal(*installer);
-  if (!settings) return kExitDamaged;
+  if (!settings) return ExitCode(FailureKind::kDamaged);
   return Render(settings->cover, "the installer's cover", background, r.output, false);
 }
 

@@ -20,9 +20,9 @@ struct VerifyRequest {
 };
 
 int Verify(const VerifyRequest& r) {
-  std::string error;
-  const auto installer = OpenInstaller(r.file, &error);
-  if (!installer) return Refuse(error);
+  Failure failure;
+  const auto installer = OpenInstaller(r.file, &failure);
+  if (!installer) return RefuseWithJson(r.json, r.file, failure);
   const auto loaded = package::LoadPackage(*installer->image, installer->package, installer->exeName);
   const auto* refused = std::get_if<package::LoadError>(&loaded);
   const auto utf8 = [](const AnsiText& t) { return text::Cp936ToUtf8Lossy(t); };
@@ -39,12 +39,11 @@ int Verify(const VerifyRequest& r) {
       doc["archiveSize"] = s.archive.size;
     }
     PrintJson(doc);
-    return refused ? kExitDamaged : kExitOk;
+    return refused ? ExitCode(FailureKind::kDamaged) : kExitOk;
   }
   if (refused) {
-    std::printf("refused: the installer would show this message box and exit\n[%s]\n%s\n",
-                utf8(refused->title).c_str(), utf8(refused->message).c_str());
-    return kExitDamaged;
+    ShowRefusal(*refused);
+    return ExitCode(FailureKind::kDamaged);
   }
   const auto& s = std::get<package::PackageSettings>(loaded);
   std::printf("ok: %s installs %s (archive %llu bytes, package %llu bytes)\n", r.file.c_str(),

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "failure.h"
+
 namespace sfx::packer {
 
 // std::fopen on a UTF-8 path; nullptr when it cannot be opened.
@@ -29,6 +31,26 @@ struct FileFacts {
   std::time_t modified = 0;
 };
 std::optional<FileFacts> LookAt(const std::string& path);
+
+// Which file a path leads to, links followed: two paths with the same
+// identity are one file, however they are spelled (device and inode, or
+// volume and file index on Windows).
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+// Nothing when nothing is at `path` or the system does not say.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+
+// Why `path` cannot be read as a regular file, or nothing when it can.
+// Never waits: a FIFO or a device is refused rather than opened for a read
+// that might never return.
+std::optional<Failure> ReadableFileProblem(const std::string& path);
+
+// The system's words for one of its error numbers (errno, or GetLastError
+// on Windows): "No space left on device".
+std::string SystemErrorText(std::uint32_t code);
 
 // Whether the stream is a terminal (or a console window) a person watches.
 bool IsTerminal(std::FILE* stream);

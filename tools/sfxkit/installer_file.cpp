@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <variant>
 
+#include "console.h"
 #include "image_file.h"
 #include "package/image_reader.h"
 #include "package/overlay_locator.h"
@@ -12,9 +13,9 @@
 
 namespace sfx::packer {
 
-std::optional<InstallerFile> OpenInstaller(const std::string& path, std::string* error) {
+std::optional<InstallerFile> OpenInstaller(const std::string& path, Failure* failure) {
   InstallerFile f;
-  f.image = OpenImageFile(path, package::DefaultImageWindow(), error);
+  f.image = OpenImageFile(path, package::DefaultImageWindow(), failure);
   if (!f.image) return std::nullopt;
   if (const auto package = package::FindPackage(*f.image)) {
     f.package = *package;
@@ -25,11 +26,15 @@ std::optional<InstallerFile> OpenInstaller(const std::string& path, std::string*
   return f;
 }
 
+void ShowRefusal(const package::LoadError& refused) {
+  std::printf("refused: the installer would show this message box and exit\n[%s]\n%s\n",
+              PrintedText(refused.title).c_str(), PrintedText(refused.message).c_str());
+}
+
 std::optional<package::PackageSettings> LoadOrShowRefusal(const InstallerFile& installer) {
   auto loaded = package::LoadPackage(*installer.image, installer.package, installer.exeName);
   if (const auto* refused = std::get_if<package::LoadError>(&loaded)) {
-    std::printf("refused: the installer would show this message box and exit\n[%s]\n%s\n",
-                text::Cp936ToUtf8Lossy(refused->title).c_str(), text::Cp936ToUtf8Lossy(refused->message).c_str());
+    ShowRefusal(*refused);
     return std::nullopt;
   }
   return std::get<package::PackageSettings>(std::move(loaded));

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "failure.h"
 #include "package/image_source.h"
+#include "package/package_loader.h"
 #include "package/package_settings.h"
 #include "text/ansi_text.h"
 
@@ -22,7 +24,11 @@ struct InstallerFile {
   AnsiText exeName;
 };
 
-std::optional<InstallerFile> OpenInstaller(const std::string& path, std::string* error);
+std::optional<InstallerFile> OpenInstaller(const std::string& path, Failure* failure);
+
+// Prints the message box the installer would show when it refuses its
+// package (title and text in UTF-8).
+void ShowRefusal(const package::LoadError& refused);
 
 // The installer's settings, as the installer loads them at start-up; or,
 // when it would refuse its package, nullopt after printing the message box

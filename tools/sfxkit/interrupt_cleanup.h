@@ -11,4 +11,11 @@ namespace sfx::packer {
 int RemoveOnInterrupt(const std::string& path);
 void ForgetOnInterrupt(int slot);
 
+// Whether an interrupt is waiting for the files registered here. Where the
+// system ends the process at once (POSIX signals) never; on Windows a file
+// opened without shared deletion cannot go while it is open, so its writer
+// asks this, stops writing and removes it, and the interrupt waits for that
+// (a few seconds at most) before the process ends.
+bool InterruptRequested();
+
 }  // namespace sfx::packer

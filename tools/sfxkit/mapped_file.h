@@ -3,6 +3,7 @@
 // installer never copies it.
 #include <string>
 
+#include "failure.h"
 #include "text/byte_buffer.h"
 
 namespace sfx::packer {
@@ -16,8 +17,8 @@ class MappedFile {
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
 
-  // On failure `error` says why (with the path) and the result is empty.
-  static MappedFile Open(const std::string& path, std::string* error);
+  // On failure `failure` says why (with the path) and the result is empty.
+  static MappedFile Open(const std::string& path, Failure* failure);
 
   ByteView bytes() const { return {static_cast<const char*>(data_), size_}; }
   bool ok() const { return ok_; }
@@ -30,10 +31,5 @@ class MappedFile {
   std::size_t size_ = 0;
   bool ok_ = false;
 };
-
-// Empty when `path` is a regular file that can be opened for reading;
-// otherwise why not, with the path. Never waits: a FIFO or a device is
-// refused rather than opened for a read that might never return.
-std::string RegularFileProblem(const std::string& path);
 
 }  // namespace sfx::packer

@@ -90,10 +90,10 @@ bool PackageOutput::WriteAt(std::uint64_t offset, ByteView bytes) {
 bool PackageOutput::HashSpilled() {
   AtomicFile& first = *targets_.front().file;
   if (!first.Flush()) return false;
-  std::string why;
+  Failure why;
   auto image = OpenImageFile(first.temporaryPath(), package::DefaultImageWindow(), &why);
   if (!image) {
-    error_ = why;
+    error_ = why.Text();
     return false;
   }
   const package::ImageRange range{archiveRange(0).offset + settled_, written_ - settled_};

@@ -63,22 +63,4 @@ class PackageOutput final : public ArchiveOutput {
   std::string error_;
 };
 
-// A stretch of another image, seen as an image of its own (the archive
-// inside a written installer).
-class ImageSlice final : public package::ImageSource {
- public:
-  ImageSlice(std::unique_ptr<package::ImageSource> image, package::ImageRange range)
-      : image_(std::move(image)), range_(range) {}
-  std::uint64_t Size() const override { return range_.size; }
-  std::size_t WindowSize() const override { return image_->WindowSize(); }
-  ByteView View(std::uint64_t offset, std::size_t length) override {
-    if (offset > range_.size || length > range_.size - offset) return {};
-    return image_->View(range_.offset + offset, length);
-  }
-
- private:
-  std::unique_ptr<package::ImageSource> image_;
-  package::ImageRange range_;
-};
-
 }  // namespace sfx::packer

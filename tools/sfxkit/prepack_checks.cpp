@@ -1,6 +1,6 @@
 #include "prepack_checks.h"
 
-#include "mapped_file.h"
+#include "file_access.h"
 
 #include <minizip/unzip.h>
 
@@ -80,7 +80,7 @@ void CheckCover(const std::string& path, ByteView bytes, Findings& findings) {
 
 std::vector<AnsiText> ArchiveNames(const std::string& zipPath, Findings& findings) {
   std::vector<AnsiText> names;
-  if (!RegularFileProblem(zipPath).empty()) return names;  // the archive check says why
+  if (ReadableFileProblem(zipPath)) return names;  // the archive check says why
   zlib_filefunc64_def io = ZipFileFunctions();
   unzFile zip = unzOpen2_64(zipPath.c_str(), &io);
   if (!zip) return names;  // the archive check says why

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "failure.h"
 #include "text/ansi_text.h"
 
 namespace sfx::packer {
@@ -13,8 +14,11 @@ namespace sfx::packer {
 std::string CheckSoftwareName(const AnsiText& name);
 
 struct Findings {
-  std::vector<std::string> errors;
+  std::vector<std::string> errors;  // bad input
   std::vector<std::string> warnings;
+  // Problems of another kind than bad input: a file that is there but
+  // cannot be read.
+  std::vector<Failure> failures;
 };
 
 // The icon must give the installer a window icon: the image it picks for

@@ -1,7 +1,8 @@
 #pragma once
-// Temporary files that go away with their owner, and also when the packer
+// A temporary file that goes away with its owner, and also when the packer
 // is interrupted or told to terminate (interrupt_cleanup.h), unless the
-// owner keeps them.
+// owner keeps it. Whoever makes the file (NewFile, a file system's Create)
+// hands its path to one of these at once.
 #include <string>
 
 namespace sfx::packer {
@@ -9,17 +10,13 @@ namespace sfx::packer {
 class TempFile {
  public:
   TempFile() = default;
+  explicit TempFile(std::string path);
   ~TempFile();
   TempFile(TempFile&& other) noexcept;
   TempFile& operator=(TempFile&& other) noexcept;
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
 
-  // An empty file in the temporary folder; path() is empty on failure and
-  // `error` says why.
-  static TempFile Make(const std::string& stem, std::string* error);
-  // Takes charge of a file already made at `path`.
-  static TempFile Adopt(std::string path);
   const std::string& path() const { return path_; }
   // The file has become the real output (renamed): leave it.
   void Keep();

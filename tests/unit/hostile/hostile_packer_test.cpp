@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "atomic_file.h"
+#include "new_file.h"
 #include "hostile/hostile_scene.h"
 #include "package/package_settings.h"
 #include "package/package_writer.h"
@@ -202,7 +203,9 @@ TEST(HostilePackerFiles, EndedByATerminationSignalLeavesNoTemporaryFileBehind) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     std::string error;
-    const TempFile payload = TempFile::Make("sfxkit-payload", &error);
+    const std::string stem = (fs::temp_directory_path() / "sfxkit-payload-").string();
+    NewFile made = NewFile::Create(stem, &error);
+    const TempFile payload(made.path());
     const std::string path = payload.path() + "\n";
     if (write(pipeEnds[1], path.data(), path.size()) < 0) _exit(3);
     raise(SIGTERM);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "posix/regular_file.h"
+
 namespace sfx::packer {
 
 std::FILE* OpenFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
@@ -31,6 +33,23 @@ std::optional<FileFacts> LookAt(const std::string& path) {
   facts.modified = st.st_mtime;
   return facts;
 }
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+std::optional<Failure> ReadableFileProblem(const std::string& path) {
+  struct stat st {};
+  Failure failure;
+  const int fd = posix::OpenRegularFile(path, &st, &failure);
+  if (fd < 0) return failure;
+  close(fd);
+  return std::nullopt;
+}
+
+std::string SystemErrorText(std::uint32_t code) { return std::strerror(static_cast<int>(code)); }
 
 bool IsTerminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
 

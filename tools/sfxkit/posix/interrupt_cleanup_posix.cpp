@@ -55,4 +55,6 @@ void ForgetOnInterrupt(int slot) {
   if (slot >= 0 && slot < kSlots) g_used[slot] = 0;
 }
 
+bool InterruptRequested() { return false; }
+
 }  // namespace sfx::packer

@@ -5,6 +5,7 @@
 
 #include "host/win32/own_executable_path.h"
 #include "text/win32/wide_text.h"
+#include "win32/regular_file.h"
 #include "win32/system_message.h"
 
 namespace sfx::packer {
@@ -54,6 +55,25 @@ std::optional<FileFacts> LookAt(const std::string& path) {
   facts.modified = UnixTime(data.ftLastWriteTime);
   return facts;
 }
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  // No access asked: only the file's information, whoever holds it open.
+  const host::win32::FileHandle file(CreateFileW(text::Utf8ToWide(path).c_str(), 0,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!file || !GetFileInformationByHandle(file.Get(), &info)) return std::nullopt;
+  return FileIdentity{info.dwVolumeSerialNumber,
+                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+std::optional<Failure> ReadableFileProblem(const std::string& path) {
+  Failure failure;
+  if (!win32::OpenRegularFile(path, FILE_SHARE_READ, &failure)) return failure;
+  return std::nullopt;
+}
+
+std::string SystemErrorText(std::uint32_t code) { return win32::SystemMessage(code); }
 
 bool IsTerminal(std::FILE* stream) {
   const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));

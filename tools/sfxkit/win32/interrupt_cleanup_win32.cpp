@@ -17,6 +17,11 @@ constexpr int kSlots = 16;
 constexpr std::size_t kMaxPath = 2048;
 wchar_t g_paths[kSlots][kMaxPath];
 std::atomic<int> g_state[kSlots];  // 0 free, 1 being filled, 2 used
+std::atomic<bool> g_interrupted{false};
+// How long an interrupt waits for writers to let go of files it cannot
+// remove while they are open.
+constexpr int kWaitSteps = 300;
+constexpr DWORD kWaitStepMs = 10;
 
 BOOL WINAPI RemoveTemporaries(DWORD event) {
   switch (event) {
@@ -29,10 +34,23 @@ BOOL WINAPI RemoveTemporaries(DWORD event) {
     default:
       return FALSE;
   }
-  // The packer opens its temporary files sharing deletion, so they can go
-  // while still open; the system removes them as the process ends.
-  for (int i = 0; i < kSlots; ++i) {
-    if (g_state[i].load() == 2) DeleteFileW(g_paths[i]);
+  // The packer opens its own temporary files sharing deletion, so they can
+  // go while still open; the system removes them as the process ends. A
+  // file an extraction writes is open without sharing: its writer sees the
+  // interrupt, stops and removes it, and its slot comes free.
+  g_interrupted.store(true);
+  bool removed[kSlots] = {};
+  for (int step = 0; step < kWaitSteps; ++step) {
+    bool waiting = false;
+    for (int i = 0; i < kSlots; ++i) {
+      if (removed[i] || g_state[i].load() != 2) continue;
+      if (DeleteFileW(g_paths[i]) || GetLastError() == ERROR_FILE_NOT_FOUND)
+        removed[i] = true;
+      else
+        waiting = true;
+    }
+    if (!waiting) break;
+    Sleep(kWaitStepMs);
   }
   return FALSE;  // and on to the default handler, which ends the process
 }
@@ -61,5 +79,7 @@ int RemoveOnInterrupt(const std::string& path) {
 void ForgetOnInterrupt(int slot) {
   if (slot >= 0 && slot < kSlots) g_state[slot].store(0);
 }
+
+bool InterruptRequested() { return g_interrupted.load(); }
 
 }  // namespace sfx::packer

@@ -21,23 +21,17 @@ constexpr DWORD kShare = FILE_SHARE_READ;
 
 void MappedFile::Unmap(void* data, std::size_t) { UnmapViewOfFile(data); }
 
-std::string RegularFileProblem(const std::string& path) {
-  std::string error;
-  OpenRegularFile(path, kShare, &error);
-  return error;
-}
-
-MappedFile MappedFile::Open(const std::string& path, std::string* error) {
+MappedFile MappedFile::Open(const std::string& path, Failure* failure) {
   MappedFile f;
-  const FileHandle file = OpenRegularFile(path, kShare, error);
+  const FileHandle file = OpenRegularFile(path, kShare, failure);
   if (!file) return f;
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.Get(), &size)) {
-    *error = "cannot read '" + path + "': " + win32::SystemMessage(GetLastError());
+    *failure = Failure::Io("cannot read '" + path + "'", path, win32::SystemMessage(GetLastError()));
     return f;
   }
   if (static_cast<unsigned long long>(size.QuadPart) > SIZE_MAX) {
-    *error = "cannot read '" + path + "': too large to map";
+    *failure = Failure::Io("cannot read '" + path + "'", path, "too large to map");
     return f;
   }
   f.size_ = static_cast<std::size_t>(size.QuadPart);
@@ -46,7 +40,7 @@ MappedFile MappedFile::Open(const std::string& path, std::string* error) {
     const KernelHandle mapping(CreateFileMappingW(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
     void* p = mapping ? MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0) : nullptr;
     if (p == nullptr) {
-      *error = "cannot read '" + path + "': " + win32::SystemMessage(GetLastError());
+      *failure = Failure::Io("cannot read '" + path + "'", path, win32::SystemMessage(GetLastError()));
       f.size_ = 0;
       return f;
     }

@@ -1,0 +1,8 @@
+#include "host/posix/posix_path.h"
+#include "installer_path.h"
+
+namespace sfx::packer {
+
+std::string HostPath(const AnsiText& installerPath) { return host::ToPosixPath(installerPath); }
+
+}  // namespace sfx::packer
