@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The whole installer under Wine, driven through its window: the cover
-# opens the fixed web address on both pages, and Accept twice installs the
+# opens the publisher's web address (--cover-link) on both pages, and Accept twice installs the
 # package into a fresh folder under the default one (files, no archive left
 # behind, the desktop shortcut) and ends the installer with 0.
 #   install_test.sh STUB DRIVER PACKER WORK_DIR COVER_ADDRESS
@@ -20,7 +20,7 @@ licence_title="安装测试 许可协议"
 install_title="安装测试 安装"
 "$packer" build -o "$work/setup.exe" --stub "$stub" --dir "$work/payload" --name "$name" \
   --licence-title "$licence_title" --install-title "$install_title" \
-  --shortcut "$name\\readme.txt|$name|$name 说明" >/dev/null
+  --shortcut "$name\\readme.txt|$name|$name 说明" --cover-link "$address" >/dev/null
 
 target="$WINEPREFIX/drive_c/Program Files (x86)"
 desktop=$(desktop_folder)

@@ -43,6 +43,7 @@ struct BuildOptions {
 // with this packer's salt.
 struct Stub {
   MappedFile file;  // when it comes from a file
+  ByteBuffer filled;  // a copy with the cover's web address written in
   ByteView bytes;
 };
 

@@ -35,6 +35,9 @@ const std::vector<BuildField>& BuildFields() {
        "the --run program or the shortcut target is not in the archive (it is already on the user's machine): "
        "warn instead of refusing"},
       {"error-page", nullptr, FieldKind::kText, "URL", "web page opened when the installation fails"},
+      {"cover-link", nullptr, FieldKind::kText, "URL",
+       "web page opened by a click on the cover, an http:// or https:// address (default: none, a click opens "
+       "nothing)"},
       {"arch", nullptr, FieldKind::kChoice, "x86|x64", "which embedded stub to use (default x86)", {"x86", "x64"}},
       {"stub", nullptr, FieldKind::kInputPath, "FILE", "a stub executable to use instead of the embedded one"},
       {"block-out", nullptr, FieldKind::kOutputPath, "FILE", "also write the bare package block to FILE"},

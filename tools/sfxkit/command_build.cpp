@@ -10,6 +10,7 @@
 #include "build_request.h"
 #include "commands.h"
 #include "console.h"
+#include "cover_link.h"
 #include "project_file.h"
 #include "utf8_path.h"
 
@@ -21,6 +22,7 @@ int Build(BuildRequest r) {
   if (int code = ReadOptions(r, &o); code != kExitOk) return code;
   Findings found;
   const package::PackageSettings s = ReadFields(r, o, found);
+  const std::optional<AnsiText> coverLink = ReadCoverLink(r, found);
   const std::vector<FolderEntry> entries = CheckPayload(o, s, found);
   if (!found.errors.empty()) return RefuseAll(found);
   for (const auto& w : found.warnings) Warn(w);
@@ -29,6 +31,8 @@ int Build(BuildRequest r) {
   Stub stub;
   if (!o.output.empty())
     if (int code = ChooseStub(o, &stub); code != kExitOk) return code;
+  if (!o.output.empty() && coverLink)
+    if (int code = PutCoverLink(*coverLink, &stub); code != kExitOk) return code;
   std::unique_ptr<package::ImageSource> givenZip;
   if (o.zip)
     if (int code = OpenGivenZip(o, s, &givenZip); code != kExitOk) return code;
