@@ -55,6 +55,12 @@ struct Written {
   std::uint64_t packageSize = 0;
 };
 
+// Creates the folder `file` goes into; false with `error` when it cannot.
+bool MakeParentFolder(const std::string& file, std::string* error);
+
+// With `asked` (--warnings-as-errors), every warning becomes a refusal.
+void WarningsAsErrors(bool asked, Findings& f);
+
 // Every problem found so far, reported at once.
 int RefuseAll(const Findings& f);
 

@@ -17,6 +17,18 @@
 namespace sfx::packer {
 namespace {
 
+// A choice in any of its spellings becomes the choice itself.
+CLI::Validator ChoiceTransform(const BuildField& field) {
+  return CLI::Validator(
+      [&field](std::string& value) {
+        const auto choice = ChoiceValue(field, value);
+        if (!choice) return "must be " + std::string(field.placeholder) + ", not '" + value + "'";
+        value = *choice;
+        return std::string();
+      },
+      "");
+}
+
 int Build(BuildRequest r) {
   BuildOptions o;
   if (int code = ReadOptions(r, &o); code != kExitOk) return code;
@@ -24,6 +36,7 @@ int Build(BuildRequest r) {
   const package::PackageSettings s = ReadFields(r, o, found);
   const std::optional<AnsiText> coverLink = ReadCoverLink(r, found);
   const std::vector<FolderEntry> entries = CheckPayload(o, s, found);
+  WarningsAsErrors(r.Flag("warnings-as-errors"), found);
   if (!found.errors.empty()) return RefuseAll(found);
   for (const auto& w : found.warnings) Warn(w);
   // The stub first, so that nothing is zipped or written for a stub that
@@ -74,7 +87,7 @@ Runner AddBuildCommand(CLI::App& app) {
     }
     o->type_name(f.placeholder);
     if (f.kind == FieldKind::kLevel) o->check(CLI::Range(0, 9).description(""));
-    if (f.kind == FieldKind::kChoice) o->check(CLI::IsMember(f.choices).description(""));
+    if (f.kind == FieldKind::kChoice) o->transform(ChoiceTransform(f));
   }
   return [r, singles] {
     for (const auto& [name, given] : *singles)
@@ -92,6 +105,7 @@ Runner AddInitCommand(CLI::App& app) {
     if (std::filesystem::exists(PathFromUtf8(*file), ec)) return Refuse(*file + ": already exists; nothing was written");
     std::string error;
     const std::string text = ExampleProjectFile();
+    if (!MakeParentFolder(*file, &error)) return Refuse(error, kExitIoFailure);
     if (!WriteFileAtomically(*file, {ByteView(text)}, false, &error)) return Refuse(error, kExitIoFailure);
     Note("wrote " + *file + "; edit it, then run: sfxkit build " + *file);
     return kExitOk;
