@@ -182,8 +182,9 @@ package::PackageSettings ReadFields(const BuildRequest& r, const BuildOptions& o
         break;
     }
   }
-  // Given empty, the name is refused as given blank.
-  if (r.Has("name"))
+  // Given empty, the name is refused as given blank (one that cannot be
+  // converted is refused already).
+  if (r.Has("name") && (r.Get("name").empty() || !s.softwareName.empty()))
     if (auto why = CheckSoftwareName(s.softwareName); !why.empty()) found.errors.push_back(why);
   s.processesToEnd = TidyProcessList(s.processesToEnd, found);
   if (!s.errorPage.empty() && !IsWebAddress(r.Get("error-page")))

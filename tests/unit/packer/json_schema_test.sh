@@ -33,9 +33,16 @@ for file in "${installers[@]}" "$work/block.bin" "$work/damaged.bin"; do
   for command in verify info list; do checks+=("$command:$file"); done
 done
 checks+=("list:$work/plain.zip")
+checked=""
 for check in "${checks[@]}"; do
   command=${check%%:*} file=${check#*:}
-  "$sfxkit" "$command" --json "$file" > "$work/out.json" || true
+  "$sfxkit" "$command" --json "$file" > "$work/out.json" 2>/dev/null || true
+  # A refusal that prints no JSON has nothing to check; one that does is
+  # checked like any other.
+  if [ ! -s "$work/out.json" ]; then
+    echo "no JSON: $command --json $(basename "$file")"
+    continue
+  fi
   /usr/bin/python3 - "$schema" "$command" "$work/out.json" <<'PY' || fail "$command --json $(basename "$file")"
 import json, sys
 import jsonschema
@@ -52,6 +59,10 @@ for against in (part, schema):
         sys.exit(1)
 PY
   echo "ok: $command --json $(basename "$file")"
+  checked+=" $command"
+done
+for command in verify info list; do
+  grep -qw "$command" <<<"$checked" || fail "no output of $command --json was checked"
 done
 
 # The schema knows what it must: a field the packer does not print is

@@ -10,6 +10,7 @@
 #include "embedded_stubs.h"
 #include "packer_test_support.h"
 #include "sfxkit/integrity_salt.h"
+#include "stub_facts.h"
 #include "support/case_name.h"
 #include "support/minimal_pe.h"
 #include "unit/ui/picture_fixtures.h"
@@ -71,7 +72,9 @@ TEST_P(MistakeTest, IsExplainedOnceWithTheWayOut) {
     for (std::size_t at = o.err.find("error: "); at != std::string::npos; at = o.err.find("error: ", at + 1)) ++lines;
     EXPECT_EQ(lines, static_cast<std::size_t>(c.errors)) << o.err;
   }
-  if (!c.packed.empty()) EXPECT_NE(Read("block.bin").find(c.packed), std::string::npos);
+  if (!c.packed.empty()) {
+    EXPECT_NE(Read("block.bin").find(c.packed), std::string::npos);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,14 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--name", "A", "--error-page", "www.example.com/help"}, 0,
                     {"warning: --error-page 'www.example.com/help' is not an http:// or https:// address"}},
         MistakeCase{"warnings as errors refuses a build with a warning", {},
-                    {"--name", "A", "--error-page", "help.html", "--warnings-as-errors"}, 2,
+                    {"--name", "A", "--shortcut", "App\\a.txt", "--error-page", "help.html", "--warnings-as-errors"}, 2,
                     {"error: --error-page 'help.html' is not an http:// or https:// address; the browser may not "
                      "open it (--warnings-as-errors)"},
                     1},
         MistakeCase{"warnings as errors is a project key too", {{"p.toml", Bytes("warnings-as-errors = true\n")}},
-                    {"@p.toml", "--name", "A", "--error-page", "help.html"}, 2, {"(--warnings-as-errors)"}, 1},
-        MistakeCase{"warnings as errors lets a clean build through", {}, {"--name", "A", "--warnings-as-errors"}, 0,
-                    {}, 0},
+                    {"@p.toml", "--name", "A", "--shortcut", "App\\a.txt", "--error-page", "help.html"}, 2,
+                    {"(--warnings-as-errors)"}, 1},
+        MistakeCase{"warnings as errors lets a clean build through", {},
+                    {"--name", "A", "--shortcut", "App\\a.txt", "--warnings-as-errors"}, 0, {}, 0},
 
         // Pictures.
         MistakeCase{"a cover too large to decode is refused with its size and the limit",
@@ -250,15 +254,15 @@ TEST_F(PackerTest, TheCoverLinkIsWrittenIntoTheStubAndShownByInfoWithTheStubsPro
   EXPECT_FALSE(fs::exists(Path("old-setup.exe")));
 }
 
-// The compiler keeps the slot whole and once in each stub built: the
-// packer would refuse a link otherwise.
-TEST(EmbeddedStubs, EachCarriesOneEmptyCoverLinkSlot) {
-  for (const char* arch : {"x86", "x64"}) {
+// The compiler keeps the slot whole and once in each stub built (the
+// packer would refuse a link otherwise), and each stub names its processor.
+TEST(EmbeddedStubs, EachCarriesOneEmptyCoverLinkSlotAndItsProcessor) {
+  for (const std::string arch : {"x86", "x64"}) {
     const ByteView stub = EmbeddedStub(arch);
     if (stub.empty()) continue;  // this packer was built without it
-    const auto at = package::FindCoverLinkAddress(stub);
-    ASSERT_TRUE(at) << arch;
-    EXPECT_EQ(package::CoverLinkAt(stub, *at), "") << arch;
+    const StubFacts facts = ReadStubFacts(stub);
+    EXPECT_EQ(facts.arch, arch);
+    EXPECT_EQ(facts.coverLink, AnsiText()) << arch;
   }
 }
 
