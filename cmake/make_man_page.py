@@ -32,6 +32,8 @@ def main():
     for command in COMMANDS:
         text = subprocess.run([sfxkit, command, "--help"], env=env, check=True, capture_output=True,
                               text=True).stdout
+        # The exit codes close every --help; the page says them once.
+        text = text.split("\nexit codes:")[0]
         include.append('.SS "sfxkit %s"\n' % command)
         include.append(roff_block(text))
     include.append("""[FILES]

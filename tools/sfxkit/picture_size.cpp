@@ -7,12 +7,6 @@
 namespace sfx::packer {
 namespace {
 
-std::int64_t Little(ByteView b, std::size_t at, std::size_t bytes) {
-  std::uint64_t v = 0;
-  for (std::size_t i = bytes; i-- > 0;) v = v << 8 | static_cast<unsigned char>(b[at + i]);
-  return static_cast<std::int64_t>(v);
-}
-
 std::int64_t Big(ByteView b, std::size_t at, std::size_t bytes) {
   std::uint64_t v = 0;
   for (std::size_t i = 0; i < bytes; ++i) v = v << 8 | static_cast<unsigned char>(b[at + i]);
@@ -21,13 +15,13 @@ std::int64_t Big(ByteView b, std::size_t at, std::size_t bytes) {
 
 std::optional<ClaimedSize> Bmp(ByteView b) {
   if (b.size() < 26) return std::nullopt;
-  const std::int64_t header = Little(b, 14, 4);
-  if (header == 12) return ClaimedSize{Little(b, 18, 2), Little(b, 20, 2)};
+  const std::int64_t header = ReadLe32(b, 14);
+  if (header == 12) return ClaimedSize{ReadLe16(b, 18), ReadLe16(b, 20)};
   if (header != 40 && header != 52 && header != 56 && header != 64 && header != 108 && header != 124)
     return std::nullopt;
   // Rows stored top-down give a negative height.
-  const auto height = static_cast<std::int32_t>(static_cast<std::uint32_t>(Little(b, 22, 4)));
-  return ClaimedSize{static_cast<std::int32_t>(static_cast<std::uint32_t>(Little(b, 18, 4))), std::llabs(height)};
+  const auto height = static_cast<std::int32_t>(ReadLe32(b, 22));
+  return ClaimedSize{static_cast<std::int32_t>(ReadLe32(b, 18)), std::llabs(height)};
 }
 
 // The first frame header: SOF0 to SOF15, leaving out DHT, JPG and DAC.
@@ -57,13 +51,15 @@ std::optional<ClaimedSize> ClaimedPictureSize(ByteView b) {
       return ClaimedSize{Big(b, 16, 4), Big(b, 20, 4)};
     case PictureFormat::kGif:
       if (b.size() < 10) return std::nullopt;
-      return ClaimedSize{Little(b, 6, 2), Little(b, 8, 2)};
+      return ClaimedSize{ReadLe16(b, 6), ReadLe16(b, 8)};
     case PictureFormat::kJpeg:
       return Jpeg(b);
     case PictureFormat::kPcx256:
     case PictureFormat::kPcxMono:
       if (b.size() < 12) return std::nullopt;
-      return ClaimedSize{Little(b, 8, 2) - Little(b, 4, 2) + 1, Little(b, 10, 2) - Little(b, 6, 2) + 1};
+      // The window's corners, both inclusive.
+      return ClaimedSize{std::int64_t{ReadLe16(b, 8)} - ReadLe16(b, 4) + 1,
+                         std::int64_t{ReadLe16(b, 10)} - ReadLe16(b, 6) + 1};
     default:
       return std::nullopt;
   }

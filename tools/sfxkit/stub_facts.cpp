@@ -9,20 +9,14 @@ namespace {
 // Stubs are well below this; a larger prefix is not one of ours.
 constexpr std::uint64_t kLargestStub = 64u << 20;
 
-unsigned Little(ByteView b, std::size_t at, std::size_t bytes) {
-  unsigned v = 0;
-  for (std::size_t i = bytes; i-- > 0;) v = v << 8 | static_cast<unsigned char>(b[at + i]);
-  return v;
-}
-
 }  // namespace
 
 StubFacts ReadStubFacts(ByteView stub) {
   StubFacts facts;
   if (stub.size() >= 0x40 && stub.substr(0, 2) == "MZ") {
-    const std::size_t pe = Little(stub, 0x3C, 4);
+    const std::size_t pe = ReadLe32(stub, 0x3C);
     if (pe <= stub.size() - 6 && stub.substr(pe, 4) == ByteView("PE\0\0", 4)) {
-      const unsigned machine = Little(stub, pe + 4, 2);
+      const unsigned machine = ReadLe16(stub, pe + 4);
       if (machine == 0x14C) facts.arch = "x86";
       if (machine == 0x8664) facts.arch = "x64";
     }

@@ -194,6 +194,24 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--cover-link is 1120 bytes long; the installer has room for 1023"}, 1}),
     sfx::testing::CaseWhat());
 
+// Each format's header read for its size: 5000 wide, 4000 high.
+TEST_F(PackerTest, OversizedCoversOfEveryFormatAreNamedWithTheirSize) {
+  const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0DIHDR\0\0\x13\x88\0\0\x0F\xA0\x08\x02\0\0\0", 29);
+  const std::string gif = std::string("GIF89a\x88\x13\xA0\x0F\0\0\0", 13);
+  // SOI, an APP0 segment to step over, then SOF2 (progressive).
+  const std::string jpeg =
+      std::string("\xFF\xD8\xFF\xE0\0\x04\0\0\xFF\xC2\0\x11\x08\x0F\xA0\x13\x88\x03", 18) + std::string(16, '\0');
+  // 256 colours, the window from (10, 20) to (5009, 4019).
+  const std::string pcx = std::string("\x0A\x05\x01\x08\x0A\0\x14\0\x91\x13\xB3\x0F", 12) + std::string(116, '\0');
+  for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"big.png", png}, {"big.gif", gif},
+                                    {"big.jpg", jpeg}, {"big.pcx", pcx}}) {
+    Write(name, bytes);
+    const auto o = Build({"--name", "A", "--cover", Path(name)});
+    EXPECT_EQ(o.code, 2) << name;
+    EXPECT_NE(o.err.find(name + ": is 5000 x 4000, too large for the installer to show"), std::string::npos) << o.err;
+  }
+}
+
 TEST_F(PackerTest, AnExcludeThatMatchesNothingIsWarned) {
   Write("payload/App/a.txt", "a");
   Write("payload/App/logs/x.log", "x");
