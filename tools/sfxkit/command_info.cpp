@@ -41,7 +41,7 @@ void AddStubFacts(const StubFacts& stub, nlohmann::ordered_json& doc) {
 void PrintStubFacts(const StubFacts& stub) {
   std::printf("stub: %s\n", stub.arch.empty() ? "none or unknown" : stub.arch.c_str());
   const std::string link = stub.coverLink ? text::Cp936ToUtf8Lossy(*stub.coverLink) : std::string();
-  std::printf("cover link: %s\n", !stub.coverLink ? "unknown (the stub has no slot for it)"
+  std::printf("cover link: %s\n", !stub.coverLink ? "unknown (no stub, or a stub without a place for it)"
                                    : link.empty()  ? "none (a click on the cover opens nothing)"
                                                    : link.c_str());
 }
