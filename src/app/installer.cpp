@@ -12,8 +12,6 @@
 
 namespace sfx::app {
 
-const char* const kCoverWebAddress = SFXKIT_COVER_WEB_ADDRESS;
-
 using ui::Control;
 using ui::PictureBytes;
 using ui::Property;
@@ -84,7 +82,7 @@ void Installer::OnBrowseClicked() {
 }
 
 void Installer::OnCoverClicked(std::int32_t, std::int32_t, std::int32_t) {
-  (void)install::OpenErrorPage(state_, kCoverWebAddress);
+  (void)install::OpenErrorPage(state_, coverLink_);
 }
 
 }  // namespace sfx::app

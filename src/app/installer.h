@@ -9,21 +9,22 @@
 // then creates the window with `installer` as its InstallerEvents and runs
 // the message loop.
 #include <cstdint>
+#include <utility>
 
+#include "app/cover_link.h"
 #include "install/installer_state.h"
 #include "ui/installer_window.h"
 
 namespace sfx::app {
-
-// Opened by a click on the cover: the maker's home page, a build setting.
-extern const char* const kCoverWebAddress;
 
 class Installer final : public ui::InstallerEvents {
  public:
   // `image` is the stub's own file, read a window at a time and kept open
   // for the life of the process (empty when it could not be opened: refused
   // as a damaged package). A bare package block is taken too.
-  Installer(install::Services services, package::ImageSource& image) : state_(services, image) {}
+  // `coverLink` is opened by a click on the cover (empty: nothing opens).
+  Installer(install::Services services, package::ImageSource& image, AnsiText coverLink = CoverWebAddress())
+      : state_(services, image), coverLink_(std::move(coverLink)) {}
 
   void OnInstallerWindowCreated() override;
   void OnAcceptClicked() override;
@@ -42,6 +43,7 @@ class Installer final : public ui::InstallerEvents {
   void Install();
 
   install::InstallerState state_;
+  AnsiText coverLink_;
 };
 
 }  // namespace sfx::app

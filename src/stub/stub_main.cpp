@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "app/cover_link.h"
 #include "app/installer.h"
 #include "host/exit_routines.h"
 #include "host/file_system.h"
@@ -30,7 +31,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
       sfx::package::win32::MappedImage::Open(sfx::host::win32::OwnExecutablePath(), sfx::package::DefaultImageWindow());
   sfx::package::MemoryImageSource nothing({});
   sfx::ui::win32::Win32InstallerWindow window(
-      {instance, TEXT(SFX_DEFAULT_ICON), TEXT(SFX_HAND_CURSOR), sfx::app::kCoverWebAddress});
+      {instance, TEXT(SFX_DEFAULT_ICON), TEXT(SFX_HAND_CURSOR), sfx::app::CoverWebAddress().c_str()});
   sfx::app::Installer installer(
       {shell, sfx::host::RealFileSystem(), sfx::host::RealRegistry(), sfx::host::RealProcesses(), window},
       image ? static_cast<sfx::package::ImageSource&>(*image) : nothing);

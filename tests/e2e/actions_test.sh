@@ -37,7 +37,7 @@ pack() {  # OUT PAYLOAD [extra packer options]
     --licence-title "$licence_title" --install-title "$install_title" "$@" >/dev/null 2>&1 ||
     fail "cannot pack $(basename "$out")"
 }
-pack "$work/small.exe" "$work/small" --shortcut "$name\\readme.txt"
+pack "$work/small.exe" "$work/small" --shortcut "$name\\readme.txt" --cover-link "$address"
 for p in large held; do pack "$work/$p.exe" "$work/$p" --level 0; done
 pack "$work/zeros.exe" "$work/zeros"
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The whole installer under Wine, driven through its window: the cover
-# opens the fixed web address on both pages, and Accept twice installs the
-# package into a fresh folder under the default one (files, no archive left
-# behind, the desktop shortcut) and ends the installer with 0.
+# opens the publisher's web address (--cover-link) on both pages, and
+# Accept twice installs the package into a fresh folder under the default
+# one (files, no archive left behind, the desktop shortcut) and ends the
+# installer with 0. Packed without --cover-link, a click on the cover
+# opens nothing.
 #   install_test.sh STUB DRIVER PACKER WORK_DIR COVER_ADDRESS
 set -euo pipefail
 stub=$1 driver=$2 packer=$3 work=$4 address=$5
@@ -20,7 +22,7 @@ licence_title="安装测试 许可协议"
 install_title="安装测试 安装"
 "$packer" build -o "$work/setup.exe" --stub "$stub" --dir "$work/payload" --name "$name" \
   --licence-title "$licence_title" --install-title "$install_title" \
-  --shortcut "$name\\readme.txt|$name|$name 说明" >/dev/null
+  --shortcut "$name\\readme.txt|$name|$name 说明" --cover-link "$address" >/dev/null
 
 target="$WINEPREFIX/drive_c/Program Files (x86)"
 desktop=$(desktop_folder)
@@ -55,5 +57,18 @@ else
   fail "no desktop shortcut $name.lnk"
 fi
 rm -rf "${target:?}/$name" "$desktop/$name.lnk"
+
+# Without --cover-link the stub's own slot is empty: a click on the cover
+# opens no page at all, never one nobody chose.
+"$packer" build -o "$work/plain.exe" --stub "$stub" --dir "$work/payload" --name "$name" \
+  --licence-title "$licence_title" --shortcut "$name\\readme.txt" >/dev/null
+"$root/scripts/wine-web-log" --clear
+"$run" "$work/plain.exe" & pid=$!
+drive wait "$licence_title" 30000 >/dev/null || fail "plain installer: no licence page"
+drive click "$licence_title" 画板版权图片
+sleep 2
+[ -z "$("$root/scripts/wine-web-log")" ] || fail "a cover without a link opened: $("$root/scripts/wine-web-log")"
+drive keys "$licence_title" esc
+expect_exit "the plain installer" 0
 
 finish "install"

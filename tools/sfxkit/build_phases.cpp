@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "archive_check.h"
 #include "console.h"
@@ -21,8 +22,10 @@
 #include "stub_locator.h"
 #include "text_input.h"
 #include "text_size_check.h"
+#include "unused_excludes.h"
 #include "unzip/archive_start.h"
 #include "utf8_path.h"
+#include "web_address.h"
 
 namespace sfx::packer {
 namespace {
@@ -55,14 +58,6 @@ std::optional<std::time_t> SourceDateEpoch(std::vector<std::string>* errors) {
   return static_cast<std::time_t>(seconds);
 }
 
-bool MakeParentFolder(const std::string& file, std::string* error) {
-  const auto parent = PathFromUtf8(file).parent_path();
-  std::error_code ec;
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  if (ec) *error = Utf8FromPath(parent) + ": cannot be created: " + ec.message();
-  return !ec;
-}
-
 // Which build option fills each package field, and how its value is given.
 enum class From { kOptionText, kTextFile, kFile };
 struct FieldOption {
@@ -89,6 +84,20 @@ std::optional<std::string> Given(const BuildRequest& r, const char* name) {
 }
 
 }  // namespace
+
+bool MakeParentFolder(const std::string& file, std::string* error) {
+  const auto parent = PathFromUtf8(file).parent_path();
+  std::error_code ec;
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  if (ec) *error = Utf8FromPath(parent) + ": cannot be created: " + ec.message();
+  return !ec;
+}
+
+void WarningsAsErrors(bool asked, Findings& f) {
+  if (!asked) return;
+  for (auto& w : f.warnings) f.errors.push_back(std::move(w) + " (--warnings-as-errors)");
+  f.warnings.clear();
+}
 
 int RefuseAll(const Findings& f) {
   for (const auto& w : f.warnings) Warn(w);
@@ -161,15 +170,25 @@ package::PackageSettings ReadFields(const BuildRequest& r, const BuildOptions& o
     MappedFile f = MappedFile::Open(path, &failure);
     if (!f.ok()) return found.failures.push_back(failure);
     if (auto t = TextFromFile(path, f.bytes(), encoding, &found.errors)) {
+      // The installer shows its default for an empty text: never what a
+      // publisher who names a file means.
+      if (t->empty())
+        found.errors.push_back(path + ": the file is empty; the installer would show its default text instead (leave "
+                                      "out --" + name + " for that)");
       CheckShownTextSize(path, *t, found);
       *into = std::move(*t);
     }
   };
   // Pictures are small: they are copied, as the installer copies them.
+  // Those that cannot be read are not checked further: one problem each.
+  std::set<std::string> unread;
   const auto bytes = [&](const char* name, ByteBuffer* into) {
     if (!r.Has(name)) return;
     MappedFile f = MappedFile::Open(r.Get(name), &failure);
-    if (!f.ok()) return found.failures.push_back(failure);
+    if (!f.ok()) {
+      unread.insert(name);
+      return found.failures.push_back(failure);
+    }
     *into = ByteBuffer(f.bytes());
   };
   for (const FieldOption& option : kFieldOptions) {
@@ -185,12 +204,19 @@ package::PackageSettings ReadFields(const BuildRequest& r, const BuildOptions& o
         break;
     }
   }
-  if (!s.softwareName.empty())
+  // Given empty, the name is refused as given blank (one that cannot be
+  // converted is refused already).
+  if (r.Has("name") && (r.Get("name").empty() || !s.softwareName.empty()))
     if (auto why = CheckSoftwareName(s.softwareName); !why.empty()) found.errors.push_back(why);
+  s.processesToEnd = TidyProcessList(s.processesToEnd, found);
+  if (!s.errorPage.empty() && !IsWebAddress(r.Get("error-page")))
+    found.warnings.push_back("--error-page '" + r.Get("error-page") +
+                             "' is not an http:// or https:// address; the browser may not open it");
   Findings pictures;
-  if (r.Has("icon") && !s.icon.empty()) CheckIcon(r.Get("icon"), s.icon, pictures);
-  if (r.Has("icon") && s.icon.empty()) pictures.errors.push_back(r.Get("icon") + ": the file is empty");
-  if (r.Has("cover")) CheckCover(r.Get("cover"), s.cover, pictures);
+  const auto given = [&](const char* name) { return r.Has(name) && unread.count(name) == 0; };
+  if (given("icon") && !s.icon.empty()) CheckIcon(r.Get("icon"), s.icon, pictures);
+  if (given("icon") && s.icon.empty()) pictures.errors.push_back(r.Get("icon") + ": the file is empty");
+  if (given("cover")) CheckCover(r.Get("cover"), s.cover, pictures);
   // Asked for, a picture the installer cannot show is packed all the same.
   auto& into = o.unshowablePictures ? found.warnings : found.errors;
   into.insert(into.end(), pictures.errors.begin(), pictures.errors.end());
@@ -209,7 +235,10 @@ std::vector<FolderEntry> CheckPayload(const BuildOptions& o, const package::Pack
     if (o.blockOut) outputs.push_back(*o.blockOut);
     LeaveOutputsOut(outputs, entries, found);
     for (const auto& e : entries) names.push_back(e.name);
+    for (const auto& glob : UnusedExcludes(*o.dir, o.excludes))
+      found.warnings.push_back("--exclude '" + glob + "' matches nothing in " + *o.dir);
   } else {
+    if (!o.excludes.empty()) found.warnings.push_back("--exclude leaves files out of --dir only; a ZIP is packed whole");
     if (auto problem = ReadableFileProblem(*o.zip))
       found.failures.push_back(*problem);
     else if (auto why = CheckArchiveEntries(*o.zip); !why.empty())

@@ -43,6 +43,7 @@ struct BuildOptions {
 // with this packer's salt.
 struct Stub {
   MappedFile file;  // when it comes from a file
+  ByteBuffer filled;  // a copy with the cover's web address written in
   ByteView bytes;
 };
 
@@ -53,6 +54,12 @@ struct Written {
   AnsiText integrity;
   std::uint64_t packageSize = 0;
 };
+
+// Creates the folder `file` goes into; false with `error` when it cannot.
+bool MakeParentFolder(const std::string& file, std::string* error);
+
+// With `asked` (--warnings-as-errors), every warning becomes a refusal.
+void WarningsAsErrors(bool asked, Findings& f);
 
 // Every problem found so far, reported at once.
 int RefuseAll(const Findings& f);

@@ -18,9 +18,11 @@ const std::vector<BuildField>& BuildFields() {
       {"install-title", nullptr, FieldKind::kText, "TEXT", "title of the install page (default 安装)"},
       {"install-notice", nullptr, FieldKind::kInputPath, "FILE", "install notice file (default 欢迎软件安装使用本软件)"},
       {"text-encoding", nullptr, FieldKind::kChoice, "utf-8|gbk",
-       "how --licence and --install-notice are written: utf-8 (default) or gbk (code page 936 already); "
+       "how --licence and --install-notice are written: utf-8 (default; or utf8) or gbk (code page 936 "
+       "already; or cp936), in any letter case; "
        "files with a UTF-16 byte-order mark are read as UTF-16 either way",
-       {"utf-8", "gbk"}},
+       {"utf-8", "gbk"},
+       {{"utf8", "utf-8"}, {"cp936", "gbk"}}},
       {"icon", nullptr, FieldKind::kInputPath, "FILE", "window icon, an .ico file"},
       {"cover", nullptr, FieldKind::kInputPath, "FILE",
        "cover picture (BMP, JPEG, PNG, GIF, ICO, CUR or PCX), shown 94x300, tiled"},
@@ -35,9 +37,14 @@ const std::vector<BuildField>& BuildFields() {
        "the --run program or the shortcut target is not in the archive (it is already on the user's machine): "
        "warn instead of refusing"},
       {"error-page", nullptr, FieldKind::kText, "URL", "web page opened when the installation fails"},
+      {"cover-link", nullptr, FieldKind::kText, "URL",
+       "web page opened by a click on the cover, an http:// or https:// address (default: none, a click opens "
+       "nothing)"},
       {"arch", nullptr, FieldKind::kChoice, "x86|x64", "which embedded stub to use (default x86)", {"x86", "x64"}},
       {"stub", nullptr, FieldKind::kInputPath, "FILE", "a stub executable to use instead of the embedded one"},
       {"block-out", nullptr, FieldKind::kOutputPath, "FILE", "also write the bare package block to FILE"},
+      {"warnings-as-errors", nullptr, FieldKind::kFlag, nullptr,
+       "refuse to build when there is any warning (for automated builds)"},
   };
   return fields;
 }
@@ -46,6 +53,17 @@ const BuildField* FindBuildField(const std::string& name) {
   for (const auto& f : BuildFields())
     if (name == f.name) return &f;
   return nullptr;
+}
+
+std::optional<std::string> ChoiceValue(const BuildField& field, const std::string& typed) {
+  std::string lower = typed;
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (const auto& c : field.choices)
+    if (c == lower) return c;
+  for (const auto& [alias, choice] : field.aliases)
+    if (alias == lower) return choice;
+  return std::nullopt;
 }
 
 bool BuildRequest::Has(const std::string& name) const {

@@ -3,7 +3,9 @@
 // that the command line, the project file and `sfxkit init` all read, so an
 // option has the same name everywhere.
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sfx::packer {
@@ -25,10 +27,16 @@ struct BuildField {
   const char* placeholder;
   const char* help;
   std::vector<std::string> choices = {};
+  // Other ways to write a choice: {alias, choice}; choices and aliases are
+  // taken in any letter case.
+  std::vector<std::pair<std::string, std::string>> aliases = {};
 };
 
 const std::vector<BuildField>& BuildFields();
 const BuildField* FindBuildField(const std::string& name);
+
+// The choice `typed` stands for, or nullopt when it is none of the field's.
+std::optional<std::string> ChoiceValue(const BuildField& field, const std::string& typed);
 
 struct BuildRequest {
   std::string project;  // the project file, if any

@@ -25,11 +25,6 @@ std::vector<std::string> OptionNames(const CLI::App& app) {
   return names;
 }
 
-std::string WithSuggestion(const std::string& typed, const std::vector<std::string>& known) {
-  const std::string near = NearestName(typed, known);
-  return near.empty() ? std::string() : "; did you mean '" + near + "'?";
-}
-
 // CLI11's refusals, said as the packer says its own.
 int ExplainParseError(const CLI::App& app, const CLI::ParseError& e) {
   const auto used = app.get_subcommands();
@@ -42,7 +37,7 @@ int ExplainParseError(const CLI::App& app, const CLI::ParseError& e) {
     if (!typed.empty() && typed[0] == '-') {
       const std::string name = typed.substr(0, typed.find('='));
       std::vector<std::string> known = OptionNames(command ? *command : app);
-      return Refuse(where + "unknown option '" + name + "'" + WithSuggestion(name, known) + " (see " + help + ")");
+      return Refuse(where + "unknown option '" + name + "'" + DidYouMean(name, known) + " (see " + help + ")");
     }
     return Refuse(where + "unexpected argument '" + typed + "' (see " + help + ")");
   }
@@ -51,7 +46,7 @@ int ExplainParseError(const CLI::App& app, const CLI::ParseError& e) {
     if (rest.empty()) return Refuse("give a command (see sfxkit --help)");
     std::vector<std::string> names;
     for (const CLI::App* sub : app.get_subcommands({})) names.push_back(sub->get_name());
-    return Refuse("unknown command '" + rest.front() + "'" + WithSuggestion(rest.front(), names) +
+    return Refuse("unknown command '" + rest.front() + "'" + DidYouMean(rest.front(), names) +
                   " (see sfxkit --help)");
   }
   return Refuse(where + e.what() + " (see " + help + ")");

@@ -10,11 +10,24 @@
 #include "build_request.h"
 #include "commands.h"
 #include "console.h"
+#include "cover_link.h"
 #include "project_file.h"
 #include "utf8_path.h"
 
 namespace sfx::packer {
 namespace {
+
+// A choice in any of its spellings becomes the choice itself.
+CLI::Validator ChoiceTransform(const BuildField& field) {
+  return CLI::Validator(
+      [&field](std::string& value) {
+        const auto choice = ChoiceValue(field, value);
+        if (!choice) return "must be " + std::string(field.placeholder) + ", not '" + value + "'";
+        value = *choice;
+        return std::string();
+      },
+      "");
+}
 
 int Build(BuildRequest r) {
   BuildOptions o;
@@ -22,7 +35,9 @@ int Build(BuildRequest r) {
   if (int code = CheckOutputs(r, o); code != kExitOk) return code;
   Findings found;
   const package::PackageSettings s = ReadFields(r, o, found);
+  const std::optional<AnsiText> coverLink = ReadCoverLink(r, found);
   const std::vector<FolderEntry> entries = CheckPayload(o, s, found);
+  WarningsAsErrors(r.Flag("warnings-as-errors"), found);
   if (!found.errors.empty() || !found.failures.empty()) return RefuseAll(found);
   for (const auto& w : found.warnings) Warn(w);
   // The stub first, so that nothing is zipped or written for a stub that
@@ -30,6 +45,8 @@ int Build(BuildRequest r) {
   Stub stub;
   if (!o.output.empty())
     if (int code = ChooseStub(o, &stub); code != kExitOk) return code;
+  if (!o.output.empty() && coverLink)
+    if (int code = PutCoverLink(*coverLink, &stub); code != kExitOk) return code;
   std::unique_ptr<package::ImageSource> givenZip;
   if (o.zip)
     if (int code = OpenGivenZip(o, s, &givenZip); code != kExitOk) return code;
@@ -71,7 +88,7 @@ Runner AddBuildCommand(CLI::App& app) {
     }
     o->type_name(f.placeholder);
     if (f.kind == FieldKind::kLevel) o->check(CLI::Range(0, 9).description(""));
-    if (f.kind == FieldKind::kChoice) o->check(CLI::IsMember(f.choices).description(""));
+    if (f.kind == FieldKind::kChoice) o->transform(ChoiceTransform(f));
   }
   return [r, singles] {
     for (const auto& [name, given] : *singles)
@@ -89,6 +106,7 @@ Runner AddInitCommand(CLI::App& app) {
     if (std::filesystem::exists(PathFromUtf8(*file), ec)) return Refuse(*file + ": already exists; nothing was written");
     std::string error;
     const std::string text = ExampleProjectFile();
+    if (!MakeParentFolder(*file, &error)) return Refuse(Failure::Io(error, *file));
     if (!WriteFileAtomically(*file, {ByteView(text)}, false, &error)) return Refuse(Failure::Io(error, *file));
     Note("wrote " + *file + "; edit it, then run: sfxkit build " + *file);
     return kExitOk;

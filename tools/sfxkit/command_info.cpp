@@ -13,6 +13,7 @@
 #include "package/md5.h"
 #include "package/package_fields.h"
 #include "package/package_loader.h"
+#include "stub_facts.h"
 #include "text/codepage.h"
 
 namespace sfx::packer {
@@ -29,6 +30,21 @@ struct Field {
   std::string value;  // UTF-8 text, or the MD5 of the bytes
   std::uint64_t size;
 };
+
+// The stub's processor and cover link; a bare package block has no stub.
+void AddStubFacts(const StubFacts& stub, nlohmann::ordered_json& doc) {
+  doc["stubArch"] = stub.arch.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(stub.arch);
+  doc["coverLink"] = stub.coverLink ? nlohmann::ordered_json(text::Cp936ToUtf8Lossy(*stub.coverLink))
+                                    : nlohmann::ordered_json();
+}
+
+void PrintStubFacts(const StubFacts& stub) {
+  std::printf("stub: %s\n", stub.arch.empty() ? "none or unknown" : stub.arch.c_str());
+  const std::string link = stub.coverLink ? text::Cp936ToUtf8Lossy(*stub.coverLink) : std::string();
+  std::printf("cover link: %s\n", !stub.coverLink ? "unknown (no stub, or a stub without a place for it)"
+                                   : link.empty()  ? "none (a click on the cover opens nothing)"
+                                                   : link.c_str());
+}
 
 int Info(const InfoRequest& r) {
   const auto refuse = [&](const Failure& failure) { return RefuseWithJson(r.json, r.file, failure); };
@@ -70,10 +86,12 @@ int Info(const InfoRequest& r) {
     fields.push_back({f.key, bytes, bytes ? package::Md5Hex(value) : r.json ? t(value) : PrintedText(value),
                       value.size()});
   }
+  const StubFacts stub = ReadInstallerStubFacts(image, installer->package.offset);
   if (r.json) {
     auto doc = JsonDocument();
     doc["file"] = r.file;
     doc["packageSize"] = installer->package.size;
+    AddStubFacts(stub, doc);
     for (const auto& f : fields) {
       if (f.bytes)
         doc[std::string(f.name)] = {{"size", f.size}, {"md5", f.value}};
@@ -87,6 +105,7 @@ int Info(const InfoRequest& r) {
     return verdict();
   }
   std::printf("file: %s\npackage: %llu bytes\n", r.file.c_str(), static_cast<unsigned long long>(installer->package.size));
+  PrintStubFacts(stub);
   for (const auto& f : fields) {
     if (f.bytes)
       std::printf("%.*s: %llu bytes, md5 %s\n", static_cast<int>(f.name.size()), f.name.data(),

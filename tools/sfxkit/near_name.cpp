@@ -34,4 +34,9 @@ std::string NearestName(const std::string& typed, const std::vector<std::string>
   return best;
 }
 
+std::string DidYouMean(const std::string& typed, const std::vector<std::string>& candidates) {
+  const std::string near = NearestName(typed, candidates);
+  return near.empty() ? std::string() : "; did you mean '" + near + "'?";
+}
+
 }  // namespace sfx::packer

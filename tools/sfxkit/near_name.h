@@ -9,4 +9,7 @@ namespace sfx::packer {
 // when none is close enough to be a likely typo.
 std::string NearestName(const std::string& typed, const std::vector<std::string>& candidates);
 
+// "; did you mean 'NAME'?" for the nearest name, or empty.
+std::string DidYouMean(const std::string& typed, const std::vector<std::string>& candidates);
+
 }  // namespace sfx::packer

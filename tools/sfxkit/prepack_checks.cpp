@@ -8,6 +8,7 @@
 #include <set>
 
 #include "host/program_command.h"
+#include "picture_size.h"
 #include "text/codepage.h"
 #include "text/utf8_character.h"
 #include "ui/cover_picture.h"
@@ -63,6 +64,14 @@ void CheckIcon(const std::string& path, ByteView bytes, Findings& findings) {
 
 void CheckCover(const std::string& path, ByteView bytes, Findings& findings) {
   const auto picture = ui::DecodePicture(bytes);
+  const auto claimed = picture ? std::nullopt : ClaimedPictureSize(bytes);
+  if (claimed && claimed->width > 0 && claimed->height > 0 && !AcceptableSize(claimed->width, claimed->height)) {
+    findings.errors.push_back(path + ": is " + std::to_string(claimed->width) + " x " +
+                              std::to_string(claimed->height) + ", too large for the installer to show (at most " +
+                              std::to_string(kMaxPicturePixels) + " pixels, " + std::to_string(kMaxPictureSide) +
+                              " on a side); make it 94 x 300");
+    return;
+  }
   if (!picture) {
     findings.errors.push_back(path +
                               ": not a picture the installer can show (BMP, JPEG, PNG, GIF, ICO, CUR or PCX, undamaged)");
@@ -76,6 +85,25 @@ void CheckCover(const std::string& path, ByteView bytes, Findings& findings) {
   findings.warnings.push_back(path + ": is " + std::to_string(picture->width) + " x " + std::to_string(picture->height) +
                               ", not 94 x 300; the installer shows it unscaled, " + how +
                               " its 94 x 300 canvas (see it with sfxkit preview --cover)");
+}
+
+AnsiText TidyProcessList(const AnsiText& list, Findings& findings) {
+  AnsiText tidy;
+  for (AnsiText item : text::Split(list, ",")) {
+    const std::size_t first = item.find_first_not_of(" \t");
+    if (first == AnsiText::npos) continue;
+    item = item.substr(first, item.find_last_not_of(" \t") - first + 1);
+    const std::string shown = text::Cp936ToUtf8Lossy(item);
+    bool separator = false;
+    for (std::size_t i = 0; i < item.size(); i = text::NextCharacter(item, i))
+      separator = separator || item[i] == '\\' || item[i] == '/';
+    if (separator)
+      findings.errors.push_back("--kill '" + shown + "' is a path; give the program's file name alone");
+    else if (auto problem = unzip::WindowsNameProblem(item); !problem.empty())
+      findings.errors.push_back("--kill '" + shown + "' is not a file name: " + std::string(problem));
+    tidy += (tidy.empty() ? "" : ",") + item;
+  }
+  return tidy;
 }
 
 std::vector<AnsiText> ArchiveNames(const std::string& zipPath, Findings& findings) {

@@ -21,6 +21,11 @@ struct Findings {
   std::vector<Failure> failures;
 };
 
+// The --kill list as the installer splits it (at ','), each name trimmed
+// of blanks, empty ones dropped; a name that is not a Windows file name is
+// refused.
+AnsiText TidyProcessList(const AnsiText& list, Findings& findings);
+
 // The icon must give the installer a window icon: the image it picks for
 // the large (32) and the small (16) icon must decode.
 void CheckIcon(const std::string& path, ByteView bytes, Findings& findings);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "near_name.h"
 #include "utf8_path.h"
 
 namespace sfx::packer {
@@ -21,6 +22,21 @@ std::string Where(const std::string& path, const toml::source_region& at) {
 std::string Resolve(const std::filesystem::path& base, const std::string& value) {
   const std::filesystem::path p = PathFromUtf8(value);
   return p.is_absolute() ? value : Utf8FromPath((base / p).lexically_normal());
+}
+
+std::string NearestKey(const std::string& typed) {
+  std::vector<std::string> keys;
+  for (const auto& f : BuildFields()) keys.push_back(f.name);
+  return DidYouMean(typed, keys);
+}
+
+// The command line wins over the key for the same option, and its
+// software (--dir or --zip) over the file's either way; exclusions from
+// both apply.
+bool CommandLineWins(const BuildRequest& request, const BuildField& field) {
+  const std::string name = field.name;
+  if (name == "dir" || name == "zip") return request.Has("dir") || request.Has("zip");
+  return request.Has(name) && field.kind != FieldKind::kGlobs;
 }
 
 }  // namespace
@@ -44,11 +60,10 @@ std::vector<std::string> MergeProjectFile(const std::string& path, BuildRequest&
     const std::string at = Where(path, node.source());
     const BuildField* field = FindBuildField(name);
     if (field == nullptr) {
-      errors.push_back(Where(path, key.source()) + "unknown key '" + name + "'");
+      errors.push_back(Where(path, key.source()) + "unknown key '" + name + "'" + NearestKey(name));
       continue;
     }
-    // The command line wins; exclusions from both apply.
-    if (request.Has(name) && field->kind != FieldKind::kGlobs) continue;
+    if (CommandLineWins(request, *field)) continue;
     std::vector<std::string> values;
     switch (field->kind) {
       case FieldKind::kFlag:
@@ -87,12 +102,12 @@ std::vector<std::string> MergeProjectFile(const std::string& path, BuildRequest&
         values.push_back(node.as_string()->get());
     }
     if (field->kind == FieldKind::kChoice) {
-      bool known = false;
-      for (const auto& c : field->choices) known = known || c == values.front();
-      if (!known) {
+      const auto choice = ChoiceValue(*field, values.front());
+      if (!choice) {
         errors.push_back(at + "'" + name + "' must be " + field->placeholder + ", not '" + values.front() + "'");
         continue;
       }
+      values.front() = *choice;
     }
     if (field->kind == FieldKind::kInputPath || field->kind == FieldKind::kOutputPath)
       for (auto& v : values) v = Resolve(base, v);
@@ -120,7 +135,7 @@ licence-title = "演示软件 许可协议"
 # licence = "licence.txt"
 install-title = "安装 演示软件"
 # install-notice = "notice.txt"
-# text-encoding = "utf-8"       # or "gbk" for files already in code page 936
+# text-encoding = "utf-8"       # or "gbk" (cp936) for files already in code page 936
 
 # icon = "app.ico"              # the window icon
 # cover = "cover.png"           # the 94 x 300 picture beside the pages
@@ -130,10 +145,12 @@ run = '演示软件\演示软件.exe'      # started after installing, relative 
 # shortcut = '演示软件\演示软件.exe|演示软件|演示软件 - 桌面快捷图标'   # TARGET|NAME|DESCRIPTION
 # program-elsewhere = false     # true when run/shortcut name a program not in the payload
 # error-page = "https://example.com/help"
+# cover-link = "https://example.com/"  # opened by a click on the cover (none: a click opens nothing)
 
 # arch = "x86"                  # x86 (runs everywhere) or x64
 # stub = "my-stub.exe"          # instead of the stub inside sfxkit
 # block-out = "dist/package.bin"
+# warnings-as-errors = false   # true: any warning stops the build (for CI)
 )";
 }
 

@@ -99,6 +99,42 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
   return out;
 }
 
+bool IsUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t length = text::Utf8CharacterAt(s, i).length;
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+bool IsCp936(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t length = text::Cp936CharacterLength(s, i);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+// Texts have no zero bytes; UTF-16 has one in nearly every other byte.
+bool LooksLikeUtf16(std::string_view s) {
+  std::size_t zeros = 0;
+  for (const char c : s) zeros += c == '\0';
+  return s.size() >= 2 && zeros * 4 >= s.size();
+}
+
+// A file in the wrong encoding is wrong at nearly every character: past a
+// few, the rest is counted, not listed.
+constexpr std::size_t kListedProblems = 10;
+
+void CapProblems(const std::string& where, std::size_t before, std::vector<std::string>* errors) {
+  const std::size_t found = errors->size() - before;
+  if (found <= kListedProblems) return;
+  errors->resize(before + kListedProblems);
+  errors->push_back(where + ": " + std::to_string(found - kListedProblems) + " more problems like these");
+}
+
 AnsiText WithWindowsLineBreaks(std::string_view s) {
   // A line feed is never the second byte of a code page 936 character, so
   // this is safe on its bytes too.
@@ -115,7 +151,10 @@ AnsiText WithWindowsLineBreaks(std::string_view s) {
 
 std::optional<AnsiText> TextFromOption(const std::string& where, std::string_view utf8,
                                        std::vector<std::string>* errors) {
-  return FromUtf8(where, utf8, errors);
+  const std::size_t before = errors->size();
+  auto converted = FromUtf8(where, utf8, errors);
+  CapProblems(where, before, errors);
+  return converted;
 }
 
 std::optional<AnsiText> TextFromFile(const std::string& path, std::string_view bytes, TextEncoding encoding,
@@ -129,13 +168,30 @@ std::optional<AnsiText> TextFromFile(const std::string& path, std::string_view b
     bytes.remove_prefix(3);
     encoding = TextEncoding::kUtf8;
   }
-  if (encoding == TextEncoding::kGbk) {
-    if (!CheckCp936(path, bytes, errors)) return std::nullopt;
-    return WithWindowsLineBreaks(bytes);
+  if (decoded.empty() && LooksLikeUtf16(bytes)) {
+    errors->push_back(path + ": reads as UTF-16 without a byte-order mark (every other byte is zero); save it as "
+                             "UTF-8, or as UTF-16 with a byte-order mark");
+    return std::nullopt;
   }
-  auto converted = FromUtf8(path, bytes, errors);
-  if (!converted) return std::nullopt;
-  return WithWindowsLineBreaks(*converted);
+  const std::size_t before = errors->size();
+  if (encoding == TextEncoding::kGbk) {
+    if (CheckCp936(path, bytes, errors)) return WithWindowsLineBreaks(bytes);
+    if (IsUtf8(bytes)) {
+      errors->resize(before);
+      errors->push_back(path + ": is not code page 936 but reads as UTF-8; leave out --text-encoding gbk");
+    }
+    CapProblems(path, before, errors);
+    return std::nullopt;
+  }
+  if (auto converted = text::Utf8ToCp936(bytes)) return WithWindowsLineBreaks(*converted);
+  if (!IsUtf8(bytes) && IsCp936(bytes)) {
+    errors->push_back(path + ": is not UTF-8 but reads as code page 936 (GBK, as Chinese Windows editors save "
+                             "texts); if it is, add --text-encoding gbk");
+    return std::nullopt;
+  }
+  FromUtf8(path, bytes, errors);
+  CapProblems(path, before, errors);
+  return std::nullopt;
 }
 
 }  // namespace sfx::packer

@@ -40,7 +40,7 @@ app::Installer& InstallerTest::StartWithBlock(std::string block) {
   block_ = std::move(block);
   image_ = std::make_unique<package::MemoryImageSource>(block_, 4096);
   installer_ = std::make_unique<app::Installer>(install::Services{shell_, *files_, registry_, processes_, window_},
-                                                *image_);
+                                                *image_, coverLink_);
   installer_->OnInstallerWindowCreated();
   return *installer_;
 }

@@ -48,6 +48,7 @@ class InstallerTest : public ::testing::Test {
   ui::RecordingWindow window_;
   host::FileSystem* files_ = &host::RealFileSystem();
   std::string block_;
+  AnsiText coverLink_ = "https://example.com/publisher?from=setup";
   // The block as the installer reads its own file: in small windows, so
   // that the archive is written window by window here too.
   std::unique_ptr<package::MemoryImageSource> image_;

@@ -115,16 +115,23 @@ TEST_F(InstallerTest, BrowseCancelKeepsThePathAndAPickReplacesIt) {
                                                     "BrowseForFolder " + AnsiText(install::texts::kBrowseTitle)}));
 }
 
-TEST_F(InstallerTest, CoverClickOpensTheFixedAddressThroughTheHyperlinkOnEveryPage) {
+TEST_F(InstallerTest, CoverClickOpensThePublishersAddressThroughTheHyperlinkOnEveryPage) {
   Start(settings_);
   window_.calls.clear();
   installer_->OnCoverClicked(10, 20, 0);
   installer_->OnAcceptClicked();
   installer_->OnCoverClicked(65535, 0, 7);
-  EXPECT_EQ(ShellCalls("OpenWebAddress"), (std::vector<std::string>{"OpenWebAddress " + AnsiText(app::kCoverWebAddress),
-                                                                    "OpenWebAddress " + AnsiText(app::kCoverWebAddress)}));
-  EXPECT_EQ(window_.calls[0], "SetProperty 超级链接框1.11 " + AnsiText(app::kCoverWebAddress));
-  EXPECT_EQ(window_.GetText(Control::超级链接框1, Property::kWebAddress), app::kCoverWebAddress);
+  EXPECT_EQ(ShellCalls("OpenWebAddress"),
+            (std::vector<std::string>{"OpenWebAddress " + coverLink_, "OpenWebAddress " + coverLink_}));
+  EXPECT_EQ(window_.calls[0], "SetProperty 超级链接框1.11 " + coverLink_);
+  EXPECT_EQ(window_.GetText(Control::超级链接框1, Property::kWebAddress), coverLink_);
+}
+
+TEST_F(InstallerTest, CoverClickWithoutAnAddressOpensNothing) {
+  coverLink_.clear();
+  Start(settings_);
+  installer_->OnCoverClicked(10, 20, 0);
+  EXPECT_TRUE(ShellCalls("OpenWebAddress").empty());
 }
 
 TEST_F(InstallerTest, ExtractProgressMovesTheBarWithinItsRange) {

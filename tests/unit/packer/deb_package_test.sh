@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package as a publisher gets it: cpack makes
 # sfxkit_<version>_amd64.deb, which holds the packer, and the packer in it
-# carries the stubs that were built (checked by their MD5).
+# carries the stubs that were built (checked by their MD5), with its manual
+# page, copyright file, user's guide and JSON Schema.
 # usage: deb_package_test.sh BUILD_DIR VERSION X86_STUB X64_STUB
 set -euo pipefail
 build=$1 version=$2 x86=$3 x64=$4
@@ -13,7 +14,21 @@ deb="$work/sfxkit_${version}_amd64.deb"
 contents=$(dpkg-deb -c "$deb")
 grep -q ' \./usr/bin/sfxkit$' <<<"$contents" || { echo "usr/bin/sfxkit missing"; echo "$contents"; exit 1; }
 grep -q libminizip <<<"$(dpkg-deb -f "$deb" Depends)" || { echo "no dependency on libminizip"; exit 1; }
+# Shipped as a Debian tool is: a manual page, the copyright file, the
+# user's guide and the JSON outputs' schema; not the developers' README.
+for f in usr/share/man/man1/sfxkit.1.gz usr/share/doc/sfxkit/copyright usr/share/doc/sfxkit/user-guide.md \
+         usr/share/sfxkit/sfxkit-json.schema.json usr/share/doc/sfxkit/third-party/zlib1g.copyright; do
+  grep -q " \./$f\$" <<<"$contents" || { echo "$f missing"; echo "$contents"; exit 1; }
+done
+! grep -q 'README' <<<"$contents" || { echo "the developers' README is shipped"; exit 1; }
 dpkg-deb -x "$deb" "$work/root"
+head -1 "$work/root/usr/share/doc/sfxkit/copyright" | grep -q '^Format: .*copyright-format/1.0/' ||
+  { echo "copyright is not in the machine-readable format"; exit 1; }
+# The page as man shows it: the commands' options are in it.
+page=$(MANWIDTH=120 man -l "$work/root/usr/share/man/man1/sfxkit.1.gz" 2>/dev/null)
+for want in 'sfxkit build' '--cover-link URL' '--warnings-as-errors' 'sfxkit-json.schema.json' 'exit codes:'; do
+  grep -qF -- "$want" <<<"$page" || { echo "the manual page lacks '$want'"; echo "$page" | head -40; exit 1; }
+done
 version_text=$("$work/root/usr/bin/sfxkit" --version)
 echo "$version_text"
 grep -qx "sfxkit $version" <<<"$version_text"

@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "build: unknown option '--bogus'"},
         RefusalCase{"bad architecture",
                     {"--zip", "@app.zip", "--name", "A", "--arch", "arm", "--block-out", "@out.bin"},
-                    "--arch: arm not in {x86,x64}"},
+                    "--arch: must be x86|x64, not 'arm'"},
         RefusalCase{"a level that is no number",
                     {"--zip", "@app.zip", "--name", "A", "--level", "abc", "--block-out", "@out.bin"},
                     "--level: Value abc not in range 0 to 9"},

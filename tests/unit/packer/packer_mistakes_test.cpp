@@ -1,0 +1,294 @@
+// A publisher's likely mistakes, each explained once with the way out: a
+// table of what was given and what the packer must say.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "package/cover_link_slot.h"
+#include "package/package_tags.h"
+#include "embedded_stubs.h"
+#include "packer_test_support.h"
+#include "sfxkit/integrity_salt.h"
+#include "stub_facts.h"
+#include "support/case_name.h"
+#include "support/minimal_pe.h"
+#include "unit/ui/picture_fixtures.h"
+
+namespace sfx::packer::test {
+namespace {
+
+// 500 lines of "第一行" in code page 936: no UTF-8 at almost every byte.
+std::string GbkText() {
+  std::string text;
+  for (int i = 0; i < 500; ++i) text += "\xB5\xDA\xD2\xBB\xD0\xD0\n";
+  return text;
+}
+
+// 第一 LF in UTF-16LE, as an editor saves it without its byte-order mark.
+std::string Utf16WithoutMark() { return std::string("\x2C\x7B\x00\x4E\x0A\x00", 6); }
+
+// 5000 x 5000, one bit a pixel: a whole, real BMP the installer cannot hold.
+std::string HugeBmp() {
+  sfx::test::DibFixture huge;
+  huge.width = huge.height = 5000;
+  huge.bitCount = 1;
+  huge.palette = {0x000000, 0xFFFFFF};
+  huge.rows = ByteBuffer(628u * 5000, '\0');
+  return sfx::test::Bmp(huge);
+}
+
+struct MistakeCase {
+  const char* what;
+  std::vector<std::pair<std::string, std::function<std::string()>>> files;  // written before the build
+  // After `build --zip app.zip --block-out block.bin`; "@NAME" is the path
+  // of the test's file NAME.
+  std::vector<std::string> args;
+  int code;
+  std::vector<std::string> said;  // each somewhere in stderr
+  int errors = -1;                // how many "error:" lines; -1: not counted
+  std::string packed = {};        // in the block written
+};
+
+void PrintTo(const MistakeCase& c, std::ostream* os) { *os << c.what; }
+
+const auto kNone = std::function<std::string()>([] { return std::string(); });
+std::function<std::string()> Bytes(std::string bytes) {
+  return [bytes] { return bytes; };
+}
+
+class MistakeTest : public PackerTest, public ::testing::WithParamInterface<MistakeCase> {};
+
+TEST_P(MistakeTest, IsExplainedOnceWithTheWayOut) {
+  const MistakeCase& c = GetParam();
+  for (const auto& [name, bytes] : c.files) Write(name, bytes());
+  Args args;
+  for (const auto& a : c.args) args.push_back(a.size() > 1 && a[0] == '@' ? Path(a.substr(1)) : a);
+  const auto o = Build(args);
+  EXPECT_EQ(o.code, c.code) << o.err;
+  for (const auto& s : c.said) EXPECT_NE(o.err.find(s), std::string::npos) << "wanted: " << s << "\n" << o.err;
+  if (c.errors >= 0) {
+    std::size_t lines = 0;
+    for (std::size_t at = o.err.find("error: "); at != std::string::npos; at = o.err.find("error: ", at + 1)) ++lines;
+    EXPECT_EQ(lines, static_cast<std::size_t>(c.errors)) << o.err;
+  }
+  if (!c.packed.empty()) {
+    EXPECT_NE(Read("block.bin").find(c.packed), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MistakeTest,
+    ::testing::Values(
+        // Texts in another encoding than said.
+        MistakeCase{"a GBK licence given as UTF-8 is one line naming the option",
+                    {{"gbk.txt", GbkText}},
+                    {"--name", "A", "--licence", "@gbk.txt"},
+                    2,
+                    {"gbk.txt: is not UTF-8 but reads as code page 936", "add --text-encoding gbk"},
+                    1},
+        MistakeCase{"a UTF-16 file without its byte-order mark is named as such",
+                    {{"u16.txt", Utf16WithoutMark}},
+                    {"--name", "A", "--install-notice", "@u16.txt", "--text-encoding", "gbk"},
+                    2,
+                    {"u16.txt: reads as UTF-16 without a byte-order mark"},
+                    1},
+        MistakeCase{"a UTF-8 file given as GBK is named as UTF-8",
+                    {{"utf8.txt", Bytes("snow \xE2\x98\x83\n")}},
+                    {"--name", "A", "--licence", "@utf8.txt", "--text-encoding", "gbk"},
+                    2,
+                    {"utf8.txt: is not code page 936 but reads as UTF-8; leave out --text-encoding gbk"},
+                    1},
+        MistakeCase{"a text wrong at every character lists a few problems and counts the rest",
+                    {{"junk.txt", Bytes(std::string(300, '\xFF'))}},
+                    {"--name", "A", "--licence", "@junk.txt"},
+                    2,
+                    {"junk.txt:1:10: byte 0xFF is not UTF-8", "junk.txt: 290 more problems like these"},
+                    11},
+        MistakeCase{"GBK in capitals is taken", {{"gbk.txt", GbkText}},
+                    {"--name", "A", "--licence", "@gbk.txt", "--text-encoding", "GBK"}, 0, {}, 0,
+                    "\xB5\xDA\xD2\xBB\xD0\xD0\r\n"},
+        MistakeCase{"cp936 is taken for GBK", {{"gbk.txt", GbkText}},
+                    {"--name", "A", "--licence", "@gbk.txt", "--text-encoding", "cp936"}, 0, {}, 0,
+                    "\xB5\xDA\xD2\xBB\xD0\xD0\r\n"},
+        MistakeCase{"UTF8 is taken for UTF-8", {{"u.txt", Bytes("\xE7\xAC\xAC\xE4\xB8\x80\n")}},
+                    {"--name", "A", "--licence", "@u.txt", "--text-encoding", "UTF8"}, 0, {}, 0,
+                    "\xB5\xDA\xD2\xBB\r\n"},
+        MistakeCase{"an unknown encoding is refused with the choices", {}, {"--name", "A", "--text-encoding", "big5"},
+                    2, {"must be utf-8|gbk, not 'big5'"}},
+        MistakeCase{"a text encoding in the project file is taken in any spelling",
+                    {{"gbk.txt", GbkText}, {"p.toml", Bytes("text-encoding = \"Cp936\"\nlicence = \"gbk.txt\"\n")}},
+                    {"@p.toml", "--name", "A"}, 0, {}, 0, "\xB5\xDA\xD2\xBB\xD0\xD0\r\n"},
+
+        // Empty and blank values.
+        MistakeCase{"an empty licence file is refused, not replaced by the default",
+                    {{"empty.txt", kNone}},
+                    {"--name", "A", "--licence", "@empty.txt"},
+                    2,
+                    {"empty.txt: the file is empty; the installer would show its default text instead (leave out "
+                     "--licence"},
+                    1},
+        MistakeCase{"an install notice of a byte-order mark alone is empty too",
+                    {{"bom.txt", Bytes("\xEF\xBB\xBF")}},
+                    {"--name", "A", "--install-notice", "@bom.txt"},
+                    2,
+                    {"bom.txt: the file is empty", "--install-notice"},
+                    1},
+        MistakeCase{"an empty name is refused as blanks are", {}, {"--name", ""}, 2, {"the software name is empty"}, 1},
+        MistakeCase{"blank names are refused", {}, {"--name", "   "}, 2, {"cannot be a Windows folder name"}, 1},
+
+        // The list of programs to end.
+        MistakeCase{"kill items are trimmed and empty ones dropped", {},
+                    {"--name", "A", "--kill", " a.exe , ,b.exe,, "}, 0, {}, 0, std::string(package::tags::kProcessesToEndStart) + "a.exe,b.exe<"},
+        MistakeCase{"a kill item that is a path is refused", {},
+                    {"--name", "A", "--kill", "a.exe,C:\\Tools\\b.exe"}, 2,
+                    {"--kill 'C:\\Tools\\b.exe' is a path; give the program's file name alone"}, 1},
+        MistakeCase{"a kill item Windows cannot name is refused", {}, {"--name", "A", "--kill", "a?.exe"}, 2,
+                    {"--kill 'a?.exe' is not a file name"}, 1},
+
+        // Addresses, exclusions, warnings.
+        MistakeCase{"an error page that is not a web address is warned", {},
+                    {"--name", "A", "--error-page", "www.example.com/help"}, 0,
+                    {"warning: --error-page 'www.example.com/help' is not an http:// or https:// address"}},
+        MistakeCase{"warnings as errors refuses a build with a warning", {},
+                    {"--name", "A", "--shortcut", "App\\a.txt", "--error-page", "help.html", "--warnings-as-errors"}, 2,
+                    {"error: --error-page 'help.html' is not an http:// or https:// address; the browser may not "
+                     "open it (--warnings-as-errors)"},
+                    1},
+        MistakeCase{"warnings as errors is a project key too", {{"p.toml", Bytes("warnings-as-errors = true\n")}},
+                    {"@p.toml", "--name", "A", "--shortcut", "App\\a.txt", "--error-page", "help.html"}, 2,
+                    {"(--warnings-as-errors)"}, 1},
+        MistakeCase{"warnings as errors lets a clean build through", {},
+                    {"--name", "A", "--shortcut", "App\\a.txt", "--warnings-as-errors"}, 0, {}, 0},
+
+        // Pictures.
+        MistakeCase{"a cover too large to decode is refused with its size and the limit",
+                    {{"huge.bmp", HugeBmp}},
+                    {"--name", "A", "--cover", "@huge.bmp"},
+                    2,
+                    {"huge.bmp: is 5000 x 5000, too large for the installer to show (at most 16777216 pixels, 32767 "
+                     "on a side)"},
+                    1},
+        MistakeCase{"a missing cover is one problem", {}, {"--name", "A", "--cover", "@gone.png"}, 2, {"gone.png"}, 1},
+        MistakeCase{"a missing icon is one problem", {}, {"--name", "A", "--icon", "@gone.ico"}, 2, {"gone.ico"}, 1},
+        MistakeCase{"an empty icon is one problem", {{"empty.ico", kNone}}, {"--name", "A", "--icon", "@empty.ico"}, 2,
+                    {"empty.ico: the file is empty"}, 1},
+
+        // The command line over the project file.
+        MistakeCase{"the command line's zip wins over the project's dir",
+                    {{"p.toml", Bytes("dir = \"payload\"\nname = \"FromFile\"\n")}},
+                    {"@p.toml"}, 0, {}, 0, "FromFile"},
+        MistakeCase{"the command line's name wins over the project's",
+                    {{"p.toml", Bytes("name = \"FromFile\"\n")}},
+                    {"@p.toml", "--name", "FromLine"}, 0, {}, 0, "FromLine"},
+        MistakeCase{"an unknown project key suggests the nearest",
+                    {{"p.toml", Bytes("licnece = \"l.txt\"\n")}},
+                    {"@p.toml", "--name", "A"}, 2, {"unknown key 'licnece'; did you mean 'licence'?"}, 1},
+
+        // The cover's web address.
+        MistakeCase{"a cover link that is not a web address is refused", {},
+                    {"--name", "A", "--cover-link", "ftp://example.com/"}, 2,
+                    {"--cover-link 'ftp://example.com/' is not a web address"}, 1},
+        MistakeCase{"a cover link too long for the installer is refused", {},
+                    {"--name", "A", "--cover-link", "https://example.com/" + std::string(1100, 'a')}, 2,
+                    {"--cover-link is 1120 bytes long; the installer has room for 1023"}, 1}),
+    sfx::testing::CaseWhat());
+
+// Each format's header read for its size: 5000 wide, 4000 high.
+TEST_F(PackerTest, OversizedCoversOfEveryFormatAreNamedWithTheirSize) {
+  const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0DIHDR\0\0\x13\x88\0\0\x0F\xA0\x08\x02\0\0\0", 29);
+  const std::string gif = std::string("GIF89a\x88\x13\xA0\x0F\0\0\0", 13);
+  // SOI, an APP0 segment to step over, then SOF2 (progressive).
+  const std::string jpeg =
+      std::string("\xFF\xD8\xFF\xE0\0\x04\0\0\xFF\xC2\0\x11\x08\x0F\xA0\x13\x88\x03", 18) + std::string(16, '\0');
+  // 256 colours, the window from (10, 20) to (5009, 4019).
+  const std::string pcx = std::string("\x0A\x05\x01\x08\x0A\0\x14\0\x91\x13\xB3\x0F", 12) + std::string(116, '\0');
+  for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"big.png", png}, {"big.gif", gif},
+                                    {"big.jpg", jpeg}, {"big.pcx", pcx}}) {
+    Write(name, bytes);
+    const auto o = Build({"--name", "A", "--cover", Path(name)});
+    EXPECT_EQ(o.code, 2) << name;
+    EXPECT_NE(o.err.find(name + ": is 5000 x 4000, too large for the installer to show"), std::string::npos) << o.err;
+  }
+}
+
+TEST_F(PackerTest, AnExcludeThatMatchesNothingIsWarned) {
+  Write("payload/App/a.txt", "a");
+  Write("payload/App/logs/x.log", "x");
+  Write("payload/.git/HEAD", "ref");
+  const auto o = Sfxkit({"build", "--dir", Path("payload"), "--name", "App", "--block-out", Path("b.bin"),
+                         "--exclude", "logs", "--exclude", "*.pdb", "--exclude", "HEAD"});
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_NE(o.err.find("warning: --exclude '*.pdb' matches nothing in " + Path("payload")), std::string::npos) << o.err;
+  // Inside .git, which is never packed, a match does not count.
+  EXPECT_NE(o.err.find("--exclude 'HEAD' matches nothing"), std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find("'logs'"), std::string::npos) << o.err;
+}
+
+// A stand-in stub for `machine` whose one section holds the salt and an
+// empty cover link slot (or none).
+std::string StubWithSlot(std::uint16_t machine, bool slot) {
+  std::string section = std::string(kIntegritySalt);
+  if (slot) {
+    const auto bytes = package::MakeCoverLinkSlot("");
+    section.append(bytes.data(), bytes.size());
+  }
+  section.resize((section.size() + 0x1FF) & ~std::size_t{0x1FF}, '\0');
+  std::string stub = sfx::testing::MinimalPe({{static_cast<std::uint32_t>(section.size()), 0x200}}, 0x200, machine);
+  return stub + section;
+}
+
+TEST_F(PackerTest, TheCoverLinkIsWrittenIntoTheStubAndShownByInfoWithTheStubsProcessor) {
+  for (const auto& [machine, arch] : {std::pair<std::uint16_t, std::string>{0x14C, "x86"}, {0x8664, "x64"}}) {
+    Write("stub.exe", StubWithSlot(machine, true));
+    const std::string link = "https://example.com/\xE8\xBD\xAF\xE4\xBB\xB6?a=1";  // 软件, stored in code page 936
+    auto o = Build({"--name", "App", "--stub", Path("stub.exe"), "-o", Path("setup.exe"), "--cover-link", link});
+    ASSERT_EQ(o.code, 0) << o.err;
+    const std::string installer = Read("setup.exe");
+    const auto at = package::FindCoverLinkAddress(installer);
+    ASSERT_TRUE(at);
+    EXPECT_EQ(package::CoverLinkAt(installer, *at), "https://example.com/\xC8\xED\xBC\xFE?a=1");
+    // Only the slot changed: the rest of the stub is as given.
+    std::string unfilled = installer.substr(0, Read("stub.exe").size());
+    package::FillCoverLink(unfilled, *at, "");
+    EXPECT_EQ(unfilled, Read("stub.exe"));
+    EXPECT_EQ(Sfxkit({"verify", Path("setup.exe")}).code, 0);
+    o = Sfxkit({"info", Path("setup.exe")});
+    EXPECT_NE(o.out.find("stub: " + arch + "\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("cover link: " + link + "\n"), std::string::npos) << o.out;
+    o = Sfxkit({"info", "--json", Path("setup.exe")});
+    EXPECT_NE(o.out.find("\"stubArch\": \"" + arch + "\""), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("\"coverLink\": \"" + link + "\""), std::string::npos) << o.out;
+  }
+  // Without a link the stub's own (empty) one stays: a click opens nothing.
+  ASSERT_EQ(Build({"--name", "App", "--stub", Path("stub.exe"), "-o", Path("plain.exe")}).code, 0);
+  EXPECT_NE(Sfxkit({"info", Path("plain.exe")}).out.find("cover link: none"), std::string::npos);
+  // A stub without the slot cannot carry a link; nothing is written.
+  Write("old.exe", StubWithSlot(0x14C, false));
+  const auto o = Build({"--name", "App", "--stub", Path("old.exe"), "-o", Path("old-setup.exe"), "--cover-link",
+                        "https://example.com/"});
+  EXPECT_EQ(o.code, 2);
+  EXPECT_NE(o.err.find("the stub has no place for the cover's web address"), std::string::npos) << o.err;
+  EXPECT_FALSE(fs::exists(Path("old-setup.exe")));
+}
+
+// The compiler keeps the slot whole and once in each stub built (the
+// packer would refuse a link otherwise), and each stub names its processor.
+TEST(EmbeddedStubs, EachCarriesOneEmptyCoverLinkSlotAndItsProcessor) {
+  for (const std::string arch : {"x86", "x64"}) {
+    const ByteView stub = EmbeddedStub(arch);
+    if (stub.empty()) continue;  // this packer was built without it
+    const StubFacts facts = ReadStubFacts(stub);
+    EXPECT_EQ(facts.arch, arch);
+    EXPECT_EQ(facts.coverLink, AnsiText()) << arch;
+  }
+}
+
+TEST_F(PackerTest, InitMakesTheFolderItIsToldToWriteIn) {
+  const auto o = Sfxkit({"init", Path("new/project/sfxkit.toml")});
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_TRUE(fs::exists(Path("new/project/sfxkit.toml")));
+}
+
+}  // namespace
+}  // namespace sfx::packer::test
