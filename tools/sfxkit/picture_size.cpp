@@ -7,6 +7,11 @@
 namespace sfx::packer {
 namespace {
 
+using text::ReadLe16;
+using text::ReadLe32;
+using ui::DetectPictureFormat;
+using ui::PictureFormat;
+
 std::int64_t Big(ByteView b, std::size_t at, std::size_t bytes) {
   std::uint64_t v = 0;
   for (std::size_t i = 0; i < bytes; ++i) v = v << 8 | static_cast<unsigned char>(b[at + i]);

@@ -65,10 +65,10 @@ void CheckIcon(const std::string& path, ByteView bytes, Findings& findings) {
 void CheckCover(const std::string& path, ByteView bytes, Findings& findings) {
   const auto picture = ui::DecodePicture(bytes);
   const auto claimed = picture ? std::nullopt : ClaimedPictureSize(bytes);
-  if (claimed && claimed->width > 0 && claimed->height > 0 && !AcceptableSize(claimed->width, claimed->height)) {
+  if (claimed && claimed->width > 0 && claimed->height > 0 && !ui::AcceptableSize(claimed->width, claimed->height)) {
     findings.errors.push_back(path + ": is " + std::to_string(claimed->width) + " x " +
                               std::to_string(claimed->height) + ", too large for the installer to show (at most " +
-                              std::to_string(kMaxPicturePixels) + " pixels, " + std::to_string(kMaxPictureSide) +
+                              std::to_string(ui::kMaxPicturePixels) + " pixels, " + std::to_string(ui::kMaxPictureSide) +
                               " on a side); make it 94 x 300");
     return;
   }

@@ -14,9 +14,9 @@ constexpr std::uint64_t kLargestStub = 64u << 20;
 StubFacts ReadStubFacts(ByteView stub) {
   StubFacts facts;
   if (stub.size() >= 0x40 && stub.substr(0, 2) == "MZ") {
-    const std::size_t pe = ReadLe32(stub, 0x3C);
+    const std::size_t pe = text::ReadLe32(stub, 0x3C);
     if (pe <= stub.size() - 6 && stub.substr(pe, 4) == ByteView("PE\0\0", 4)) {
-      const unsigned machine = ReadLe16(stub, pe + 4);
+      const unsigned machine = text::ReadLe16(stub, pe + 4);
       if (machine == 0x14C) facts.arch = "x86";
       if (machine == 0x8664) facts.arch = "x64";
     }

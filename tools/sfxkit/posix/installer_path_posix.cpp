@@ -3,6 +3,6 @@
 
 namespace sfx::packer {
 
-std::string HostPath(const AnsiText& installerPath) { return host::ToPosixPath(installerPath); }
+std::string HostPath(const AnsiText& installerPath) { return host::posix::ToPosixPath(installerPath); }
 
 }  // namespace sfx::packer

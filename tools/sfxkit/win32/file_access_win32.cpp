@@ -58,7 +58,7 @@ std::optional<FileFacts> LookAt(const std::string& path) {
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
   // No access asked: only the file's information, whoever holds it open.
-  const host::win32::FileHandle file(CreateFileW(text::Utf8ToWide(path).c_str(), 0,
+  const host::win32::FileHandle file(CreateFileW(text::win32::Utf8ToWide(path).c_str(), 0,
                                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   BY_HANDLE_FILE_INFORMATION info{};
