@@ -48,8 +48,9 @@ class ArchiveOutput {
 // and an extended timestamp (UTC) of its modification time, which is
 // clamped to `latest` when given (SOURCE_DATE_EPOCH). Empty on success; else
 // what went wrong, with the path at fault (when `out` refused a write, the
-// caller asks it why).
+// caller asks it why). `threads` deflate at once, 0 for one on each core;
+// the bytes are the same whatever their number.
 std::string ZipEntries(const std::vector<FolderEntry>& entries, ArchiveOutput& out, int level,
-                       std::optional<std::time_t> latest, Progress* progress);
+                       std::optional<std::time_t> latest, Progress* progress, unsigned threads = 0);
 
 }  // namespace sfx::packer
