@@ -179,7 +179,7 @@ std::vector<FolderEntry> CollectFolder(const std::string& folder, const std::vec
 }
 
 std::string ZipEntries(const std::vector<FolderEntry>& entries, ArchiveOutput& out, int level,
-                       std::optional<std::time_t> latest, Progress* progress, unsigned threads) {
+                       std::optional<std::time_t> latest, Progress* progress, const DeflateSplit& split) {
 #if defined(__GLIBC__)
   // Every entry's deflate state (about 270 KiB) is allocated and freed
   // again. Left to itself glibc may hand that memory back to the kernel after
@@ -203,7 +203,7 @@ std::string ZipEntries(const std::vector<FolderEntry>& entries, ArchiveOutput& o
     sizes.push_back(e.size);
     files.push_back(!e.folder);
   }
-  ParallelDeflate deflater(paths, sizes, files, level, kParallelWindowBytes, threads);
+  ParallelDeflate deflater(paths, sizes, files, level, kParallelWindowBytes, split);
   std::uint64_t done = 0;
   std::string error;
   for (std::size_t i = 0; i < entries.size() && error.empty(); ++i) {

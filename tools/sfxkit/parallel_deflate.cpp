@@ -20,6 +20,11 @@ constexpr std::size_t kStoredBlockBytes = 65535;
 // worth the time: random and already compressed data is stored at once.
 constexpr std::size_t kProbeBytes = 64 * 1024;
 
+// libdeflate's levels run below zlib's in ratio: at 6 it makes text 4%
+// larger than zlib's 6 does, at 7 about 1% smaller, in less time than
+// zlib's 6. One level up keeps the archive no larger than zlib would.
+int WholeFileLevel(int level) { return level <= 0 ? 0 : std::min(level + 1, 12); }
+
 struct CompressorFree {
   void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
@@ -63,7 +68,7 @@ std::size_t StoredBlocksBound(std::size_t size) { return size + 5 * (size / kSto
 // What one deflating thread keeps from file to file.
 struct ParallelDeflate::Deflater {
   explicit Deflater(int level)
-      : whole(libdeflate_alloc_compressor(std::clamp(level, 0, 12))),
+      : whole(libdeflate_alloc_compressor(WholeFileLevel(level))),
         probe(libdeflate_alloc_compressor(1)),
         ok(whole && probe && deflateInit2(&stream, std::clamp(level, 0, 9), Z_DEFLATED, -MAX_WBITS, 8,
                                           Z_DEFAULT_STRATEGY) == Z_OK) {}
@@ -144,12 +149,12 @@ DeflatedFile ParallelDeflate::Deflater::Piece(const unsigned char* input, std::s
 
 ParallelDeflate::ParallelDeflate(const std::vector<std::string>& paths, const std::vector<std::uint64_t>& sizes,
                                  const std::vector<bool>& wanted, int level, std::uint64_t windowBytes,
-                                 unsigned threads)
+                                 const DeflateSplit& split)
     : paths_(paths), level_(level), windowBytes_(windowBytes), firstJob_(paths.size()) {
   for (std::size_t i = 0; i < paths.size(); ++i) {
     firstJob_[i] = jobs_.size();
     if (!wanted[i]) continue;
-    if (sizes[i] <= kWholeFileBytes) {
+    if (sizes[i] <= split.wholeFileBytes) {
       jobs_.push_back({i, 0, sizes[i], true, true});
       continue;
     }
@@ -159,7 +164,7 @@ ParallelDeflate::ParallelDeflate(const std::vector<std::string>& paths, const st
   done_.resize(jobs_.size());
   ready_.assign(jobs_.size(), false);
   own_ = std::make_unique<Deflater>(level_);
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned threads = split.threads > 0 ? split.threads : std::max(1u, std::thread::hardware_concurrency());
   for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
 }
 

@@ -2,10 +2,11 @@
 // Compressing many files at once on every core, handing the results back
 // in order, so that a folder of small files zips in a fraction of the time
 // one thread needs and the archive's bytes stay the same from run to run.
-// A file up to kWholeFileBytes is deflated whole; a larger one is cut into
-// pieces deflated on every core into one deflate stream, each piece primed
-// with the 32 KiB before it and ended at a byte boundary, so what the
-// pieces give depends on the bytes alone, never on the cores or timing.
+// A file up to DeflateSplit::wholeFileBytes is deflated whole; a larger one
+// is cut into pieces deflated on every core into one deflate stream, each
+// piece primed with the 32 KiB before it and ended at a byte boundary, so
+// what the pieces give depends on the bytes alone, never on the cores or
+// timing.
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -33,17 +34,22 @@ struct DeflatedFile {
   std::string error;  // empty when the file was read and compressed
 };
 
+struct DeflateSplit {
+  // Files larger than this are deflated in pieces. Whole is faster
+  // (libdeflate) and holds the file and its output in memory.
+  std::uint64_t wholeFileBytes = 32u << 20;
+  unsigned threads = 0;  // 0: one for each core
+};
+
 class ParallelDeflate {
  public:
-  // Files larger than this are deflated in pieces.
-  static constexpr std::uint64_t kWholeFileBytes = 8u << 20;
   static constexpr std::uint64_t kPieceBytes = 1u << 20;
 
   // `paths[i]` is compressed at `level` when `wanted[i]`; at most
-  // `windowBytes` of input run ahead of the consumer. `threads` 0 means
-  // one for each core.
+  // `windowBytes` of input run ahead of the consumer.
   ParallelDeflate(const std::vector<std::string>& paths, const std::vector<std::uint64_t>& sizes,
-                  const std::vector<bool>& wanted, int level, std::uint64_t windowBytes, unsigned threads = 0);
+                  const std::vector<bool>& wanted, int level, std::uint64_t windowBytes,
+                  const DeflateSplit& split = {});
   ~ParallelDeflate();
   ParallelDeflate(const ParallelDeflate&) = delete;
   ParallelDeflate& operator=(const ParallelDeflate&) = delete;

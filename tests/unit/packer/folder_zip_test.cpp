@@ -55,6 +55,8 @@ std::map<std::string, ReadBack> Unzip(const std::string& path) {
   return entries;
 }
 
+constexpr std::size_t kWhole = 8u << 20;
+
 // What zlib's deflate at level 6 makes of `data` in one stream.
 std::uint64_t DeflatedAlone(const std::string& data) {
   uLongf size = compressBound(static_cast<uLong>(data.size()));
@@ -67,9 +69,11 @@ std::uint64_t DeflatedAlone(const std::string& data) {
 
 class FolderZipTest : public PackerTest {
  protected:
+  // Files past 8 MiB in pieces: the same paths as past the real size, on
+  // smaller files.
   std::string Zip(const std::vector<FolderEntry>& entries, unsigned threads) {
     MemoryOutput out;
-    EXPECT_EQ(ZipEntries(entries, out, 6, std::time_t{1700000000}, nullptr, threads), "");
+    EXPECT_EQ(ZipEntries(entries, out, 6, std::time_t{1700000000}, nullptr, {kWhole, threads}), "");
     return out.bytes_;
   }
 };
@@ -88,7 +92,6 @@ TEST_F(FolderZipTest, PiecesMakeOneStreamAndTheBytesDoNotDependOnTheThreads) {
     s.resize(size);
     return s;
   };
-  constexpr std::size_t kWhole = ParallelDeflate::kWholeFileBytes;
   constexpr std::size_t kPiece = ParallelDeflate::kPieceBytes;
   // A 20 KiB block over and over: only the 32 KiB each piece is primed with
   // lets its pieces refer back to the block instead of holding it again.
