@@ -18,6 +18,7 @@ constexpr std::size_t kDictionaryBytes = 32 * 1024;
 constexpr std::size_t kStoredBlockBytes = 65535;
 // A fast look at this much of the data tells whether deflating it is
 // worth the time: random and already compressed data is stored at once.
+// Smaller data is deflated without a look: the look would cost as much.
 constexpr std::size_t kProbeBytes = 64 * 1024;
 
 // libdeflate's levels run below zlib's in ratio: at 6 it makes text 4%
@@ -34,8 +35,8 @@ using Compressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
 // level; a verdict on the bytes alone, so the archive stays the same.
 bool LooksIncompressible(libdeflate_compressor* probe, const unsigned char* data, std::size_t size,
                          unzip::ScratchBuffer& scratch) {
-  const std::size_t n = std::min(size, kProbeBytes);
-  if (n < 1024) return false;
+  if (size < 4 * kProbeBytes) return false;
+  const std::size_t n = kProbeBytes;
   scratch.Reserve(libdeflate_deflate_compress_bound(probe, n));
   const std::size_t got = libdeflate_deflate_compress(probe, data, n, scratch.data(), n - n / 64);
   return got == 0;  // it did not fit in 63/64 of the input
