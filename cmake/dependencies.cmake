@@ -27,6 +27,15 @@ target_include_directories(sfx_minizip SYSTEM INTERFACE "${MINIZIP_INCLUDE_DIR}"
 target_link_libraries(sfx_minizip INTERFACE "${MINIZIP_LIBRARY}" ZLIB::ZLIB)
 add_library(sfx::minizip ALIAS sfx_minizip)
 
+# Whole-buffer inflation, deflation and CRC-32, about twice zlib's speed;
+# zlib stays for streams.
+find_path(LIBDEFLATE_INCLUDE_DIR libdeflate.h REQUIRED)
+find_library(LIBDEFLATE_LIBRARY NAMES deflate REQUIRED)
+add_library(sfx_libdeflate INTERFACE)
+target_include_directories(sfx_libdeflate SYSTEM INTERFACE "${LIBDEFLATE_INCLUDE_DIR}")
+target_link_libraries(sfx_libdeflate INTERFACE "${LIBDEFLATE_LIBRARY}")
+add_library(sfx::libdeflate ALIAS sfx_libdeflate)
+
 find_package(PNG REQUIRED)
 # The x64 Windows packer writes PNG previews, which the stub's libpng
 # cannot: it links the whole libpng that the bootstrap builds beside it.

@@ -143,6 +143,19 @@ ByteView ArchiveStream::Borrow(std::uint64_t size) {
   return {b->bytes.data() + offset, n};
 }
 
+ByteView ArchiveStream::BorrowWhole(std::uint64_t size) {
+  Block& large = blocks_[2];
+  if (!file_ || size == 0 || size > large.bytes.size()) return {};
+  const auto holds = [&](const Block* b) { return b && pos_ - b->start + size <= b->length; };
+  Block* b = Find(pos_);
+  if (!holds(b)) b = Fill(large, pos_);
+  if (!holds(b)) return {};
+  last_ = b;
+  const std::uint64_t offset = pos_ - b->start;
+  pos_ += size;
+  return {b->bytes.data() + offset, static_cast<std::size_t>(size)};
+}
+
 bool ArchiveStream::Seek(std::int64_t offset, host::SeekFrom from) {
   if (!file_) return false;
   std::int64_t target = offset;

@@ -47,6 +47,11 @@ class ArchiveStream {
   // Up to `size` bytes at the position, lent from a block without copying
   // and valid until the next call; empty at the end of the file or on error.
   ByteView Borrow(std::uint64_t size);
+  // All `size` bytes at the position at once, lent from the read-ahead
+  // block (read anew from the position when they are not all in it) and
+  // valid until the next call; empty when they are more than the block
+  // holds or the file ends first, and the position is then unchanged.
+  ByteView BorrowWhole(std::uint64_t size);
   bool Seek(std::int64_t offset, host::SeekFrom from);
   std::uint64_t Tell() const { return pos_; }
   bool Close();

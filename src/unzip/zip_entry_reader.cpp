@@ -2,6 +2,7 @@
 
 #include <minizip/unzip.h>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -18,6 +19,19 @@ namespace {
 // than the classic 16 KiB mean fewer writes and let zlib copy less of its
 // output into its window; the data and the files are the same.
 constexpr unsigned kChunkSize = 256 * 1024;
+
+// Entries up to this size are inflated in one call when their compressed
+// bytes are at hand: about twice as fast as streaming through zlib, at the
+// cost of holding the entry in memory.
+constexpr std::uint64_t kWholeEntryMax = 8 * 1024 * 1024;
+// No deflate stream gives more than 1032 bytes per byte of input (a 258-byte
+// match in two bits); a declared size beyond that is a lie, and allocating
+// it would let a small archive claim any amount of memory.
+constexpr std::uint64_t kMaxInflateRatio = 1032;
+
+std::uint32_t Crc32(std::uint32_t crc, const char* bytes, std::size_t size) {
+  return libdeflate_crc32(crc, bytes, size);
+}
 
 unzFile Zip(void* z) { return static_cast<unzFile>(z); }
 
@@ -59,6 +73,8 @@ bool EndRecordComplete(ArchiveStream& stream) {
 }
 
 }  // namespace
+
+void ZipEntryReader::InflaterFree::operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 
 ZipEntryReader::ZipEntryReader(host::FileSystem& fs) : fs_(fs), scratch_(65536) {}
 
@@ -222,7 +238,7 @@ bool ZipEntryReader::CopyStored(host::File& file, std::uint64_t* written) {
   if (!stream_->Seek(static_cast<std::int64_t>(unzGetCurrentFileZStreamPos64(Zip(zip_))), host::SeekFrom::kBegin)) {
     return false;
   }
-  uLong crc = crc32(0, nullptr, 0);
+  std::uint32_t crc = 0;
   for (std::uint64_t left = cachedInfo_.compressedSize; left > 0;) {
     const ByteView bytes = stream_->Borrow(std::min<std::uint64_t>(left, kChunkSize));
     if (bytes.empty()) {
@@ -234,12 +250,12 @@ bool ZipEntryReader::CopyStored(host::File& file, std::uint64_t* written) {
       problem_ = "the file cannot be written";
       return false;
     }
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+    crc = Crc32(crc, bytes.data(), bytes.size());
     *written += bytes.size();
     Tick(bytes.size());
     left -= bytes.size();
   }
-  if (static_cast<std::uint32_t>(crc) != cachedCrc_) problem_ = "its data does not match its CRC-32";
+  if (crc != cachedCrc_) problem_ = "its data does not match its CRC-32";
   return problem_.empty();
 }
 
@@ -254,7 +270,7 @@ bool ZipEntryReader::CopyDeflated(host::File& file, std::uint64_t* written) {
   // run on; small entries need no large output block.
   const auto room = static_cast<unsigned>(std::min<std::uint64_t>(kChunkSize, cachedInfo_.uncompressedSize + 1));
   chunk_.Reserve(room);
-  uLong crc = crc32(0, nullptr, 0);
+  std::uint32_t crc = 0;
   std::uint64_t inputLeft = cachedInfo_.compressedSize;
   int rc = Z_OK;
   bool ok = true;
@@ -287,7 +303,7 @@ bool ZipEntryReader::CopyDeflated(host::File& file, std::uint64_t* written) {
         ok = false;
       }
     }
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk_.data()), static_cast<uInt>(produced));
+    crc = Crc32(crc, chunk_.data(), produced);
     *written += produced;
     Tick(produced);
     // More data than the archive announces is damage; stop before it fills the disk.
@@ -297,11 +313,51 @@ bool ZipEntryReader::CopyDeflated(host::File& file, std::uint64_t* written) {
     }
   }
   inflateEnd(&z);
-  if (ok && static_cast<std::uint32_t>(crc) != cachedCrc_) {
+  if (ok && crc != cachedCrc_) {
     problem_ = "its data does not match its CRC-32";
     ok = false;
   }
   return ok;
+}
+
+std::optional<bool> ZipEntryReader::InflateWhole(host::File& file, std::uint64_t* written) {
+  const std::uint64_t in = cachedInfo_.compressedSize;
+  const std::uint64_t out = cachedInfo_.uncompressedSize;
+  if (in == 0 || out == 0 || out > kWholeEntryMax || out / kMaxInflateRatio > in) return std::nullopt;
+  if (!stream_->Seek(static_cast<std::int64_t>(unzGetCurrentFileZStreamPos64(Zip(zip_))), host::SeekFrom::kBegin)) {
+    return std::nullopt;
+  }
+  const ByteView input = stream_->BorrowWhole(in);
+  if (input.empty()) return std::nullopt;
+  if (!inflater_) inflater_.reset(libdeflate_alloc_decompressor());
+  if (!inflater_) return std::nullopt;
+  whole_.Reserve(static_cast<std::size_t>(out));
+  // Anything but the exact size (a stream that is cut, damaged, shorter or
+  // longer than declared) and the CRC-32 goes to the streaming inflation,
+  // so that every failure is told as it always was.
+  if (libdeflate_deflate_decompress(inflater_.get(), input.data(), input.size(), whole_.data(),
+                                    static_cast<std::size_t>(out), nullptr) != LIBDEFLATE_SUCCESS ||
+      Crc32(0, whole_.data(), static_cast<std::size_t>(out)) != cachedCrc_) {
+    return std::nullopt;
+  }
+  return WriteWhole(file, whole_.data(), out, written);
+}
+
+// In pieces of the streaming size, so that progress moves inside an entry
+// as it does when streaming.
+bool ZipEntryReader::WriteWhole(host::File& file, const char* bytes, std::uint64_t size, std::uint64_t* written) {
+  for (std::uint64_t done = 0; done < size;) {
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(size - done, kChunkSize));
+    if (host::FileStatus put = file.Write(bytes + done, n); !put) {
+      fileFailure_ = std::move(put);
+      problem_ = "the file cannot be written";
+      return false;
+    }
+    done += n;
+    *written += n;
+    Tick(n);
+  }
+  return true;
 }
 
 int ZipEntryReader::ExtractEntry(std::int32_t index, const AnsiText& filePath) {
@@ -336,7 +392,12 @@ int ZipEntryReader::Extract(std::int32_t index, const AnsiText& filePath,
   if (!failed) openEntry_ = index;
   std::uint64_t written = 0;
   if (!failed) {
-    failed = !(cachedMethod_ == 0 ? CopyStored(*file.file, &written) : CopyDeflated(*file.file, &written));
+    if (cachedMethod_ == 0) {
+      failed = !CopyStored(*file.file, &written);
+    } else {
+      const std::optional<bool> whole = InflateWhole(*file.file, &written);
+      failed = !(whole ? *whole : CopyDeflated(*file.file, &written));
+    }
   }
   // A deflate stream that ends early leaves the file short, and one that
   // runs on makes it longer than the archive says; either is damage.

@@ -14,6 +14,8 @@
 #include "unzip/scratch_buffer.h"
 #include "unzip/zip_entry_info.h"
 
+struct libdeflate_decompressor;
+
 namespace sfx::unzip {
 
 class ArchiveStream;
@@ -81,6 +83,12 @@ class ZipEntryReader {
   void Tick(std::uint64_t bytes);
   bool CopyStored(host::File& file, std::uint64_t* written);
   bool CopyDeflated(host::File& file, std::uint64_t* written);
+  // Inflates the open entry in one call when its compressed bytes fit in
+  // the read-ahead block: nothing when that path does not apply or does not
+  // give exactly the entry's size and CRC-32 (the streaming inflation then
+  // decides), else whether the file was written.
+  std::optional<bool> InflateWhole(host::File& file, std::uint64_t* written);
+  bool WriteWhole(host::File& file, const char* bytes, std::uint64_t size, std::uint64_t* written);
 
   host::FileSystem& fs_;
   host::FileStatus fileFailure_;
@@ -99,6 +107,11 @@ class ZipEntryReader {
   AnsiText baseFolder_;
   ScratchBuffer scratch_;  // names and local extra fields, up to 64 KiB
   ScratchBuffer chunk_;    // entry data on its way to the file
+  struct InflaterFree {
+    void operator()(libdeflate_decompressor* d) const;
+  };
+  std::unique_ptr<libdeflate_decompressor, InflaterFree> inflater_;
+  ScratchBuffer whole_;  // an entry inflated in one call
   std::string problem_;
 };
 

@@ -14,6 +14,9 @@ namespace sfx::packer {
 // std::fopen on a UTF-8 path; nullptr when it cannot be opened.
 std::FILE* OpenFile(const std::string& path, const char* mode);
 
+// Moves an open file to `offset` bytes from its start, beyond 2 GiB too.
+bool SeekFile(std::FILE* file, std::uint64_t offset);
+
 // Removes a file; false when it could not be removed.
 bool RemoveFile(const std::string& path);
 

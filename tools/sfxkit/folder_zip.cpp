@@ -28,7 +28,6 @@ namespace fs = std::filesystem;
 constexpr std::uint32_t kDosDirectory = 0x10;
 constexpr std::uint32_t kDosArchive = 0x20;
 constexpr std::uint64_t kMaxEntrySize = 0xFFFFFFFFull;  // the installer reads 32-bit sizes
-constexpr std::uint64_t kParallelFileBytes = 32u << 20;
 constexpr std::uint64_t kParallelWindowBytes = 64u << 20;
 
 // The installer takes DOS times as UTC, so they are written in UTC.
@@ -180,7 +179,7 @@ std::vector<FolderEntry> CollectFolder(const std::string& folder, const std::vec
 }
 
 std::string ZipEntries(const std::vector<FolderEntry>& entries, ArchiveOutput& out, int level,
-                       std::optional<std::time_t> latest, Progress* progress) {
+                       std::optional<std::time_t> latest, Progress* progress, const DeflateSplit& split) {
 #if defined(__GLIBC__)
   // Every entry's deflate state (about 270 KiB) is allocated and freed
   // again. Left to itself glibc may hand that memory back to the kernel after
@@ -194,20 +193,17 @@ std::string ZipEntries(const std::vector<FolderEntry>& entries, ArchiveOutput& o
                                 CloseStream, StreamError, &stream};
   zipFile zip = zipOpen2_64("archive", APPEND_STATUS_CREATE, nullptr, &functions);
   if (!zip) return "the archive cannot be written";
-  // Files up to kParallelFileBytes are read and deflated on every core
-  // ahead of the writer; larger ones are streamed through minizip here, so
-  // no file is ever held whole when it is large.
+  // Every file is read and deflated on every core ahead of the writer, a
+  // large one in pieces, so no file is ever held whole when it is large.
   std::vector<std::string> paths;
   std::vector<std::uint64_t> sizes;
-  std::vector<bool> parallel;
+  std::vector<bool> files;
   for (const auto& e : entries) {
     paths.push_back(e.path);
     sizes.push_back(e.size);
-    parallel.push_back(!e.folder && e.size <= kParallelFileBytes);
+    files.push_back(!e.folder);
   }
-  ParallelDeflate deflater(paths, sizes, parallel, level, kParallelWindowBytes);
-  // One read buffer for the whole run, for the same reason as above.
-  std::vector<char> buffer(1 << 16);
+  ParallelDeflate deflater(paths, sizes, files, level, kParallelWindowBytes, split);
   std::uint64_t done = 0;
   std::string error;
   for (std::size_t i = 0; i < entries.size() && error.empty(); ++i) {
@@ -221,43 +217,39 @@ std::string ZipEntries(const std::vector<FolderEntry>& entries, ArchiveOutput& o
     info.external_fa = (e.folder ? kDosDirectory : kDosArchive) |
                        (static_cast<std::uint32_t>(e.folder ? 040755 : 0100644) << 16);
     const std::string extra = TimestampExtra(modified);
-    DeflatedFile ready;
-    if (parallel[i]) {
-      ready = deflater.Take(i);
-      if (!ready.error.empty()) {
-        error = ready.error;
+    DeflatedFile first;
+    if (!e.folder) {
+      first = deflater.Take(i);
+      if (!first.error.empty()) {
+        error = first.error;
         break;
       }
     }
+    const bool deflated = !e.folder && !first.stored;
     if (zipOpenNewFileInZip4_64(zip, e.name.c_str(), &info, extra.data(), static_cast<uInt>(extra.size()), nullptr, 0,
-                                nullptr, e.folder ? 0 : Z_DEFLATED, e.folder ? 0 : level, parallel[i] ? 1 : 0,
-                                -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, (3u << 8) | 20u, 0, 0) != ZIP_OK) {
+                                nullptr, deflated ? Z_DEFLATED : 0, deflated ? level : 0, 1, -MAX_WBITS, 8,
+                                Z_DEFAULT_STRATEGY, nullptr, 0, (3u << 8) | 20u, 0, 0) != ZIP_OK) {
       error = e.path + ": cannot be added to the archive";
       break;
     }
     bool ok = true;
-    if (parallel[i]) {
-      ok = zipWriteInFileInZip(zip, ready.data.get(), static_cast<unsigned>(ready.dataSize)) == ZIP_OK &&
-           zipCloseFileInZipRaw64(zip, ready.size, ready.crc) == ZIP_OK;
-      done += ready.size;
-    } else if (!e.folder) {
-      std::FILE* in = OpenFile(e.path, "rb");
-      if (!in) {
-        error = e.path + ": cannot be read";
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
+    DeflatedFile piece = std::move(first);
+    for (std::size_t p = 0, pieces = e.folder ? 0 : deflater.Pieces(i); ok && p < pieces; ++p) {
+      if (p > 0) piece = deflater.Take(i, p);
+      if (!piece.error.empty()) {
+        error = piece.error;
         break;
       }
-      std::size_t n;
-      while (ok && (n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
-        ok = zipWriteInFileInZip(zip, buffer.data(), static_cast<unsigned>(n)) == ZIP_OK;
-        done += n;
-        if (progress) progress->Update(done);
-      }
-      ok = ok && !std::ferror(in);
-      std::fclose(in);
-      ok = zipCloseFileInZip(zip) == ZIP_OK && ok;
-    } else {
-      ok = zipCloseFileInZip(zip) == ZIP_OK;
+      ok = zipWriteInFileInZip(zip, piece.data.get(), static_cast<unsigned>(piece.dataSize)) == ZIP_OK;
+      crc = static_cast<std::uint32_t>(crc32_combine(crc, piece.crc, static_cast<z_off_t>(piece.size)));
+      size += piece.size;
+      done += piece.size;
+      if (progress) progress->Update(done);
     }
+    if (!error.empty()) break;
+    ok = ok && zipCloseFileInZipRaw64(zip, size, crc) == ZIP_OK;
     // The entry is complete: minizip has been back to its local header.
     ok = ok && out.Settled(stream.end);
     if (!ok && stream.failed) error = "the archive cannot be written";

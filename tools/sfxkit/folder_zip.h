@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "parallel_deflate.h"
 #include "text/ansi_text.h"
 #include "text/byte_buffer.h"
 
@@ -48,8 +49,9 @@ class ArchiveOutput {
 // and an extended timestamp (UTC) of its modification time, which is
 // clamped to `latest` when given (SOURCE_DATE_EPOCH). Empty on success; else
 // what went wrong, with the path at fault (when `out` refused a write, the
-// caller asks it why).
+// caller asks it why). The bytes are the same whatever the number of
+// threads in `split`.
 std::string ZipEntries(const std::vector<FolderEntry>& entries, ArchiveOutput& out, int level,
-                       std::optional<std::time_t> latest, Progress* progress);
+                       std::optional<std::time_t> latest, Progress* progress, const DeflateSplit& split = {});
 
 }  // namespace sfx::packer

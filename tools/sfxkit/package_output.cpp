@@ -9,7 +9,7 @@ namespace sfx::packer {
 namespace {
 
 // An entry's bytes are held until it is complete, up to this much; files
-// deflated ahead (up to 32 MiB) stay below it unless they do not compress.
+// deflated whole (up to 32 MiB) stay within it.
 constexpr std::size_t kHoldBytes = 32u << 20;
 constexpr std::size_t kStartBytes = 32;
 

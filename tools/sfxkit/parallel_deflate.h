@@ -2,11 +2,13 @@
 // Compressing many files at once on every core, handing the results back
 // in order, so that a folder of small files zips in a fraction of the time
 // one thread needs and the archive's bytes stay the same from run to run.
-#include <zlib.h>
-
+// A file up to DeflateSplit::wholeFileBytes is deflated whole; a larger one
+// is cut into pieces deflated on every core into one deflate stream, each
+// piece primed with the 32 KiB before it and ended at a byte boundary, so
+// what the pieces give depends on the bytes alone, never on the cores or
+// timing.
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,65 +20,79 @@
 namespace sfx::packer {
 
 struct DeflatedFile {
-  // The raw deflate stream (no zlib header): `data` holds `dataSize` bytes.
-  // Never zeroed first: deflate writes what is used, and zeroing buffers of
-  // the bound's size cost as much as a pass over the payload.
+  // The entry's data, or of a piece its part of the deflate stream:
+  // `data` holds `dataSize` bytes. Never zeroed first: the compressor
+  // writes what is used, and zeroing buffers of the bound's size cost as
+  // much as a pass over the payload.
   std::unique_ptr<unsigned char[]> data;
   std::size_t dataSize = 0;
-  std::uint32_t crc = 0;
-  std::uint64_t size = 0;
+  std::uint32_t crc = 0;   // of the uncompressed bytes (of the piece)
+  std::uint64_t size = 0;  // uncompressed bytes (of the piece)
+  // A file deflated whole that does not get smaller: `data` holds it as it
+  // is, to be stored.
+  bool stored = false;
   std::string error;  // empty when the file was read and compressed
+};
+
+struct DeflateSplit {
+  // Files larger than this are deflated in pieces. Whole is faster
+  // (libdeflate) and holds the file and its output in memory.
+  std::uint64_t wholeFileBytes = 32u << 20;
+  unsigned threads = 0;  // 0: one for each core
 };
 
 class ParallelDeflate {
  public:
+  static constexpr std::uint64_t kPieceBytes = 1u << 20;
+
   // `paths[i]` is compressed at `level` when `wanted[i]`; at most
   // `windowBytes` of input run ahead of the consumer.
   ParallelDeflate(const std::vector<std::string>& paths, const std::vector<std::uint64_t>& sizes,
-                  const std::vector<bool>& wanted, int level, std::uint64_t windowBytes);
+                  const std::vector<bool>& wanted, int level, std::uint64_t windowBytes,
+                  const DeflateSplit& split = {});
   ~ParallelDeflate();
   ParallelDeflate(const ParallelDeflate&) = delete;
   ParallelDeflate& operator=(const ParallelDeflate&) = delete;
 
-  // Waits for file `index` (a wanted one, asked for in increasing order)
-  // and gives its result; its memory is released for further work. While
-  // it waits, the caller deflates small files that are due.
-  DeflatedFile Take(std::size_t index);
+  // How many pieces file `index` (a wanted one) is deflated in: 1 for a
+  // file deflated whole.
+  std::size_t Pieces(std::size_t index) const;
+
+  // Waits for piece `piece` of file `index` (wanted ones, asked for in
+  // increasing order) and gives it; its memory is released for further
+  // work. While it waits, the caller deflates small files that are due.
+  DeflatedFile Take(std::size_t index, std::size_t piece = 0);
 
  private:
-  // What one deflating thread keeps from file to file.
-  struct Deflater {
-    explicit Deflater(int level);
-    ~Deflater();
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
-    z_stream stream{};
-    // Kept from file to file, never cleared: otherwise every file is read
-    // into fresh pages that are faulted in anew.
-    unzip::ScratchBuffer buffer;
-    bool ok;
+  struct Job {
+    std::size_t file;
+    std::uint64_t offset;  // 0 and the file's size for a whole file
+    std::uint64_t length;
+    bool whole;
+    bool last;  // the file's end
   };
+  struct Deflater;
   static constexpr std::uint64_t kHelpBytes = 1u << 20;
 
-  // Under the lock: whether the next wanted file may be claimed now.
-  bool MayClaim();
-  void Run(std::size_t index, Deflater& deflater);
+  // Under the lock: whether the next job may be claimed now.
+  bool MayClaim() const;
+  void Run(std::size_t job, Deflater& deflater);
   void Work();
 
   const std::vector<std::string>& paths_;
-  const std::vector<std::uint64_t>& sizes_;
-  const std::vector<bool>& wanted_;
   const int level_;
   const std::uint64_t windowBytes_;
+  std::vector<Job> jobs_;
+  std::vector<std::size_t> firstJob_;  // by file; jobs_.size() when not wanted
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::size_t next_ = 0;            // the next index a worker takes
+  std::size_t next_ = 0;            // the next job a worker takes
   std::uint64_t inFlight_ = 0;      // input bytes taken and not yet consumed
-  std::vector<DeflatedFile> done_;  // by index
+  std::vector<DeflatedFile> done_;  // by job
   std::vector<bool> ready_;
   bool stopping_ = false;
-  std::unique_ptr<Deflater> own_ = std::make_unique<Deflater>(level_);  // the caller's
+  std::unique_ptr<Deflater> own_;  // the caller's
   std::vector<std::thread> workers_;
 };
 

@@ -1,4 +1,4 @@
-// Payloads past the size the packer streams instead of holding (32 MiB):
+// Payloads past the size the packer holds an entry in memory for (32 MiB):
 // large fixtures, so these run with the large tests, not the quick command.
 #include <gtest/gtest.h>
 
@@ -41,9 +41,9 @@ TEST_F(PackerTest, FolderZippedStraightIntoInstallerAndBlockReadsBackWhole) {
   EXPECT_EQ(Read("again.exe"), installer);
 }
 
-TEST_F(PackerTest, SmallFilesDeflatedAheadAndLargeOnesStreamedExtractAsTheyWere) {
-  // Many small files (compressed on every core) around one past the size
-  // that is streamed instead, and an empty one.
+TEST_F(PackerTest, SmallFilesDeflatedWholeAndLargeOnesInPiecesExtractAsTheyWere) {
+  // Many small files (deflated whole) around one deflated in pieces that is
+  // also past the size held in memory, and an empty one.
   std::string large(33u << 20, '\0');
   for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>((i * 7919) >> 5);
   Write("in/App/big.bin", large);

@@ -66,6 +66,23 @@ TEST_F(ExtractAllTest, ExtractsStoredAndDeflatedFilesIntoTheirFolders) {
   EXPECT_EQ(sfx::testing::ProbeWriteTime(Out("big.txt")), *DosDateTimeToFileTime(FileEntry("", "").dosDate, 12 << 11));
 }
 
+TEST_F(ExtractAllTest, EntriesInflatedWholeOrStreamedWhereverTheirBytesLieComeOutWhole) {
+  // Hardly compressible data keeps compressed sizes near the real ones:
+  // entries start and end across the reader's 256 KiB blocks, one is larger
+  // than a block (streamed), and an empty and a tiny one sit in between.
+  std::uint32_t seed = 7;
+  const auto noise = [&](std::size_t size) {
+    std::string s(size, '\0');
+    for (char& c : s) c = static_cast<char>((seed = seed * 1103515245 + 12345) >> 23);
+    return s;
+  };
+  std::vector<ZipEntrySpec> entries;
+  for (std::size_t size : {100000u, 120000u, 0u, 90000u, 1u, 300000u, 70000u, 200000u})
+    entries.push_back(FileEntry("f" + std::to_string(entries.size()), noise(size)));
+  ASSERT_EQ(RunInto(entries), 1);
+  for (const ZipEntrySpec& e : entries) EXPECT_EQ(ReadBytes(Out(e.name)), e.data) << e.name;
+}
+
 TEST_F(ExtractAllTest, AFileWhoseDosDateIsInvalidKeepsTheTimeItWasWrittenAt) {
   ZipEntrySpec zeroed = FileEntry("zeroed.txt", "x");
   zeroed.dosDate = 0;  // day 0: no time at all

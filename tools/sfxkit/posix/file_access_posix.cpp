@@ -13,6 +13,8 @@ namespace sfx::packer {
 
 std::FILE* OpenFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
+bool SeekFile(std::FILE* file, std::uint64_t offset) { return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0; }
+
 bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
 bool MoveIntoPlace(const std::string& from, const std::string& to, std::string* error) {

@@ -26,6 +26,10 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
   return _wfopen(text::win32::Utf8ToWide(path).c_str(), text::win32::Utf8ToWide(mode).c_str());
 }
 
+bool SeekFile(std::FILE* file, std::uint64_t offset) {
+  return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
+}
+
 bool RemoveFile(const std::string& path) { return DeleteFileW(text::win32::Utf8ToWide(path).c_str()) != 0; }
 
 bool MoveIntoPlace(const std::string& from, const std::string& to, std::string* error) {
