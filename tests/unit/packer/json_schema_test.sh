@@ -33,16 +33,14 @@ for file in "${installers[@]}" "$work/block.bin" "$work/damaged.bin"; do
   for command in verify info list; do checks+=("$command:$file"); done
 done
 checks+=("list:$work/plain.zip")
+# A file that is not there still answers in JSON.
+for command in verify info list; do checks+=("$command:$work/missing.exe"); done
 checked=""
 for check in "${checks[@]}"; do
   command=${check%%:*} file=${check#*:}
   "$sfxkit" "$command" --json "$file" > "$work/out.json" 2>/dev/null || true
-  # A refusal that prints no JSON has nothing to check; one that does is
-  # checked like any other.
-  if [ ! -s "$work/out.json" ]; then
-    echo "no JSON: $command --json $(basename "$file")"
-    continue
-  fi
+  # Every answer, a refusal too, is one JSON object.
+  [ -s "$work/out.json" ] || fail "$command --json $(basename "$file") printed no JSON"
   /usr/bin/python3 - "$schema" "$command" "$work/out.json" <<'PY' || fail "$command --json $(basename "$file")"
 import json, sys
 import jsonschema
@@ -50,7 +48,7 @@ schema_file, command, output = sys.argv[1:]
 schema = json.load(open(schema_file, encoding="utf-8"))
 jsonschema.Draft7Validator.check_schema(schema)
 document = json.load(open(output, encoding="utf-8"))
-part = dict(schema, oneOf=[{"$ref": "#/definitions/" + command}])
+part = dict(schema, oneOf=[{"$ref": "#/definitions/" + command}, {"$ref": "#/definitions/refused"}])
 for against in (part, schema):
     errors = list(jsonschema.Draft7Validator(against).iter_errors(document))
     for e in errors:
