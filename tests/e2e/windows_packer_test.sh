@@ -116,15 +116,19 @@ fi
 # Ctrl+C while extracting: the archive is read inside the installer (no copy
 # of it in the temporary folder), and the file being written, under its
 # temporary name, goes.
+# Three files, so that a stored copy from the page cache still takes long
+# enough for a loaded machine to see a piece under way.
+for n in 1 2 3; do truncate -s 300M "big/大/数据$n.bin"; done
 win build -o whole/setup.exe --arch x64 --dir big --name 大 --level 0 >/dev/null 2>&1 ||
   fail "the big installer could not be built"
 archives_before=$(ls "$temp_dir" | grep -c '^sfxkit-archive-' || true)
 "$run" "$sfxkit_exe" extract whole/setup.exe -d 解压大 >/dev/null 2>&1 & pid=$!
-under_way() { [ -n "$(find 解压大 -name '*.sfxkit-part*' 2>/dev/null)" ]; }
-for _ in $(seq 1500); do
+# A glob and kill -0 are the shell's own: the loop asks often without forking.
+under_way() { compgen -G '解压大/大/*.sfxkit-part*' >/dev/null; }
+for _ in $(seq 3000); do
   under_way && break
   kill -0 "$pid" 2>/dev/null || break
-  sleep 0.01
+  sleep 0.005
 done
 if under_way && kill -0 "$pid" 2>/dev/null; then
   kill -INT "$pid"
