@@ -20,10 +20,12 @@ namespace {
 // output into its window; the data and the files are the same.
 constexpr unsigned kChunkSize = 256 * 1024;
 
-// Entries up to this size are inflated in one call when their compressed
-// bytes are at hand: about twice as fast as streaming through zlib, at the
-// cost of holding the entry in memory.
-constexpr std::uint64_t kWholeEntryMax = 8 * 1024 * 1024;
+// Entries up to this size are inflated in one call: about twice as fast as
+// streaming through zlib, at the cost of holding the entry, and its
+// compressed bytes when the read-ahead block cannot lend them, in memory.
+// Large logs and databases are what installers carry most; past this size
+// the memory is no longer worth the time.
+constexpr std::uint64_t kWholeEntryMax = 32 * 1024 * 1024;
 // No deflate stream gives more than 1032 bytes per byte of input (a 258-byte
 // match in two bits); a declared size beyond that is a lie, and allocating
 // it would let a small archive claim any amount of memory.
@@ -327,8 +329,15 @@ std::optional<bool> ZipEntryReader::InflateWhole(host::File& file, std::uint64_t
   if (!stream_->Seek(static_cast<std::int64_t>(unzGetCurrentFileZStreamPos64(Zip(zip_))), host::SeekFrom::kBegin)) {
     return std::nullopt;
   }
-  const ByteView input = stream_->BorrowWhole(in);
-  if (input.empty()) return std::nullopt;
+  ByteView input = stream_->BorrowWhole(in);
+  if (input.empty()) {
+    // More than the read-ahead block holds (or the file ends first, which
+    // the read below finds too).
+    if (in > kWholeEntryMax) return std::nullopt;
+    wholeInput_.Reserve(static_cast<std::size_t>(in));
+    if (stream_->Read(wholeInput_.data(), in) != in) return std::nullopt;
+    input = ByteView(wholeInput_.data(), static_cast<std::size_t>(in));
+  }
   if (!inflater_) inflater_.reset(libdeflate_alloc_decompressor());
   if (!inflater_) return std::nullopt;
   whole_.Reserve(static_cast<std::size_t>(out));

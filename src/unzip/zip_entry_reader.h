@@ -111,7 +111,8 @@ class ZipEntryReader {
     void operator()(libdeflate_decompressor* d) const;
   };
   std::unique_ptr<libdeflate_decompressor, InflaterFree> inflater_;
-  ScratchBuffer whole_;  // an entry inflated in one call
+  ScratchBuffer whole_;       // an entry inflated in one call
+  ScratchBuffer wholeInput_;  // its compressed bytes, when the stream cannot lend them
   std::string problem_;
 };
 

@@ -21,10 +21,11 @@ constexpr std::size_t kStoredBlockBytes = 65535;
 // Smaller data is deflated without a look: the look would cost as much.
 constexpr std::size_t kProbeBytes = 64 * 1024;
 
-// libdeflate's levels run below zlib's in ratio: at 6 it makes text 4%
-// larger than zlib's 6 does, at 7 about 1% smaller, in less time than
-// zlib's 6. One level up keeps the archive no larger than zlib would.
-int WholeFileLevel(int level) { return level <= 0 ? 0 : std::min(level + 1, 12); }
+// The same level as zlib's: on Windows programs and libraries libdeflate's
+// 6 is about 1% smaller than zlib's 6 in well under half the time. (On
+// generated word-salad text it is about 4% larger; its 7 would win there,
+// at twice the time, which real software does not repay.)
+int WholeFileLevel(int level) { return std::clamp(level, 0, 12); }
 
 struct CompressorFree {
   void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
