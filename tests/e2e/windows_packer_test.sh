@@ -122,25 +122,39 @@ for n in 1 2 3; do truncate -s 300M "big/大/数据$n.bin"; done
 win build -o whole/setup.exe --arch x64 --dir big --name 大 --level 0 >/dev/null 2>&1 ||
   fail "the big installer could not be built"
 archives_before=$(ls "$temp_dir" | grep -c '^sfxkit-archive-' || true)
-"$run" "$sfxkit_exe" extract whole/setup.exe -d 解压大 >/dev/null 2>&1 & pid=$!
-# A glob and kill -0 are the shell's own: the loop asks often without forking.
+# A glob, kill -0 and a read that times out are the shell's own: the loop
+# asks often without forking.
 under_way() { compgen -G '解压大/大/*.sfxkit-part*' >/dev/null; }
-for _ in $(seq 3000); do
-  under_way && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.005
+exec {never}<> <(:)
+caught=
+# An extraction from the page cache is fast, and a busy machine may not
+# schedule the loop while a piece is under way: up to three tries.
+for try in 1 2 3; do
+  rm -rf 解压大
+  "$run" "$sfxkit_exe" extract whole/setup.exe -d 解压大 >extract-interrupted.log 2>&1 & pid=$!
+  for _ in $(seq 3000); do
+    under_way && break
+    kill -0 "$pid" 2>/dev/null || break
+    read -rt 0.005 -u "$never" || true
+  done
+  if under_way && kill -0 "$pid" 2>/dev/null; then
+    kill -INT "$pid"
+    wait "$pid" || true
+    caught=$try
+    break
+  fi
+  code=0; wait "$pid" || code=$?
+  [ "$code" = 0 ] || fail "the extraction to be interrupted failed by itself (exit code $code): $(cat extract-interrupted.log)"
 done
-if under_way && kill -0 "$pid" 2>/dev/null; then
-  kill -INT "$pid"
-  wait "$pid" || true
+exec {never}>&-
+if [ -n "$caught" ]; then
   [ -z "$(find 解压大 -name '*.sfxkit-part*')" ] ||
     fail "an interrupted extraction left a piece of a file: $(find 解压大 -name '*.sfxkit-part*')"
   [ "$(ls "$temp_dir" | grep -c '^sfxkit-archive-' || true)" = "$archives_before" ] ||
     fail "the extraction copied the archive to $temp_dir"
-  echo "interrupted while extracting: no piece of a file left"
+  echo "interrupted while extracting (try $caught): no piece of a file left"
 else
-  wait "$pid" || true
-  fail "the extraction ended before it could be interrupted"
+  fail "the extraction ended before it could be interrupted, three times"
 fi
 rm -rf whole 解压大
 
