@@ -3,6 +3,9 @@
 // whatever the system's code page for non-Unicode programs.
 #include <windows.h>
 
+#include <cstring>
+#include <memory>
+
 #include "host/file_system.h"
 #include "host/win32/scoped_handles.h"
 #include "text/win32/wide_text.h"
@@ -42,9 +45,15 @@ class Win32File final : public File {
   FileStatus Write(const void* from, std::size_t size) override {
     const char* p = static_cast<const char*>(from);
     while (size > 0) {
-      const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+      // Through a small block that stays in the cache: under Wine the system
+      // copies out of a large buffer or a mapped view of the installer
+      // several times slower than out of a block just written (seen: 0.38 s
+      // against 0.08 s for 294 MB), more than the extra copy costs.
+      const DWORD chunk = size > kBounceSize ? kBounceSize : static_cast<DWORD>(size);
+      if (!bounce_) bounce_ = std::make_unique_for_overwrite<char[]>(kBounceSize);
+      std::memcpy(bounce_.get(), p, chunk);
       DWORD put = 0;
-      if (!WriteFile(h_.Get(), p, chunk, &put, nullptr)) return Failure(FileStep::kWrite, path_);
+      if (!WriteFile(h_.Get(), bounce_.get(), chunk, &put, nullptr)) return Failure(FileStep::kWrite, path_);
       if (put == 0) return FileStatus::Failed(FileStep::kWrite, ERROR_DISK_FULL, path_);
       p += put;
       size -= put;
@@ -85,8 +94,11 @@ class Win32File final : public File {
   FileStatus Close() override { return OkOr(h_.Close(), FileStep::kClose, path_); }
 
  private:
+  static constexpr DWORD kBounceSize = 64 * 1024;
+
   FileHandle h_;
   AnsiText path_;
+  std::unique_ptr<char[]> bounce_;
 };
 
 DWORD LinkCount(const std::wstring& path) {
