@@ -325,7 +325,9 @@ bool ZipEntryReader::CopyDeflated(host::File& file, std::uint64_t* written) {
 std::optional<bool> ZipEntryReader::InflateWhole(host::File& file, std::uint64_t* written) {
   const std::uint64_t in = cachedInfo_.compressedSize;
   const std::uint64_t out = cachedInfo_.uncompressedSize;
-  if (in == 0 || out == 0 || out > kWholeEntryMax || out / kMaxInflateRatio > in) return std::nullopt;
+  if (in == 0 || out == 0 || in > kWholeEntryMax || out > kWholeEntryMax || out / kMaxInflateRatio > in) {
+    return std::nullopt;
+  }
   if (!stream_->Seek(static_cast<std::int64_t>(unzGetCurrentFileZStreamPos64(Zip(zip_))), host::SeekFrom::kBegin)) {
     return std::nullopt;
   }
@@ -333,7 +335,6 @@ std::optional<bool> ZipEntryReader::InflateWhole(host::File& file, std::uint64_t
   if (input.empty()) {
     // More than the read-ahead block holds (or the file ends first, which
     // the read below finds too).
-    if (in > kWholeEntryMax) return std::nullopt;
     wholeInput_.Reserve(static_cast<std::size_t>(in));
     if (stream_->Read(wholeInput_.data(), in) != in) return std::nullopt;
     input = ByteView(wholeInput_.data(), static_cast<std::size_t>(in));

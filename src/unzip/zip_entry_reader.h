@@ -83,10 +83,10 @@ class ZipEntryReader {
   void Tick(std::uint64_t bytes);
   bool CopyStored(host::File& file, std::uint64_t* written);
   bool CopyDeflated(host::File& file, std::uint64_t* written);
-  // Inflates the open entry in one call when its compressed bytes fit in
-  // the read-ahead block: nothing when that path does not apply or does not
-  // give exactly the entry's size and CRC-32 (the streaming inflation then
-  // decides), else whether the file was written.
+  // Inflates the open entry in one call when it and its compressed bytes
+  // are small enough to hold whole: nothing when that path does not apply or
+  // does not give exactly the entry's size and CRC-32 (the streaming
+  // inflation then decides), else whether the file was written.
   std::optional<bool> InflateWhole(host::File& file, std::uint64_t* written);
   bool WriteWhole(host::File& file, const char* bytes, std::uint64_t size, std::uint64_t* written);
 

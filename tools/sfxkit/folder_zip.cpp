@@ -181,10 +181,11 @@ std::vector<FolderEntry> CollectFolder(const std::string& folder, const std::vec
 std::string ZipEntries(const std::vector<FolderEntry>& entries, ArchiveOutput& out, int level,
                        std::optional<std::time_t> latest, Progress* progress, const DeflateSplit& split) {
 #if defined(__GLIBC__)
-  // Every entry's deflate state (about 270 KiB) is allocated and freed
-  // again. Left to itself glibc may hand that memory back to the kernel after
-  // each small file and fault it in anew for the next: 20,000 files took
-  // 150,000 brk calls and most of their time in the kernel. Keep it.
+  // Every entry's deflated data comes in a buffer of its own, allocated and
+  // freed again. Left to itself glibc may hand that memory back to the
+  // kernel after each small file and fault it in anew for the next (with
+  // zlib's per-entry state, 20,000 files took 150,000 brk calls and most of
+  // their time in the kernel). Keep it.
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
   mallopt(M_MMAP_THRESHOLD, 4 << 20);
 #endif
