@@ -30,4 +30,14 @@ inline std::size_t Cp936CharacterLength(std::string_view text, std::size_t at) {
   return trail >= 0x40 && trail != 0x7F && trail != 0xFF ? 2 : 0;
 }
 
+// Whether all of `text` is code page 936 text Windows can convert.
+inline bool IsCp936Text(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = Cp936CharacterLength(text, i);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
 }  // namespace sfx::text

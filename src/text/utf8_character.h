@@ -30,4 +30,14 @@ inline Utf8Character Utf8CharacterAt(std::string_view s, std::size_t at) {
   return {length, c};
 }
 
+// Whether all of `s` is UTF-8.
+inline bool IsUtf8Text(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t length = Utf8CharacterAt(s, i).length;
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
 }  // namespace sfx::text

@@ -115,6 +115,11 @@ int RefuseAll(const Findings& f) {
 int ReadOptions(BuildRequest& r, BuildOptions* o) {
   Findings found;
   if (!r.project.empty()) {
+    // A folder or a FIFO would make the stream throw or wait.
+    if (auto problem = ReadableFileProblem(r.project)) {
+      Refuse(*problem);
+      return ExitCode(problem->kind);
+    }
     const auto problems = MergeProjectFile(r.project, r);
     if (!problems.empty()) {
       for (const auto& p : problems) Refuse(p);
@@ -132,7 +137,10 @@ int ReadOptions(BuildRequest& r, BuildOptions* o) {
   if (!r.Has("name")) found.errors.push_back("--name NAME is required");
   o->arch = r.Get("arch", "x86");
   o->level = r.Get("level", "6");
-  o->excludes = r.All("exclude");
+  for (const auto& glob : r.All("exclude")) {
+    // The same glob from the project file and the command line is one.
+    if (std::find(o->excludes.begin(), o->excludes.end(), glob) == o->excludes.end()) o->excludes.push_back(glob);
+  }
   o->programElsewhere = r.Flag("program-elsewhere");
   o->unshowablePictures = r.Flag("unshowable-pictures");
   o->epoch = SourceDateEpoch(&found.errors);
@@ -239,11 +247,12 @@ std::vector<FolderEntry> CheckPayload(const BuildOptions& o, const package::Pack
       found.warnings.push_back("--exclude '" + glob + "' matches nothing in " + *o.dir);
   } else {
     if (!o.excludes.empty()) found.warnings.push_back("--exclude leaves files out of --dir only; a ZIP is packed whole");
-    if (auto problem = ReadableFileProblem(*o.zip))
+    if (auto problem = ReadableFileProblem(*o.zip)) {
       found.failures.push_back(*problem);
-    else if (auto why = CheckArchiveEntries(*o.zip); !why.empty())
-      found.errors.push_back(*o.zip + ": " + why);
-    names = ArchiveNames(*o.zip, found);
+    } else {
+      if (auto why = CheckArchiveEntries(*o.zip); !why.empty()) found.errors.push_back(*o.zip + ": " + why);
+      names = ArchiveNames(*o.zip, found);
+    }
   }
   if (!names.empty())
     CheckProgramTargets(names, s.runAfterInstall, s.shortcutSpec, s.softwareName, o.programElsewhere, found);

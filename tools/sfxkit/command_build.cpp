@@ -36,6 +36,9 @@ int Build(BuildRequest r) {
   Findings found;
   const package::PackageSettings s = ReadFields(r, o, found);
   const std::optional<AnsiText> coverLink = ReadCoverLink(r, found);
+  if (coverLink && o.output.empty())
+    found.warnings.push_back("--cover-link goes into the installer's stub; a bare package block (--block-out) has "
+                             "none, so it is not kept");
   const std::vector<FolderEntry> entries = CheckPayload(o, s, found);
   WarningsAsErrors(r.Flag("warnings-as-errors"), found);
   if (!found.errors.empty() || !found.failures.empty()) return RefuseAll(found);

@@ -32,7 +32,10 @@ struct ExtractRequest {
 class ShownPaths {
  public:
   ShownPaths(const ExtractRequest& r, std::string absoluteTarget)
-      : file_(r.file), dir_(r.dir), target_(std::move(absoluteTarget)) {}
+      : file_(r.file), dir_(r.dir), target_(std::move(absoluteTarget)) {
+    // "-d out/" (as a shell completes it) names the same folder as "out".
+    while (target_.size() > 1 && IsSeparator(target_.back())) target_.pop_back();
+  }
 
   std::string operator()(const AnsiText& path) const {
     if (path == ArchiveSource::archivePath()) return file_;
@@ -135,7 +138,6 @@ int Extract(const ExtractRequest& r) {
         return putInPlace();
       },
       extras);
-  if (result == unzip::kExtractDone) putInPlace();
   files.Discard();
   progress.Finish();
   if (notPut) result = unzip::kExtractFailed;

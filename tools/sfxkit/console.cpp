@@ -26,9 +26,15 @@ void Notice(const std::string& message) {
 }
 
 std::string PrintedText(const AnsiText& text) {
-  std::string printed = text::Cp936ToUtf8Lossy(text);
-  for (std::size_t at = printed.find("\r\n"); at != std::string::npos; at = printed.find("\r\n", at))
-    printed.erase(at, 1);
+  const std::string utf8 = text::Cp936ToUtf8Lossy(text);
+  // One pass: a licence of millions of lines would make erasing each "\r"
+  // in place move the rest of the text once per line.
+  std::string printed;
+  printed.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') continue;
+    printed += utf8[i];
+  }
   return printed;
 }
 

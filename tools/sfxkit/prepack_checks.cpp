@@ -10,6 +10,7 @@
 #include "host/program_command.h"
 #include "picture_size.h"
 #include "text/codepage.h"
+#include "text/cp936_character.h"
 #include "text/utf8_character.h"
 #include "ui/cover_picture.h"
 #include "ui/decode_picture.h"
@@ -23,14 +24,7 @@ namespace {
 constexpr unsigned long kUtf8NameFlag = 1u << 11;
 
 bool HasMultiByteUtf8(std::string_view s) {
-  bool multi = false;
-  for (std::size_t i = 0; i < s.size();) {
-    const std::size_t length = text::Utf8CharacterAt(s, i).length;
-    if (length == 0) return false;
-    multi = multi || length > 1;
-    i += length;
-  }
-  return multi;
+  return text::IsUtf8Text(s) && std::any_of(s.begin(), s.end(), text::IsLeadByte);
 }
 
 }  // namespace
@@ -108,7 +102,6 @@ AnsiText TidyProcessList(const AnsiText& list, Findings& findings) {
 
 std::vector<AnsiText> ArchiveNames(const std::string& zipPath, Findings& findings) {
   std::vector<AnsiText> names;
-  if (ReadableFileProblem(zipPath)) return names;  // the archive check says why
   zlib_filefunc64_def io = ZipFileFunctions();
   unzFile zip = unzOpen2_64(zipPath.c_str(), &io);
   if (!zip) return names;  // the archive check says why

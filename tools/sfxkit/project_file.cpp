@@ -32,10 +32,12 @@ std::string NearestKey(const std::string& typed) {
 
 // The command line wins over the key for the same option, and its
 // software (--dir or --zip) over the file's either way; exclusions from
-// both apply.
+// both apply, but not the file's to a ZIP given on the command line: they
+// were written for the file's folder.
 bool CommandLineWins(const BuildRequest& request, const BuildField& field) {
   const std::string name = field.name;
   if (name == "dir" || name == "zip") return request.Has("dir") || request.Has("zip");
+  if (name == "exclude") return request.Has("zip");
   return request.Has(name) && field.kind != FieldKind::kGlobs;
 }
 

@@ -51,7 +51,9 @@ host::OpenedFile StagedFileSystem::Create(const AnsiText& path, std::uint32_t at
   guard_ = TempFile(HostPath(temporary));
   host::OpenedFile created = inner_.Create(temporary, attributes);
   if (!created) {
-    guard_ = TempFile();
+    // Nothing of ours is at that name: a file that appeared there since is
+    // not removed.
+    guard_.Keep();
     created.status.path = path;
     return created;
   }

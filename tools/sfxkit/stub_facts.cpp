@@ -26,14 +26,9 @@ StubFacts ReadStubFacts(ByteView stub) {
 }
 
 StubFacts ReadInstallerStubFacts(package::ImageSource& image, std::uint64_t packageOffset) {
-  if (packageOffset == 0 || packageOffset > kLargestStub) return {};
-  ByteBuffer stub;
-  stub.reserve(static_cast<std::size_t>(packageOffset));
-  const bool read = package::ForEachWindow(image, {0, packageOffset}, [&](ByteView piece) {
-    stub.append(piece);
-    return true;
-  });
-  return read ? ReadStubFacts(stub) : StubFacts{};
+  if (packageOffset > kLargestStub) return {};
+  const std::optional<ByteBuffer> stub = package::CopyRange(image, {0, packageOffset});
+  return stub ? ReadStubFacts(*stub) : StubFacts{};
 }
 
 }  // namespace sfx::packer

@@ -99,24 +99,6 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
   return out;
 }
 
-bool IsUtf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const std::size_t length = text::Utf8CharacterAt(s, i).length;
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
-}
-
-bool IsCp936(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const std::size_t length = text::Cp936CharacterLength(s, i);
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
-}
-
 // Texts have no zero bytes; UTF-16 has one in nearly every other byte.
 bool LooksLikeUtf16(std::string_view s) {
   std::size_t zeros = 0;
@@ -176,7 +158,7 @@ std::optional<AnsiText> TextFromFile(const std::string& path, std::string_view b
   const std::size_t before = errors->size();
   if (encoding == TextEncoding::kGbk) {
     if (CheckCp936(path, bytes, errors)) return WithWindowsLineBreaks(bytes);
-    if (IsUtf8(bytes)) {
+    if (text::IsUtf8Text(bytes)) {
       errors->resize(before);
       errors->push_back(path + ": is not code page 936 but reads as UTF-8; leave out --text-encoding gbk");
     }
@@ -184,7 +166,7 @@ std::optional<AnsiText> TextFromFile(const std::string& path, std::string_view b
     return std::nullopt;
   }
   if (auto converted = text::Utf8ToCp936(bytes)) return WithWindowsLineBreaks(*converted);
-  if (!IsUtf8(bytes) && IsCp936(bytes)) {
+  if (!text::IsUtf8Text(bytes) && text::IsCp936Text(bytes)) {
     errors->push_back(path + ": is not UTF-8 but reads as code page 936 (GBK, as Chinese Windows editors save "
                              "texts); if it is, add --text-encoding gbk");
     return std::nullopt;

@@ -125,6 +125,19 @@ TEST_F(PackerTest, ExtractNamesTheFolderItCannotMakeAsWrittenWithTheSystemsWords
   EXPECT_EQ(o.err.find("system error"), std::string::npos) << o.err;
 }
 
+// A folder given with a separator at its end, as a shell completes it,
+// is named the same way below it.
+TEST_F(PackerTest, ExtractNamesPathsBelowTheFolderAsGivenWithOrWithoutItsLastSeparator) {
+  Write("out/App", "a file where the folder goes");
+  for (const std::string& given : {Path("out"), Path("out") + "/"}) {
+    const Outcome o = Sfxkit({"extract", Path("app.zip"), "-d", given});
+    EXPECT_EQ(o.code, 3) << given;
+    EXPECT_NE(o.err.find("cannot create the folder '" + Utf8FromPath(PathFromUtf8(Path("out")) / "App") + "'"),
+              std::string::npos)
+        << given << "\n" << o.err;
+  }
+}
+
 TEST_F(PackerTest, ExtractReadsTheArchiveInsideTheInstallerWhereItLies) {
   ASSERT_EQ(Sfxkit({"build", "--zip", Path("app.zip"), "--name", "App", "--program-elsewhere", "-o", Path("setup.exe")})
                 .code,

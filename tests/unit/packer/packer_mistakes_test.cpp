@@ -181,6 +181,11 @@ INSTANTIATE_TEST_SUITE_P(
         MistakeCase{"the command line's name wins over the project's",
                     {{"p.toml", Bytes("name = \"FromFile\"\n")}},
                     {"@p.toml", "--name", "FromLine"}, 0, {}, 0, "FromLine"},
+        MistakeCase{"the command line's zip leaves out the exclusions written for the project's dir",
+                    {{"p.toml", Bytes("dir = \"payload\"\nexclude = [\"*.pdb\"]\nwarnings-as-errors = true\n")}},
+                    {"@p.toml", "--name", "A", "--shortcut", "App\\a.txt"}, 0, {}, 0},
+        MistakeCase{"a project file that is a folder is refused, not a crash", {{"p.toml/x", kNone}},
+                    {"@p.toml", "--name", "A"}, 2, {"is a folder, not a file"}, 1},
         MistakeCase{"an unknown project key suggests the nearest",
                     {{"p.toml", Bytes("licnece = \"l.txt\"\n")}},
                     {"@p.toml", "--name", "A"}, 2, {"unknown key 'licnece'; did you mean 'licence'?"}, 1},
@@ -189,6 +194,10 @@ INSTANTIATE_TEST_SUITE_P(
         MistakeCase{"a cover link that is not a web address is refused", {},
                     {"--name", "A", "--cover-link", "ftp://example.com/"}, 2,
                     {"--cover-link 'ftp://example.com/' is not a web address"}, 1},
+        MistakeCase{"a cover link with only a bare package block is warned", {},
+                    {"--name", "A", "--cover-link", "https://example.com/"}, 0,
+                    {"warning: --cover-link goes into the installer's stub; a bare package block (--block-out) has "
+                     "none"}},
         MistakeCase{"a cover link too long for the installer is refused", {},
                     {"--name", "A", "--cover-link", "https://example.com/" + std::string(1100, 'a')}, 2,
                     {"--cover-link is 1120 bytes long; the installer has room for 1023"}, 1}),
@@ -223,6 +232,12 @@ TEST_F(PackerTest, AnExcludeThatMatchesNothingIsWarned) {
   // Inside .git, which is never packed, a match does not count.
   EXPECT_NE(o.err.find("--exclude 'HEAD' matches nothing"), std::string::npos) << o.err;
   EXPECT_EQ(o.err.find("'logs'"), std::string::npos) << o.err;
+  // Given twice (on the command line and in a project file alike), warned once.
+  const auto twice = Sfxkit({"build", "--dir", Path("payload"), "--name", "App", "--block-out", Path("b.bin"),
+                             "--exclude", "*.pdb", "--exclude", "*.pdb"});
+  const std::string warning = "--exclude '*.pdb' matches nothing";
+  EXPECT_NE(twice.err.find(warning), std::string::npos) << twice.err;
+  EXPECT_EQ(twice.err.find(warning), twice.err.rfind(warning)) << twice.err;
 }
 
 // A stand-in stub for `machine` whose one section holds the salt and an

@@ -77,8 +77,12 @@ TEST_F(ExtractAllTest, EntriesInflatedWholeOrStreamedWhereverTheirBytesLieComeOu
     return s;
   };
   std::vector<ZipEntrySpec> entries;
-  for (std::size_t size : {100000u, 120000u, 0u, 90000u, 1u, 300000u, 70000u, 200000u})
-    entries.push_back(FileEntry("f" + std::to_string(entries.size()), noise(size)));
+  for (std::size_t size : {100000u, 120000u, 0u, 90000u, 1u, 300000u, 70000u, 200000u}) {
+    // Appended rather than "f" + ...: GCC 12 warns falsely on that form.
+    std::string name = "f";
+    name += std::to_string(entries.size());
+    entries.push_back(FileEntry(name, noise(size)));
+  }
   ASSERT_EQ(RunInto(entries), 1);
   for (const ZipEntrySpec& e : entries) EXPECT_EQ(ReadBytes(Out(e.name)), e.data) << e.name;
 }
