@@ -118,6 +118,7 @@ fi
 # temporary name, goes.
 # Three files, so that a stored copy from the page cache still takes long
 # enough for a loaded machine to see a piece under way.
+rm -f big/大/数据.bin
 for n in 1 2 3; do truncate -s 300M "big/大/数据$n.bin"; done
 win build -o whole/setup.exe --arch x64 --dir big --name 大 --level 0 >/dev/null 2>&1 ||
   fail "the big installer could not be built"

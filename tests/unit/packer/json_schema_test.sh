@@ -18,8 +18,10 @@ common=(--dir "$work/payload" --name 演示 --run 'App\app.exe' --kill app.exe -
 installers=()
 for arch in x86 x64; do
   if "$sfxkit" -q build "${common[@]}" --arch "$arch" -o "$work/setup-$arch.exe" \
-    --cover-link "https://example.com/$arch" 2>/dev/null; then
+    --cover-link "https://example.com/$arch" 2>"$work/build.err"; then
     installers+=("$work/setup-$arch.exe")
+  elif "$sfxkit" --version | grep -q "^stub $arch: [0-9]"; then
+    fail "the $arch installer could not be built: $(cat "$work/build.err")"
   fi
 done
 [ ${#installers[@]} -gt 0 ] || echo "note: this sfxkit carries no stub; installers left out"
@@ -66,8 +68,15 @@ done
 # The schema knows what it must: a field the packer does not print is
 # refused, so the schema cannot drift from the outputs unnoticed.
 "$sfxkit" info --json "$work/block.bin" | python3 -c 'import json,sys; d=json.load(sys.stdin); d["extra"]=1; print(json.dumps(d))' > "$work/extra.json"
-if /usr/bin/python3 -c 'import json,sys,jsonschema; jsonschema.validate(json.load(open(sys.argv[2])), json.load(open(sys.argv[1])))' \
-  "$schema" "$work/extra.json" 2>/dev/null; then
-  fail "the schema takes a field info does not print"
-fi
+# Exit 1 only for the schema's refusal: any other error is a failure too.
+code=0
+/usr/bin/python3 - "$schema" "$work/extra.json" <<'PY' || code=$?
+import json, sys
+import jsonschema
+try:
+    jsonschema.validate(json.load(open(sys.argv[2])), json.load(open(sys.argv[1])))
+except jsonschema.ValidationError:
+    sys.exit(1)
+PY
+[ "$code" = 1 ] || fail "the schema takes a field info does not print (check exited $code)"
 echo "schema ok"

@@ -290,13 +290,16 @@ TEST_F(PackerTest, TheCoverLinkIsWrittenIntoTheStubAndShownByInfoWithTheStubsPro
 // The compiler keeps the slot whole and once in each stub built (the
 // packer would refuse a link otherwise), and each stub names its processor.
 TEST(EmbeddedStubs, EachCarriesOneEmptyCoverLinkSlotAndItsProcessor) {
+  int checked = 0;
   for (const std::string arch : {"x86", "x64"}) {
     const ByteView stub = EmbeddedStub(arch);
     if (stub.empty()) continue;  // this packer was built without it
     const StubFacts facts = ReadStubFacts(stub);
     EXPECT_EQ(facts.arch, arch);
     EXPECT_EQ(facts.coverLink, AnsiText()) << arch;
+    ++checked;
   }
+  if (checked == 0) GTEST_SKIP() << "this packer was built without stubs";
 }
 
 TEST_F(PackerTest, InitMakesTheFolderItIsToldToWriteIn) {
