@@ -22,7 +22,6 @@
 #include "stub_locator.h"
 #include "text_input.h"
 #include "text_size_check.h"
-#include "unused_excludes.h"
 #include "unzip/archive_start.h"
 #include "utf8_path.h"
 #include "web_address.h"
@@ -238,12 +237,13 @@ std::vector<FolderEntry> CheckPayload(const BuildOptions& o, const package::Pack
   std::vector<FolderEntry> entries;
   std::vector<AnsiText> names;
   if (o.dir) {
-    entries = CollectFolder(*o.dir, o.excludes, &found.errors);
+    std::vector<std::string> unused;
+    entries = CollectFolder(*o.dir, o.excludes, &found.errors, &unused);
     std::vector<std::string> outputs = {o.output};
     if (o.blockOut) outputs.push_back(*o.blockOut);
     LeaveOutputsOut(outputs, entries, found);
     for (const auto& e : entries) names.push_back(e.name);
-    for (const auto& glob : UnusedExcludes(*o.dir, o.excludes))
+    for (const auto& glob : unused)
       found.warnings.push_back("--exclude '" + glob + "' matches nothing in " + *o.dir);
   } else {
     if (!o.excludes.empty()) found.warnings.push_back("--exclude leaves files out of --dir only; a ZIP is packed whole");

@@ -52,13 +52,16 @@ std::string TimestampExtra(std::time_t t) {
   return extra;
 }
 
-bool Excluded(const std::string& relative, const std::string& name, const std::vector<std::string>& excludes) {
+// Marks in `used` every glob that matches, so that one matching nothing can
+// be told (it is most likely mistyped).
+bool Excluded(const std::string& relative, const std::string& name, const std::vector<std::string>& excludes,
+              std::vector<bool>& used) {
   if (name == ".git") return true;  // a repository's own data is never software to install
-  for (const auto& glob : excludes) {
-    if (GlobMatch(glob, relative, true) || GlobMatch(glob, name, false))
-      return true;
+  bool excluded = false;
+  for (std::size_t i = 0; i < excludes.size(); ++i) {
+    if (GlobMatch(excludes[i], relative, true) || GlobMatch(excludes[i], name, false)) excluded = used[i] = true;
   }
-  return false;
+  return excluded;
 }
 
 // Names as Windows compares them, each with the path that took it first.
@@ -73,7 +76,7 @@ std::string FoldedKey(const AnsiText& name) {
 
 // Paths stay UTF-8 text throughout, the names in the archive come from them.
 void Walk(const std::string& dir, const std::string& relative, const std::vector<std::string>& excludes,
-          std::vector<FolderEntry>& out, TakenNames& taken, std::vector<std::string>* errors) {
+          std::vector<bool>& used, std::vector<FolderEntry>& out, TakenNames& taken, std::vector<std::string>* errors) {
   std::vector<std::string> children;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(PathFromUtf8(dir), ec)) children.push_back(Utf8FromPath(e.path().filename()));
@@ -85,7 +88,7 @@ void Walk(const std::string& dir, const std::string& relative, const std::vector
   const bool separated = !dir.empty() && (dir.back() == '/' || dir.back() == '\\');
   for (const auto& child : children) {
     const std::string rel = relative.empty() ? child : relative + "/" + child;
-    if (Excluded(rel, child, excludes)) continue;
+    if (Excluded(rel, child, excludes, used)) continue;
     const std::string path = separated ? dir + child : dir + "/" + child;
     const auto st = LookAt(path);
     if (!st) {
@@ -119,7 +122,7 @@ void Walk(const std::string& dir, const std::string& relative, const std::vector
     } else {
       out.push_back({path, *name, folder, st->size, st->modified});
     }
-    if (folder) Walk(path, rel, excludes, out, taken, errors);
+    if (folder) Walk(path, rel, excludes, used, out, taken, errors);
   }
 }
 
@@ -165,7 +168,7 @@ int ZCALLBACK StreamError(voidpf, voidpf stream) { return static_cast<OutputStre
 }  // namespace
 
 std::vector<FolderEntry> CollectFolder(const std::string& folder, const std::vector<std::string>& excludes,
-                                       std::vector<std::string>* errors) {
+                                       std::vector<std::string>* errors, std::vector<std::string>* unusedExcludes) {
   std::vector<FolderEntry> entries;
   std::error_code ec;
   if (!fs::is_directory(PathFromUtf8(folder), ec)) {
@@ -173,7 +176,12 @@ std::vector<FolderEntry> CollectFolder(const std::string& folder, const std::vec
     return entries;
   }
   TakenNames taken;
-  Walk(folder, "", excludes, entries, taken, errors);
+  std::vector<bool> used(excludes.size(), false);
+  Walk(folder, "", excludes, used, entries, taken, errors);
+  if (unusedExcludes) {
+    for (std::size_t i = 0; i < excludes.size(); ++i)
+      if (!used[i]) unusedExcludes->push_back(excludes[i]);
+  }
   if (entries.empty() && errors->empty()) errors->push_back(folder + ": nothing to install (the folder is empty)");
   return entries;
 }

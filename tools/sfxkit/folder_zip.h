@@ -30,9 +30,11 @@ struct FolderEntry {
 // character outside code page 936, longer than 259 bytes, one Windows
 // cannot create or that lands on the same file as another once letter case
 // is ignored, a link, a special file, 4 GiB or more) is added to `errors`,
-// judged by the installer's own rules for entry names.
+// judged by the installer's own rules for entry names. The globs that left
+// nothing out go to `unusedExcludes` when given.
 std::vector<FolderEntry> CollectFolder(const std::string& folder, const std::vector<std::string>& excludes,
-                                       std::vector<std::string>* errors);
+                                       std::vector<std::string>* errors,
+                                       std::vector<std::string>* unusedExcludes = nullptr);
 
 // Where the archive goes: bytes at positions from its first byte. The ZIP
 // writer returns to each entry's local header to complete it once the
