@@ -47,7 +47,7 @@ bool StartsWithLocalHeader(package::ImageSource& image) {
 }  // namespace
 
 ArchiveSource::ArchiveSource(std::unique_ptr<package::ImageSource> archive)
-    : ForwardingFileSystem(host::RealFileSystem()), archive_(std::move(archive)) {}
+    : host::ForwardingFileSystem(host::RealFileSystem()), archive_(std::move(archive)) {}
 
 ArchiveSource::~ArchiveSource() = default;
 

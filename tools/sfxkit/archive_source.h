@@ -6,14 +6,14 @@
 #include <string>
 
 #include "failure.h"
-#include "forwarding_file_system.h"
+#include "host/forwarding_file_system.h"
 #include "package/image_source.h"
 #include "text/ansi_text.h"
 
 namespace sfx::packer {
 
 // The real file system, plus the archive under a name of its own.
-class ArchiveSource final : public ForwardingFileSystem {
+class ArchiveSource final : public host::ForwardingFileSystem {
  public:
   // nullptr with `failure` saying why when the file cannot be read, holds no
   // archive or holds a package the installer would refuse.

@@ -10,31 +10,23 @@ namespace sfx::packer {
 namespace {
 
 // The file being written, reporting its failures under the name it is for.
-class StagedFile final : public host::File {
+class StagedFile final : public host::ForwardingFile {
  public:
-  StagedFile(std::unique_ptr<host::File> file, AnsiText target) : file_(std::move(file)), target_(std::move(target)) {}
+  StagedFile(std::unique_ptr<host::File> file, AnsiText target)
+      : ForwardingFile(std::move(file)), target_(std::move(target)) {}
 
-  std::int64_t Read(void* into, std::size_t size) override { return file_->Read(into, size); }
   host::FileStatus Write(const void* from, std::size_t size) override {
     // Interrupted: stop here, so the file can be removed (interrupt_cleanup.h).
     if (InterruptRequested()) return host::FileStatus::Failed(host::FileStep::kWrite, 0, target_);
-    return Named(file_->Write(from, size));
+    return Named(inner_->Write(from, size));
   }
-  bool Seek(std::int64_t offset, host::SeekFrom from) override { return file_->Seek(offset, from); }
-  std::int64_t Tell() override { return file_->Tell(); }
-  bool IsDiskFile() override { return file_->IsDiskFile(); }
-  bool SetTimes(const host::FileTime& creation, const host::FileTime& access, const host::FileTime& write) override {
-    return file_->SetTimes(creation, access, write);
-  }
-  bool SetAttributes(std::uint32_t attributes) override { return file_->SetAttributes(attributes); }
-  host::FileStatus Close() override { return Named(file_->Close()); }
+  host::FileStatus Close() override { return Named(inner_->Close()); }
 
  private:
   host::FileStatus Named(host::FileStatus status) {
     if (!status) status.path = target_;
     return status;
   }
-  std::unique_ptr<host::File> file_;
   AnsiText target_;
 };
 

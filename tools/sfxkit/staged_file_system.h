@@ -7,14 +7,14 @@
 #include <optional>
 #include <string>
 
-#include "forwarding_file_system.h"
+#include "host/forwarding_file_system.h"
 #include "temp_file.h"
 
 namespace sfx::packer {
 
-class StagedFileSystem final : public ForwardingFileSystem {
+class StagedFileSystem final : public host::ForwardingFileSystem {
  public:
-  explicit StagedFileSystem(host::FileSystem& inner) : ForwardingFileSystem(inner) {}
+  explicit StagedFileSystem(host::FileSystem& inner) : host::ForwardingFileSystem(inner) {}
 
   // Creates the file under a temporary name; what it reports names `path`.
   // A file created earlier and never committed is removed first.

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "host/file_operations.h"
+#include "host/forwarding_file_system.h"
 #include "install/install_texts.h"
 #include "install/installation_run.h"
 #include "install/installer_fixture.h"
@@ -119,19 +120,10 @@ TEST_F(InstallationRunTest, DamagedArchiveGivesTheExtractionFailureWithCodeZero)
 // The real files, except that nothing is found at a ".zip" path: the
 // archive is gone by the time the component looks, as when a scanner takes
 // it away.
-class ArchiveHidingFileSystem : public host::FileSystem {
+class ArchiveHidingFileSystem : public host::ForwardingFileSystem {
  public:
-  bool Exists(const AnsiText& p) override { return real_.Exists(p); }
-  bool Accessible(const AnsiText& p) override { return !p.ends_with(".zip") && real_.Accessible(p); }
-  host::FileStatus CreateFolder(const AnsiText& p) override { return real_.CreateFolder(p); }
-  host::FileStatus SetAttributes(const AnsiText& p, std::uint32_t a) override { return real_.SetAttributes(p, a); }
-  host::OpenedFile OpenRead(const AnsiText& p) override { return real_.OpenRead(p); }
-  host::OpenedFile Create(const AnsiText& p, std::uint32_t a) override { return real_.Create(p, a); }
-  host::FileStatus RemoveFile(const AnsiText& p) override { return real_.RemoveFile(p); }
-  AnsiText CurrentFolder() override { return real_.CurrentFolder(); }
-
- private:
-  host::FileSystem& real_ = host::RealFileSystem();
+  ArchiveHidingFileSystem() : ForwardingFileSystem(host::RealFileSystem()) {}
+  bool Accessible(const AnsiText& p) override { return !p.ends_with(".zip") && inner_.Accessible(p); }
 };
 
 TEST_F(InstallationRunTest, ArchiveNotFoundGivesTheExtractionFailureWithCodeMinusOneAndIsRemoved) {
