@@ -129,13 +129,17 @@ TEST_F(PackerTest, ExtractNamesTheFolderItCannotMakeAsWrittenWithTheSystemsWords
 // is named the same way below it.
 TEST_F(PackerTest, ExtractNamesPathsBelowTheFolderAsGivenWithOrWithoutItsLastSeparator) {
   Write("out/App", "a file where the folder goes");
-  for (const std::string& given : {Path("out"), Path("out") + "/"}) {
+  // Relative, as typed: an absolute path would look the same either way.
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_);
+  for (const std::string given : {"out", "out/"}) {
     const Outcome o = Sfxkit({"extract", Path("app.zip"), "-d", given});
     EXPECT_EQ(o.code, 3) << given;
-    EXPECT_NE(o.err.find("cannot create the folder '" + Utf8FromPath(PathFromUtf8(Path("out")) / "App") + "'"),
+    EXPECT_NE(o.err.find("cannot create the folder '" + Utf8FromPath(PathFromUtf8(given) / "App") + "'"),
               std::string::npos)
         << given << "\n" << o.err;
   }
+  fs::current_path(before);
 }
 
 TEST_F(PackerTest, ExtractReadsTheArchiveInsideTheInstallerWhereItLies) {
