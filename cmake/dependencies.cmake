@@ -36,6 +36,18 @@ target_include_directories(sfx_libdeflate SYSTEM INTERFACE "${LIBDEFLATE_INCLUDE
 target_link_libraries(sfx_libdeflate INTERFACE "${LIBDEFLATE_LIBRARY}")
 add_library(sfx::libdeflate ALIAS sfx_libdeflate)
 
+# LZMA2 for the solid payload: the packer encodes, the stub decodes.
+find_path(LZMA_INCLUDE_DIR lzma.h REQUIRED)
+find_library(LZMA_LIBRARY NAMES lzma REQUIRED)
+add_library(sfx_lzma INTERFACE)
+target_include_directories(sfx_lzma SYSTEM INTERFACE "${LZMA_INCLUDE_DIR}")
+target_link_libraries(sfx_lzma INTERFACE "${LZMA_LIBRARY}")
+if(WIN32)
+  # The static library: no import declarations.
+  target_compile_definitions(sfx_lzma INTERFACE LZMA_API_STATIC)
+endif()
+add_library(sfx::lzma ALIAS sfx_lzma)
+
 find_package(PNG REQUIRED)
 # The x64 Windows packer writes PNG previews, which the stub's libpng
 # cannot: it links the whole libpng that the bootstrap builds beside it.

@@ -6,6 +6,7 @@
 #include "install/install_texts.h"
 #include "install/status_log.h"
 #include "unzip/extract_all.h"
+#include "unzip/solid_file_system.h"
 
 namespace sfx::install {
 namespace {
@@ -34,8 +35,13 @@ bool ExtractWrittenArchive(InstallerState& state, const AnsiText& archivePath) {
   extras.tick = [&state] {
     if (!state.Ended()) state.services.window.HandlePendingPaints();
   };
+  // A solid package's file reads as the ZIP it decodes to: the same
+  // extraction, the same results, the same files left on failure.
+  unzip::SolidFileSystem solid(state.services.files, archivePath);
+  host::FileSystem& files =
+      state.settings.solidArchive.empty() ? state.services.files : static_cast<host::FileSystem&>(solid);
   const std::int32_t result = unzip::ExtractAll(
-      state.services.files, archivePath, state.installDir,
+      files, archivePath, state.installDir,
       [&state](std::int32_t percent) { return ShowExtractProgress(state, percent); }, extras);
   if (state.Ended()) return false;
   state.installSucceeded = result == unzip::kExtractDone ? 1 : 0;
@@ -61,7 +67,10 @@ AnsiText TempArchivePath(const AnsiText& installDir, const AnsiText& softwareNam
 }
 
 host::FileStatus WriteTempArchive(InstallerState& state, const AnsiText& archivePath) {
-  return WriteArchiveToFile(state.services.files, archivePath, state.image, state.settings.archive);
+  // The solid section is written as it is stored; extraction decodes it.
+  const package::ImageRange& archive =
+      state.settings.solidArchive.empty() ? state.settings.archive : state.settings.solidArchive;
+  return WriteArchiveToFile(state.services.files, archivePath, state.image, archive);
 }
 
 bool ShowExtractProgress(InstallerState& state, std::int32_t percent) {

@@ -28,6 +28,23 @@ struct PackageField {
   std::string_view fallback;
 };
 
+// The two forms the software can take, each a stretch of the image that
+// the package leads with: the ZIP archive, or the solid stream that decodes
+// to one. A package carries exactly one of them.
+struct ArchiveForm {
+  std::string_view key;
+  std::string_view what;
+  std::string_view startTag;
+  std::string_view endTag;
+  ImageRange PackageSettings::*member;
+};
+
+inline constexpr std::array<ArchiveForm, 2> kArchiveForms = {{
+    {"archive", "the archive", tags::kArchiveStart, tags::kArchiveEnd, &PackageSettings::archive},
+    {"solidArchive", "the solid archive", tags::kSolidArchiveStart, tags::kSolidArchiveEnd,
+     &PackageSettings::solidArchive},
+}};
+
 inline constexpr std::array<PackageField, 11> kFields = {{
     {"licenceTitle", "the licence title", tags::kLicenceTitleStart, tags::kLicenceTitleEnd,
      &PackageSettings::licenceTitle, FieldKind::kText, texts::kLicenceTitle},

@@ -44,9 +44,12 @@ std::variant<PackageSettings, LoadError> LoadPackage(ImageSource& image, ImageRa
   // cannot be vouched for either.
   if (!check.readable || check.computed != check.stored) return damaged;
   // ReadPackage reads the archive first; its emptiness is the second check.
+  // A package carries the archive or the solid archive: with neither there
+  // is nothing to install, and with both no telling which is meant.
   auto settings = ReadPackage(check.installData, index);
   if (!settings) return damaged;
-  if (settings->archive.empty()) return LoadError{exeName + AnsiText(texts::kArchiveRefusal), title};
+  if (settings->archive.empty() == settings->solidArchive.empty())
+    return LoadError{exeName + AnsiText(texts::kArchiveRefusal), title};
   // A page text the display box cannot lay out in reasonable time (or at
   // all, in the x86 installer's address space) would leave the installer
   // hanging with no window, so it is refused as plainly as damage is.

@@ -10,6 +10,9 @@ namespace sfx::package {
 
 struct PackageSettings {
   ImageRange archive;
+  // The software as one solid stream (a package holds this or `archive`,
+  // never both), a stretch of the image like the archive.
+  ImageRange solidArchive;
   AnsiText licenceTitle;
   AnsiText licenceText;
   AnsiText installTitle;

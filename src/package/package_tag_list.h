@@ -1,6 +1,7 @@
 #pragma once
 // Every tag of the package format, for code that must know them all: the
-// install data's, the integrity text's and the archive's, then each field's
+// install data's, the integrity text's and the archive forms', then each
+// field's
 // in the stored order.
 #include <array>
 #include <cstddef>
@@ -11,10 +12,15 @@
 
 namespace sfx::package::tags {
 
-inline constexpr std::array<std::string_view, 6 + 2 * kFields.size()> kAll = [] {
-  std::array<std::string_view, 6 + 2 * kFields.size()> all{kInstallDataStart, kInstallDataEnd, kIntegrityStart,
-                                                           kIntegrityEnd,     kArchiveStart,   kArchiveEnd};
-  std::size_t at = 6;
+inline constexpr std::size_t kTagCount = 4 + 2 * kArchiveForms.size() + 2 * kFields.size();
+
+inline constexpr std::array<std::string_view, kTagCount> kAll = [] {
+  std::array<std::string_view, kTagCount> all{kInstallDataStart, kInstallDataEnd, kIntegrityStart, kIntegrityEnd};
+  std::size_t at = 4;
+  for (const ArchiveForm& f : kArchiveForms) {
+    all[at++] = f.startTag;
+    all[at++] = f.endTag;
+  }
   for (const PackageField& f : kFields) {
     all[at++] = f.startTag;
     all[at++] = f.endTag;

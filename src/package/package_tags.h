@@ -14,6 +14,10 @@ inline constexpr std::string_view kIntegrityEnd = "</\xCD\xEA\xD5\xFB\xD0\xD4\xD
 // <安装程序文件> </安装程序文件>
 inline constexpr std::string_view kArchiveStart = "<\xB0\xB2\xD7\xB0\xB3\xCC\xD0\xF2\xCE\xC4\xBC\xFE>";
 inline constexpr std::string_view kArchiveEnd = "</\xB0\xB2\xD7\xB0\xB3\xCC\xD0\xF2\xCE\xC4\xBC\xFE>";
+// <固实压缩包> </固实压缩包>: the software as one solid stream, in place of
+// the archive, only in packages built to carry it.
+inline constexpr std::string_view kSolidArchiveStart = "<\xB9\xCC\xCA\xB5\xD1\xB9\xCB\xF5\xB0\xFC>";
+inline constexpr std::string_view kSolidArchiveEnd = "</\xB9\xCC\xCA\xB5\xD1\xB9\xCB\xF5\xB0\xFC>";
 // <许可协议标题> </许可协议标题>
 inline constexpr std::string_view kLicenceTitleStart = "<\xD0\xED\xBF\xC9\xD0\xAD\xD2\xE9\xB1\xEA\xCC\xE2>";
 inline constexpr std::string_view kLicenceTitleEnd = "</\xD0\xED\xBF\xC9\xD0\xAD\xD2\xE9\xB1\xEA\xCC\xE2>";

@@ -9,12 +9,17 @@ namespace {
 
 constexpr std::uint64_t kIntegrityTextSize = 54;
 
+
+const ArchiveForm& FormOf(bool solid) { return kArchiveForms[solid ? 1 : 0]; }
+
 }  // namespace
 
-std::uint64_t ArchiveOffsetInPackage() { return tags::kInstallDataStart.size() + tags::kArchiveStart.size(); }
+std::uint64_t ArchiveOffsetInPackage(bool solid) {
+  return tags::kInstallDataStart.size() + FormOf(solid).startTag.size();
+}
 
-std::uint64_t PackageSize(const PackageSettings& fields, std::uint64_t archiveSize) {
-  std::uint64_t size = ArchiveOffsetInPackage() + archiveSize + tags::kArchiveEnd.size();
+std::uint64_t PackageSize(const PackageSettings& fields, std::uint64_t archiveSize, bool solid) {
+  std::uint64_t size = ArchiveOffsetInPackage(solid) + archiveSize + FormOf(solid).endTag.size();
   for (const PackageField& f : kFields) size += f.startTag.size() + (fields.*f.member).size() + f.endTag.size();
   return size + tags::kInstallDataEnd.size() + tags::kIntegrityStart.size() + kIntegrityTextSize +
          tags::kIntegrityEnd.size();
@@ -29,17 +34,18 @@ ByteBuffer BlockLength(std::uint64_t packageSize) {
 ByteBuffer PackageBlockWriter::Head(std::uint64_t archiveSize) {
   ByteBuffer head;
   text::AppendLe32(head, 1);
-  head.append(BlockLength(PackageSize(fields_, archiveSize)));
+  const bool solid = &form_ == &kArchiveForms[1];
+  head.append(BlockLength(PackageSize(fields_, archiveSize, solid)));
   head.append(tags::kInstallDataStart);
-  head.append(tags::kArchiveStart);
-  digest_.Update(tags::kArchiveStart);
+  head.append(form_.startTag);
+  digest_.Update(form_.startTag);
   return head;
 }
 
 void PackageBlockWriter::Archive(ByteView bytes) { digest_.Update(bytes); }
 
 ByteBuffer PackageBlockWriter::Tail(AnsiText* integrity) {
-  ByteBuffer tail(tags::kArchiveEnd);
+  ByteBuffer tail(form_.endTag);
   for (const PackageField& f : kFields) {
     tail.append(f.startTag);
     tail.append(fields_.*f.member);
@@ -54,9 +60,10 @@ ByteBuffer PackageBlockWriter::Tail(AnsiText* integrity) {
   return tail;
 }
 
-std::optional<AnsiText> WritePackageBlock(const PackageSettings& fields, ImageSource& archive, ByteSink& out) {
-  if (PackageSize(fields, archive.Size()) > kMaxPackageSize) return std::nullopt;
-  PackageBlockWriter writer(fields);
+std::optional<AnsiText> WritePackageBlock(const PackageSettings& fields, ImageSource& archive, ByteSink& out,
+                                          bool solid) {
+  if (PackageSize(fields, archive.Size(), solid) > kMaxPackageSize) return std::nullopt;
+  PackageBlockWriter writer(fields, solid);
   if (!out.Write(writer.Head(archive.Size()))) return std::nullopt;
   const auto put = [&](ByteView bytes) {
     writer.Archive(bytes);

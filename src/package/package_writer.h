@@ -8,6 +8,7 @@
 
 #include "package/image_source.h"
 #include "package/md5.h"
+#include "package/package_fields.h"
 #include "package/package_settings.h"
 
 namespace sfx::package {
@@ -36,10 +37,12 @@ inline constexpr std::uint64_t kMaxPackageSize = 0xFFFFFFFFu;
 
 // The size of the package WritePackageBlock writes for these fields and an
 // archive of `archiveSize` bytes (the block adds its 8-byte header).
-std::uint64_t PackageSize(const PackageSettings& fields, std::uint64_t archiveSize);
+// With `solid`, the archive's bytes are a solid section and go between the
+// solid archive's tags instead (everywhere below).
+std::uint64_t PackageSize(const PackageSettings& fields, std::uint64_t archiveSize, bool solid = false);
 
 // Where the archive's bytes lie inside the package, from its first byte.
-std::uint64_t ArchiveOffsetInPackage();
+std::uint64_t ArchiveOffsetInPackage(bool solid = false);
 
 // Where the block's 32-bit package length lies, from the block's first byte.
 inline constexpr std::uint64_t kBlockLengthOffset = 4;
@@ -51,7 +54,8 @@ inline constexpr std::uint64_t kBlockLengthOffset = 4;
 // Head() with any size and then puts BlockLength() at kBlockLengthOffset.
 class PackageBlockWriter {
  public:
-  explicit PackageBlockWriter(const PackageSettings& fields) : fields_(fields) {}
+  explicit PackageBlockWriter(const PackageSettings& fields, bool solid = false)
+      : fields_(fields), form_(kArchiveForms[solid ? 1 : 0]) {}
   // The block's header and the install data up to the archive's first byte.
   ByteBuffer Head(std::uint64_t archiveSize);
   void Archive(ByteView bytes);
@@ -61,6 +65,7 @@ class PackageBlockWriter {
 
  private:
   const PackageSettings& fields_;
+  const ArchiveForm& form_;
   Md5 digest_;
 };
 
@@ -72,7 +77,8 @@ ByteBuffer BlockLength(std::uint64_t packageSize);
 // whole of `archive` in its place, then the integrity section. Gives the
 // integrity text; nullopt when the package would not fit the block's
 // length, the archive could not be read, or `out` failed.
-std::optional<AnsiText> WritePackageBlock(const PackageSettings& fields, ImageSource& archive, ByteSink& out);
+std::optional<AnsiText> WritePackageBlock(const PackageSettings& fields, ImageSource& archive, ByteSink& out,
+                                          bool solid = false);
 
 // The same, in memory, for small packages and tests.
 ByteBuffer BuildInstallData(const PackageSettings& fields, ByteView archive);

@@ -133,7 +133,7 @@ ImageRange TagIndex::SectionBetween(ImageRange within, ByteView startTag, ByteVi
 
 std::optional<PackageSettings> ReadPackage(ImageRange d, const TagIndex& index) {
   PackageSettings s;
-  s.archive = index.SectionBetween(d, tags::kArchiveStart, tags::kArchiveEnd);
+  for (const ArchiveForm& f : kArchiveForms) s.*f.member = index.SectionBetween(d, f.startTag, f.endTag);
   for (const PackageField& f : kFields) {
     const ImageRange section = index.SectionBetween(d, f.startTag, f.endTag);
     auto value = f.kind == FieldKind::kText ? CopyTextRange(index.image(), section)

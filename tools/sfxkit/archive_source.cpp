@@ -10,6 +10,7 @@
 #include "installer_file.h"
 #include "package/image_reader.h"
 #include "package/package_loader.h"
+#include "unzip/solid_archive_file.h"
 
 namespace sfx::packer {
 namespace {
@@ -46,8 +47,9 @@ bool StartsWithLocalHeader(package::ImageSource& image) {
 
 }  // namespace
 
-ArchiveSource::ArchiveSource(std::unique_ptr<package::ImageSource> archive)
-    : host::ForwardingFileSystem(host::RealFileSystem()), archive_(std::move(archive)) {}
+ArchiveSource::ArchiveSource(std::unique_ptr<package::ImageSource> archive,
+                             std::optional<unzip::SolidLayout> solid)
+    : host::ForwardingFileSystem(host::RealFileSystem()), archive_(std::move(archive)), solid_(solid) {}
 
 ArchiveSource::~ArchiveSource() = default;
 
@@ -62,7 +64,7 @@ std::unique_ptr<ArchiveSource> ArchiveSource::Open(const std::string& file, Fail
   auto installer = OpenInstaller(file, failure);
   if (!installer) return nullptr;
   if (StartsWithLocalHeader(*installer->image))
-    return std::unique_ptr<ArchiveSource>(new ArchiveSource(std::move(installer->image)));
+    return std::unique_ptr<ArchiveSource>(new ArchiveSource(std::move(installer->image), std::nullopt));
   // An installer: its package must pass the installer's own checks.
   if (!installer->found) {
     *failure = Failure::Damaged(file + ": neither a ZIP file nor an installer with a package", file);
@@ -74,9 +76,21 @@ std::unique_ptr<ArchiveSource> ArchiveSource::Open(const std::string& file, Fail
         file + ": the installer would refuse this package: " + PrintedText(refused->message), file);
     return nullptr;
   }
-  const package::ImageRange archive = std::get<package::PackageSettings>(loaded).archive;
-  return std::unique_ptr<ArchiveSource>(
-      new ArchiveSource(std::make_unique<ImageSlice>(std::move(installer->image), archive)));
+  const package::PackageSettings& settings = std::get<package::PackageSettings>(loaded);
+  if (settings.solidArchive.empty()) {
+    return std::unique_ptr<ArchiveSource>(
+        new ArchiveSource(std::make_unique<ImageSlice>(std::move(installer->image), settings.archive), std::nullopt));
+  }
+  auto section = std::make_unique<ImageSlice>(std::move(installer->image), settings.solidArchive);
+  const std::size_t headSize =
+      static_cast<std::size_t>(std::min<std::uint64_t>(section->Size(), unzip::kSolidHeaderSize));
+  std::string problem;
+  const auto layout = unzip::ReadSolidLayout(section->View(0, headSize), section->Size(), &problem);
+  if (!layout) {
+    *failure = Failure::Damaged(file + ": its solid archive is damaged: " + problem, file);
+    return nullptr;
+  }
+  return std::unique_ptr<ArchiveSource>(new ArchiveSource(std::move(section), layout));
 }
 
 bool ArchiveSource::Exists(const AnsiText& path) { return path == archivePath() || inner_.Exists(path); }
@@ -84,6 +98,12 @@ bool ArchiveSource::Exists(const AnsiText& path) { return path == archivePath() 
 bool ArchiveSource::Accessible(const AnsiText& path) { return path == archivePath() || inner_.Accessible(path); }
 
 host::OpenedFile ArchiveSource::OpenRead(const AnsiText& path) {
+  if (path == archivePath() && solid_) {
+    auto decoded =
+        unzip::SolidArchiveFile::Open(std::make_unique<ImageReadFile>(*archive_), archive_->Size(), &solidProblem_);
+    if (!decoded) return {nullptr, host::FileStatus::Failed(host::FileStep::kRead, 0, path)};
+    return {std::move(decoded), host::FileStatus::Ok()};
+  }
   if (path == archivePath()) return {std::make_unique<ImageReadFile>(*archive_), host::FileStatus::Ok()};
   return inner_.OpenRead(path);
 }

@@ -1,14 +1,18 @@
 #pragma once
 // The ZIP archive that extract and list work on: a plain ZIP file, or the
 // archive inside an installer read where it lies, window by window as the
-// installer reads its own image; never copied anywhere first.
+// installer reads its own image; never copied anywhere first. A solid
+// package's section reads as the ZIP it decodes to, through the installer's
+// own decoder.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "failure.h"
 #include "host/forwarding_file_system.h"
 #include "package/image_source.h"
 #include "text/ansi_text.h"
+#include "unzip/solid_layout.h"
 
 namespace sfx::packer {
 
@@ -25,16 +29,22 @@ class ArchiveSource final : public host::ForwardingFileSystem {
   // The name under which this file system gives the archive to the
   // extraction code; it names no real file.
   static const AnsiText& archivePath();
-  // The archive's size in bytes.
-  std::uint64_t size() const { return archive_->Size(); }
+  // The archive's size in bytes (a solid package's: the ZIP it decodes to).
+  std::uint64_t size() const { return solid_ ? solid_->zipSize() : archive_->Size(); }
+  // A solid package's layout; null for an archive.
+  const unzip::SolidLayout* solid() const { return solid_ ? &*solid_ : nullptr; }
+  // Why the solid section was last refused, in words.
+  const std::string& solidProblem() const { return solidProblem_; }
 
   bool Exists(const AnsiText& path) override;
   bool Accessible(const AnsiText& path) override;
   host::OpenedFile OpenRead(const AnsiText& path) override;
 
  private:
-  explicit ArchiveSource(std::unique_ptr<package::ImageSource> archive);
+  ArchiveSource(std::unique_ptr<package::ImageSource> archive, std::optional<unzip::SolidLayout> solid);
   std::unique_ptr<package::ImageSource> archive_;
+  std::optional<unzip::SolidLayout> solid_;
+  std::string solidProblem_;
 };
 
 }  // namespace sfx::packer

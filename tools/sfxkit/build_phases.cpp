@@ -141,6 +141,10 @@ int ReadOptions(BuildRequest& r, BuildOptions* o) {
     if (std::find(o->excludes.begin(), o->excludes.end(), glob) == o->excludes.end()) o->excludes.push_back(glob);
   }
   o->programElsewhere = r.Flag("program-elsewhere");
+  o->solid = r.Flag("solid");
+  // The solid stream is made from a ZIP of stored entries that the packer
+  // writes itself; a given ZIP's deflated entries would not shrink further.
+  if (o->solid && o->zip) found.errors.push_back("--solid takes the software from --dir FOLDER, not --zip");
   o->unshowablePictures = r.Flag("unshowable-pictures");
   o->epoch = SourceDateEpoch(&found.errors);
   if (!found.errors.empty() || !found.failures.empty()) return RefuseAll(found);
@@ -316,8 +320,8 @@ int WriteFiles(const BuildOptions& o, const package::PackageSettings& s, ByteVie
 
   if (givenZip) {
     TeeSink sink(w->files);
-    const auto integrity = package::WritePackageBlock(s, *givenZip, sink);
-    w->packageSize = package::PackageSize(s, givenZip->Size());
+    const auto integrity = package::WritePackageBlock(s, *givenZip, sink, o.solid);
+    w->packageSize = package::PackageSize(s, givenZip->Size(), o.solid);
     if (!integrity) {
       for (const auto& f : w->files)
         if (!f->ok()) return Refuse(Failure::Io(f->error()));
@@ -349,9 +353,20 @@ int WriteFiles(const BuildOptions& o, const package::PackageSettings& s, ByteVie
   return kExitOk;
 }
 
+int MakeSolid(const BuildOptions& o, const package::PackageSettings& s, const std::vector<FolderEntry>& entries,
+              SolidSection* section) {
+  const std::string near = o.output.empty() ? *o.blockOut : o.output;
+  std::string parentError;
+  if (!MakeParentFolder(near, &parentError)) return Refuse(Failure::Io(parentError, near));
+  if (auto why = MakeSolidSection(entries, o.epoch, near, section); !why.empty()) return Refuse(Failure::Io(why));
+  if (auto why = CheckPackageSize(package::PackageSize(s, section->image->Size(), true)); !why.empty())
+    return Refuse(why);
+  return kExitOk;
+}
+
 // Each file is read back as the installer reads it, and only then replaces
 // anything.
-int ReadBackAndCommit(const package::PackageSettings& s, package::ImageSource* givenZip, Written& w) {
+int ReadBackAndCommit(const package::PackageSettings& s, package::ImageSource* givenZip, Written& w, bool solid) {
   Failure failure;
   for (std::size_t i = 0; i < w.files.size(); ++i) {
     auto written = OpenImageFile(w.files[i]->temporaryPath(), package::DefaultImageWindow(), &failure);
@@ -362,7 +377,11 @@ int ReadBackAndCommit(const package::PackageSettings& s, package::ImageSource* g
       if (!again) return Refuse(failure);
       inside = std::make_unique<ImageSlice>(std::move(again), w.zipped->archiveRange(i));
     }
-    if (auto why = CheckReadsBack(s, inside ? *inside : *givenZip, *written); !why.empty()) return Refuse(why);
+    if (auto why = CheckReadsBack(s, inside ? *inside : *givenZip, *written, solid); !why.empty()) return Refuse(why);
+    // A solid package is installed once, without writing, by the
+    // installer's own decoder and extraction.
+    if (solid)
+      if (auto why = CheckSolidInstalls(w.files[i]->temporaryPath()); !why.empty()) return Refuse(why);
   }
   for (const auto& f : w.files)
     if (!f->Commit()) return Refuse(Failure::Io(f->error()));

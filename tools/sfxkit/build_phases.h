@@ -19,6 +19,7 @@
 #include "package/package_settings.h"
 #include "package_output.h"
 #include "prepack_checks.h"
+#include "solid_section.h"
 
 namespace sfx::packer {
 
@@ -34,6 +35,7 @@ struct BuildOptions {
   std::string level;
   std::vector<std::string> excludes;
   bool programElsewhere = false;
+  bool solid = false;
   bool unshowablePictures = false;
   std::optional<std::time_t> epoch;
 };
@@ -66,6 +68,11 @@ int RefuseAll(const Findings& f);
 
 int ReadOptions(BuildRequest& r, BuildOptions* o);
 
+// --solid: the folder zipped stored and encoded into `section`, which then
+// stands for a given ZIP.
+int MakeSolid(const BuildOptions& o, const package::PackageSettings& s, const std::vector<FolderEntry>& entries,
+              SolidSection* section);
+
 // No output may be a folder or one of the inputs (the project file too);
 // nothing is read or written when one is.
 int CheckOutputs(const BuildRequest& r, const BuildOptions& o);
@@ -91,7 +98,8 @@ int WriteFiles(const BuildOptions& o, const package::PackageSettings& s, ByteVie
 
 // Each file is read back as the installer reads it, and only then replaces
 // anything.
-int ReadBackAndCommit(const package::PackageSettings& s, package::ImageSource* givenZip, Written& w);
+int ReadBackAndCommit(const package::PackageSettings& s, package::ImageSource* givenZip, Written& w,
+                      bool solid = false);
 
 void Report(const BuildOptions& o, ByteView stub, const Written& w);
 

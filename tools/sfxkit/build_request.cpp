@@ -36,6 +36,8 @@ const std::vector<BuildField>& BuildFields() {
       {"program-elsewhere", nullptr, FieldKind::kFlag, nullptr,
        "the --run program or the shortcut target is not in the archive (it is already on the user's machine): "
        "warn instead of refusing"},
+      {"solid", nullptr, FieldKind::kFlag, nullptr,
+       "put the software in one solid LZMA2 stream: a much smaller installer, a slower build (with --dir only)"},
       {"error-page", nullptr, FieldKind::kText, "URL", "web page opened when the installation fails"},
       {"cover-link", nullptr, FieldKind::kText, "URL",
        "web page opened by a click on the cover, an http:// or https:// address (default: none, a click opens "

@@ -53,9 +53,14 @@ int Build(BuildRequest r) {
   std::unique_ptr<package::ImageSource> givenZip;
   if (o.zip)
     if (int code = OpenGivenZip(o, s, &givenZip); code != kExitOk) return code;
+  // A solid section is written whole before the package, like a given ZIP.
+  SolidSection solid;
+  if (o.solid)
+    if (int code = MakeSolid(o, s, entries, &solid); code != kExitOk) return code;
+  package::ImageSource* archive = o.solid ? solid.image.get() : givenZip.get();
   Written written;
-  if (int code = WriteFiles(o, s, stub.bytes, entries, givenZip.get(), &written); code != kExitOk) return code;
-  if (int code = ReadBackAndCommit(s, givenZip.get(), written); code != kExitOk) return code;
+  if (int code = WriteFiles(o, s, stub.bytes, entries, archive, &written); code != kExitOk) return code;
+  if (int code = ReadBackAndCommit(s, archive, written, o.solid); code != kExitOk) return code;
   Report(o, stub.bytes, written);
   return kExitOk;
 }

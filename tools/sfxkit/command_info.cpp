@@ -1,7 +1,9 @@
 // sfxkit info FILE: every setting stored in an installer.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "package/package_loader.h"
 #include "stub_facts.h"
 #include "text/codepage.h"
+#include "unzip/solid_layout.h"
 
 namespace sfx::packer {
 namespace {
@@ -77,7 +80,18 @@ int Info(const InfoRequest& r) {
     return digest.FinishHex();
   };
   const auto t = [](const AnsiText& v) { return text::Cp936ToUtf8Lossy(v); };
+  // The archive is shown, empty or not, as it always has been; a solid
+  // archive is shown beside it only when there is one.
+  const bool isSolid = !s.solidArchive.empty();
   std::vector<Field> fields = {{"archive", true, md5(s.archive), s.archive.size}};
+  if (isSolid) fields.push_back({"solidArchive", true, md5(s.solidArchive), s.solidArchive.size});
+  std::optional<unzip::SolidLayout> layout;
+  std::string solidProblem;
+  if (isSolid) {
+    const std::size_t headSize =
+        static_cast<std::size_t>(std::min<std::uint64_t>(s.solidArchive.size, unzip::kSolidHeaderSize));
+    layout = unzip::ReadSolidLayout(image.View(s.solidArchive.offset, headSize), s.solidArchive.size, &solidProblem);
+  }
   for (const package::PackageField& f : package::kFields) {
     const std::string& value = s.*f.member;
     const bool bytes = f.kind == package::FieldKind::kBytes;
@@ -98,6 +112,10 @@ int Info(const InfoRequest& r) {
       else
         doc[std::string(f.name)] = f.value;
     }
+    if (isSolid && layout)
+      doc["solid"] = {{"codec", "LZMA2"}, {"dictionary", layout->dictionary}, {"zipSize", layout->zipSize()}};
+    else if (isSolid)
+      doc["solid"] = {{"problem", solidProblem}};
     doc["storedIntegrity"] = t(stored);
     doc["computedIntegrity"] = computed;
     doc["integrityOk"] = integrityOk;
@@ -113,6 +131,11 @@ int Info(const InfoRequest& r) {
     else
       std::printf("%.*s: %s\n", static_cast<int>(f.name.size()), f.name.data(), f.value.c_str());
   }
+  if (isSolid && layout)
+    std::printf("solid: LZMA2, dictionary %u bytes (%u MiB), decodes to a ZIP of %llu bytes\n", layout->dictionary,
+                layout->dictionary >> 20, static_cast<unsigned long long>(layout->zipSize()));
+  else if (isSolid)
+    std::printf("solid: damaged: %s\n", solidProblem.c_str());
   std::printf("stored integrity: %s\ncomputed integrity: %s (%s)\n", t(stored).c_str(), computed.c_str(),
               integrityOk ? "matches" : "DIFFERS: the installer would refuse to run");
   return verdict();

@@ -37,6 +37,7 @@ int Verify(const VerifyRequest& r) {
       const auto& s = std::get<package::PackageSettings>(loaded);
       doc["softwareName"] = utf8(s.softwareName);
       doc["archiveSize"] = s.archive.size;
+      if (!s.solidArchive.empty()) doc["solidArchiveSize"] = s.solidArchive.size;
     }
     PrintJson(doc);
     return refused ? ExitCode(FailureKind::kDamaged) : kExitOk;
@@ -46,8 +47,10 @@ int Verify(const VerifyRequest& r) {
     return ExitCode(FailureKind::kDamaged);
   }
   const auto& s = std::get<package::PackageSettings>(loaded);
-  std::printf("ok: %s installs %s (archive %llu bytes, package %llu bytes)\n", r.file.c_str(),
-              utf8(s.softwareName).c_str(), static_cast<unsigned long long>(s.archive.size),
+  const bool solid = !s.solidArchive.empty();
+  std::printf("ok: %s installs %s (%s %llu bytes, package %llu bytes)\n", r.file.c_str(),
+              utf8(s.softwareName).c_str(), solid ? "solid archive" : "archive",
+              static_cast<unsigned long long>(solid ? s.solidArchive.size : s.archive.size),
               static_cast<unsigned long long>(installer->package.size));
   return kExitOk;
 }

@@ -10,7 +10,10 @@
 #include "package/package_tag_list.h"
 #include "package/package_writer.h"
 #include "text/codepage.h"
+#include "unzip/dry_run_file_system.h"
 #include "unzip/entry_name.h"
+#include "unzip/extract_all.h"
+#include "archive_source.h"
 
 namespace sfx::packer {
 
@@ -60,7 +63,7 @@ std::string Culprit(const package::PackageSettings& wanted, package::ImageSource
 }  // namespace
 
 std::string CheckReadsBack(const package::PackageSettings& wanted, package::ImageSource& archive,
-                           package::ImageSource& written) {
+                           package::ImageSource& written, bool solid) {
   const auto package = package::FindPackage(written);
   if (!package) return "the written file carries no package the installer can find";
   const auto loaded = package::LoadPackage(written, *package, "check");
@@ -72,8 +75,11 @@ std::string CheckReadsBack(const package::PackageSettings& wanted, package::Imag
     return "the package does not load back: " + text::Cp936ToUtf8Lossy(std::get<package::LoadError>(loaded).message);
   }
   const auto& got = std::get<package::PackageSettings>(loaded);
-  if (got.archive != package::ImageRange{package->offset + package::ArchiveOffsetInPackage(), archive.Size()})
-    return Culprit(wanted, archive, "the archive");
+  const package::ImageRange& form = solid ? got.solidArchive : got.archive;
+  const package::ImageRange& other = solid ? got.archive : got.solidArchive;
+  if (form != package::ImageRange{package->offset + package::ArchiveOffsetInPackage(solid), archive.Size()} ||
+      !other.empty())
+    return Culprit(wanted, archive, solid ? "the solid archive" : "the archive");
   // Every field as the installer will show it, fallbacks included: tag
   // bytes elsewhere could replace a fallback text with archive bytes.
   const package::PackageSettings shown = package::WithFallbacks(wanted);
@@ -81,6 +87,23 @@ std::string CheckReadsBack(const package::PackageSettings& wanted, package::Imag
     if (shown.*f.member != got.*f.member) return Culprit(wanted, archive, f.what);
   }
   return {};
+}
+
+std::string CheckSolidInstalls(const std::string& path) {
+  Failure failure;
+  auto source = ArchiveSource::Open(path, &failure);
+  if (!source) return failure.message;
+  unzip::DryRunFileSystem dry(*source, ArchiveSource::archivePath());
+  unzip::ExtractFailure why;
+  unzip::ExtractExtras extras;
+  extras.failure = &why;
+  const std::int32_t result =
+      unzip::ExtractAll(dry, ArchiveSource::archivePath(), AnsiText("C:\\sfxkit-check"), nullptr, extras);
+  if (result == unzip::kExtractDone) return {};
+  std::string reason = !source->solidProblem().empty() ? source->solidProblem()
+                       : dry.problem().empty()         ? why.reason
+                                                       : dry.problem();
+  return "the solid archive would not install: " + reason;
 }
 
 }  // namespace sfx::packer

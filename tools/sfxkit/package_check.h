@@ -16,7 +16,13 @@ std::string CheckPackageSize(std::uint64_t packageSize);
 // their bytes, the archive by where it must lie (the same bytes of
 // `archive` were written there). Empty when all agree; else which field
 // differs and why (a tag's bytes inside its content, a zero byte in a text).
+// With `solid`, `archive` is the solid section and must lie as one.
 std::string CheckReadsBack(const package::PackageSettings& wanted, package::ImageSource& archive,
-                           package::ImageSource& written);
+                           package::ImageSource& written, bool solid = false);
+
+// Installs the solid package in the installer or block at `path` without
+// writing anything: the installer's own decoder and extraction run over it
+// to the end. Empty when it would install whole; else why not.
+std::string CheckSolidInstalls(const std::string& path);
 
 }  // namespace sfx::packer

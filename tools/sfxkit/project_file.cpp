@@ -146,6 +146,7 @@ run = '演示软件\演示软件.exe'      # started after installing, relative 
 # kill = "演示软件.exe"           # programs ended before installing, separated by ','
 # shortcut = '演示软件\演示软件.exe|演示软件|演示软件 - 桌面快捷图标'   # TARGET|NAME|DESCRIPTION
 # program-elsewhere = false     # true when run/shortcut name a program not in the payload
+# solid = false                 # true: one solid stream, a smaller download, a slower build
 # error-page = "https://example.com/help"
 # cover-link = "https://example.com/"  # opened by a click on the cover (none: a click opens nothing)
 

@@ -138,3 +138,30 @@ TEST(LoadPackageTest, OnePassHashAgreesWithPlainSectionsAcrossStretches) {
 
 }  // namespace
 }  // namespace sfx::package
+
+namespace sfx::package {
+namespace {
+
+// A solid package loads with its section and no archive; a package with
+// both forms, or with neither, is refused as having no archive.
+TEST(LoadPackageTest, ExactlyOneArchiveFormLoads) {
+  MemoryImageSource section(ByteView("SOLID", 5));
+  BufferSink sink;
+  ASSERT_TRUE(WritePackageBlock({}, section, sink, true));
+  const ByteBuffer solid = sink.bytes().substr(8);
+  const auto r = LoadPackage(solid, kExe);
+  ASSERT_TRUE(std::holds_alternative<PackageSettings>(r));
+  EXPECT_EQ(Slice(solid, std::get<PackageSettings>(r).solidArchive), "SOLID");
+  EXPECT_TRUE(std::get<PackageSettings>(r).archive.empty());
+
+  const ByteBuffer both = std::string(tags::kArchiveStart) + "PK\3\4" + std::string(tags::kArchiveEnd) +
+                          std::string(tags::kSolidArchiveStart) + "SOLID" + std::string(tags::kSolidArchiveEnd);
+  const ByteBuffer neither = std::string(tags::kLicenceTitleStart) + "t" + std::string(tags::kLicenceTitleEnd);
+  for (const ByteBuffer& data : {both, neither}) {
+    const ByteBuffer package = PackageWith(data, ComputeIntegrityText(data));
+    EXPECT_EQ(ErrorOf(LoadPackage(package, kExe)).message, kExe + AnsiText(texts::kArchiveRefusal));
+  }
+}
+
+}  // namespace
+}  // namespace sfx::package

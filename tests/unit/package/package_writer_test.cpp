@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "package/overlay_locator.h"
+#include "package/integrity_text.h"
+#include "package/md5.h"
 #include "package/package_loader.h"
+#include "package/package_tags.h"
 
 namespace sfx::package {
 namespace {
@@ -56,6 +59,27 @@ TEST(PackageWriterTest, APackagePastTheBlocksLengthFieldIsRefusedBeforeAnythingI
   EXPECT_FALSE(WritePackageBlock(SomeFields(), fits, sink));  // it has no bytes to give
   EXPECT_EQ(text::ReadLe32(sink.bytes(), 4), 0xFFFFFFFFu);
   EXPECT_GT(fits.views, 0);
+}
+
+}  // namespace
+}  // namespace sfx::package
+
+namespace sfx::package {
+namespace {
+
+// Every byte of a small package pinned: a package built without the solid
+// form is the one packages have always been, field order and tags
+// included. The integrity text depends on the build's salt, so it is
+// checked against the install data rather than pinned.
+TEST(PackageWriterTest, ADefaultPackageIsPinnedByteForByte) {
+  PackageSettings s = SomeFields();
+  s.runAfterInstall = "App\\app.exe";
+  s.errorPage = "https://example.com/";
+  const ByteBuffer block = WrapBlock(BuildPackage(s, ByteView("PK\3\4 the archive", 17)));
+  ASSERT_EQ(block.size(), 518u);
+  const std::size_t integrityAt = block.size() - tags::kIntegrityEnd.size() - 54;
+  EXPECT_EQ(Md5Hex(block.substr(0, integrityAt) + block.substr(integrityAt + 54)), "ea7b012dc50a364f2aba608fece817fe");
+  EXPECT_EQ(block.substr(integrityAt, 54), ComputeIntegrityText(BuildInstallData(s, ByteView("PK\3\4 the archive", 17))));
 }
 
 }  // namespace

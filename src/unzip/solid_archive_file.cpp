@@ -1,0 +1,173 @@
+#include "unzip/solid_archive_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <lzma.h>
+
+namespace sfx::unzip {
+
+struct SolidArchiveFile::Decoder {
+  lzma_stream stream = LZMA_STREAM_INIT;
+  ~Decoder() { lzma_end(&stream); }
+};
+
+namespace {
+
+// Reads exactly `size` bytes; false when the file ends first or fails.
+bool ReadFully(host::File& file, char* into, std::size_t size) {
+  for (std::size_t done = 0; done < size;) {
+    const std::int64_t n = file.Read(into + done, size - done);
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SolidArchiveFile> SolidArchiveFile::Open(std::unique_ptr<host::File> section,
+                                                         std::uint64_t sectionSize, std::string* problem) {
+  if (!section) {
+    *problem = "it cannot be opened";
+    return nullptr;
+  }
+  char header[kSolidHeaderSize];
+  if (!ReadFully(*section, header, sizeof header)) {
+    *problem = "its header cannot be read";
+    return nullptr;
+  }
+  const auto layout = ReadSolidLayout(ByteView(header, sizeof header), sectionSize, problem);
+  if (!layout) return nullptr;
+  // The tail's size has been checked against the section's before this.
+  ByteBuffer tail(layout->tailSize, '\0');
+  if (!ReadFully(*section, tail.data(), tail.size())) {
+    *problem = "its plain tail cannot be read";
+    return nullptr;
+  }
+  if (auto why = CheckSolidTail(tail, layout->zipSize()); !why.empty()) {
+    *problem = std::move(why);
+    return nullptr;
+  }
+  const std::uint64_t streamBytes = sectionSize - kSolidHeaderSize - layout->tailSize;
+  std::unique_ptr<SolidArchiveFile> file(
+      new SolidArchiveFile(std::move(section), *layout, std::move(tail), streamBytes));
+  file->report_ = problem;
+  if (!file->Start()) return nullptr;
+  return file;
+}
+
+SolidArchiveFile::SolidArchiveFile(std::unique_ptr<host::File> section, SolidLayout layout, ByteBuffer tail,
+                                   std::uint64_t streamBytes)
+    : section_(std::move(section)),
+      layout_(layout),
+      tail_(std::move(tail)),
+      streamBytes_(streamBytes),
+      streamLeft_(streamBytes) {}
+
+SolidArchiveFile::~SolidArchiveFile() = default;
+
+bool SolidArchiveFile::Start() {
+  if (layout_.streamedSize == 0) return true;
+  decoder_ = std::make_unique<Decoder>();
+  lzma_options_lzma options{};
+  // Checked against the limit when the header was read: the raw decoder
+  // allocates exactly this and nothing the stream could ask for.
+  options.dict_size = layout_.dictionary;
+  const lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+  if (lzma_raw_decoder(&decoder_->stream, filters) != LZMA_OK) {
+    return Broken("its decoder cannot start (not enough memory)");
+  }
+  window_.Reserve(kWindow);
+  input_.Reserve(kInputBlock);
+  return true;
+}
+
+std::int64_t SolidArchiveFile::ReadAt(std::uint64_t offset, void* into, std::size_t size) {
+  char* out = static_cast<char*>(into);
+  if (offset >= layout_.streamedSize) {
+    const std::size_t at = static_cast<std::size_t>(offset - layout_.streamedSize);
+    const std::size_t n = std::min(size, tail_.size() - at);
+    std::memcpy(out, tail_.data() + at, n);
+    return static_cast<std::int64_t>(n);
+  }
+  if (offset + kLookBack < decoded_ && !Rewind()) return -1;
+  const std::size_t n =
+      static_cast<std::size_t>(std::min<std::uint64_t>({size, layout_.streamedSize - offset, kLookBack}));
+  if (!DecodeTo(offset + n)) return -1;
+  // The window holds the last kWindow bytes decoded, wrapping around.
+  for (std::size_t done = 0; done < n;) {
+    const std::size_t at = static_cast<std::size_t>((offset + done) % kWindow);
+    const std::size_t piece = std::min(n - done, kWindow - at);
+    std::memcpy(out + done, window_.data() + at, piece);
+    done += piece;
+  }
+  return static_cast<std::int64_t>(n);
+}
+
+bool SolidArchiveFile::Rewind() {
+  if (rewound_) return Broken("a read goes back further than the stream keeps, a second time");
+  rewound_ = true;
+  if (!section_->Seek(static_cast<std::int64_t>(kSolidHeaderSize + layout_.tailSize), host::SeekFrom::kBegin))
+    return Broken("its stream cannot be read again");
+  streamLeft_ = streamBytes_;
+  decoded_ = 0;
+  checkedEnd_ = false;
+  decoder_.reset();
+  return Start();
+}
+
+bool SolidArchiveFile::Refill() {
+  lzma_stream& s = decoder_->stream;
+  if (s.avail_in != 0 || streamLeft_ == 0) return true;
+  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(streamLeft_, kInputBlock));
+  if (!ReadFully(*section_, input_.data(), want)) return Broken("its stream cannot be read");
+  streamLeft_ -= want;
+  s.next_in = reinterpret_cast<const std::uint8_t*>(input_.data());
+  s.avail_in = want;
+  return true;
+}
+
+bool SolidArchiveFile::DecodeTo(std::uint64_t end) {
+  lzma_stream& s = decoder_->stream;
+  while (decoded_ < end) {
+    if (!problem_.empty()) return false;
+    if (!Refill()) return false;
+    const std::size_t at = static_cast<std::size_t>(decoded_ % kWindow);
+    const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(end - decoded_, kWindow - at));
+    s.next_out = reinterpret_cast<std::uint8_t*>(window_.data() + at);
+    s.avail_out = room;
+    const lzma_ret ret = lzma_code(&s, LZMA_RUN);
+    const std::size_t made = room - s.avail_out;
+    decoded_ += made;
+    if (ret == LZMA_STREAM_END && decoded_ < layout_.streamedSize)
+      return Broken("its stream ends before the tail begins");
+    if (ret != LZMA_OK && ret != LZMA_STREAM_END) return Broken("its stream is damaged");
+    if (made == 0 && s.avail_in == 0 && streamLeft_ == 0) return Broken("its stream is cut short");
+  }
+  if (decoded_ == layout_.streamedSize && !checkedEnd_) return CheckStreamEnds();
+  return true;
+}
+
+bool SolidArchiveFile::CheckStreamEnds() {
+  checkedEnd_ = true;
+  lzma_stream& s = decoder_->stream;
+  // One byte of room: the stream must end here, with nothing more to give
+  // and nothing left over.
+  std::uint8_t extra = 0;
+  for (;;) {
+    if (!Refill()) return false;
+    s.next_out = &extra;
+    s.avail_out = 1;
+    const lzma_ret ret = lzma_code(&s, LZMA_RUN);
+    if (s.avail_out == 0) return Broken("its stream decodes to more than the tail says");
+    if (ret == LZMA_STREAM_END) {
+      if (s.avail_in != 0 || streamLeft_ != 0) return Broken("bytes follow the end of its stream");
+      return true;
+    }
+    if (ret != LZMA_OK) return Broken("its stream is damaged");
+    if (s.avail_in == 0 && streamLeft_ == 0) return Broken("its stream is cut short");
+  }
+}
+
+}  // namespace sfx::unzip

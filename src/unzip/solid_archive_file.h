@@ -1,0 +1,88 @@
+#pragma once
+// The ZIP that a solid section decodes to, as a file the extraction code
+// reads: the plain tail (central directory, end record) from memory, every
+// byte before it from the LZMA2 decoder as it goes. The stream moves
+// forward; the last bytes decoded stay at hand, so minizip's short steps
+// back to a local header it has just passed still read. The extraction
+// walks the local headers once to count the entries before it extracts
+// them, so the stream may start over once; a read that goes back a second
+// time is damage (central records out of order could otherwise have the
+// whole stream decoded once per entry). So are a stream that ends before
+// the tail says, one that goes on after it, and a dictionary over the
+// limit (refused before anything is allocated).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host/read_only_file.h"
+#include "unzip/scratch_buffer.h"
+#include "unzip/solid_layout.h"
+
+namespace sfx::unzip {
+
+class SolidArchiveFile final : public host::ReadOnlyFile {
+ public:
+  // Reads the header and the tail from `section` (positioned at its start,
+  // `sectionSize` bytes long), then decodes the rest as it is read. nullptr
+  // with `problem` in words when the header or the tail is refused or the
+  // decoder cannot start; a read that fails later says why there too, so
+  // `problem` must outlive the file.
+  static std::unique_ptr<SolidArchiveFile> Open(std::unique_ptr<host::File> section, std::uint64_t sectionSize,
+                                                std::string* problem);
+  ~SolidArchiveFile() override;
+
+  // What made the last read fail, in words; empty while none has.
+  const std::string& problem() const { return problem_; }
+  const SolidLayout& layout() const { return layout_; }
+
+ protected:
+  std::uint64_t Size() const override { return layout_.zipSize(); }
+  std::int64_t ReadAt(std::uint64_t offset, void* into, std::size_t size) override;
+
+ private:
+  // The decoded bytes kept behind the stream's position.
+  static constexpr std::size_t kWindow = 1u << 20;
+  // The most one read takes from the stream, so it always fits the window.
+  static constexpr std::size_t kLookBack = kWindow / 2;
+  static constexpr std::size_t kInputBlock = 64u << 10;
+  struct Decoder;
+
+  SolidArchiveFile(std::unique_ptr<host::File> section, SolidLayout layout, ByteBuffer tail,
+                   std::uint64_t streamBytes);
+  bool Start();
+  // Decodes until `end` bytes have come out; at the stream's declared end,
+  // also checks that it ends there.
+  bool DecodeTo(std::uint64_t end);
+  bool CheckStreamEnds();
+  // More compressed bytes when the decoder has used up the last ones.
+  bool Refill();
+  // Starts the stream over from its first byte, once.
+  bool Rewind();
+  bool Broken(std::string problem) {
+    Fail(std::move(problem));
+    return false;
+  }
+  std::int64_t Fail(std::string problem) {
+    if (problem_.empty()) {
+      problem_ = std::move(problem);
+      if (report_) *report_ = problem_;
+    }
+    return -1;
+  }
+
+  std::unique_ptr<host::File> section_;
+  SolidLayout layout_;
+  ByteBuffer tail_;
+  std::uint64_t streamBytes_;  // the compressed stream's size
+  std::uint64_t streamLeft_;   // compressed bytes not yet read from the section
+  std::unique_ptr<Decoder> decoder_;
+  ScratchBuffer window_;
+  ScratchBuffer input_;
+  std::uint64_t decoded_ = 0;
+  bool checkedEnd_ = false;
+  bool rewound_ = false;
+  std::string problem_;
+  std::string* report_ = nullptr;
+};
+
+}  // namespace sfx::unzip

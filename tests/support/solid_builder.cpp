@@ -1,0 +1,48 @@
+#include "support/solid_builder.h"
+
+#include <lzma.h>
+
+#include <algorithm>
+
+#include "text/byte_buffer.h"
+#include "unzip/solid_layout.h"
+
+namespace sfx::testing {
+namespace {
+
+std::string EncodeLzma2(const std::string& data, std::uint32_t dictionary) {
+  lzma_options_lzma options{};
+  lzma_lzma_preset(&options, 6);
+  options.dict_size = dictionary;
+  const lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+  std::string out(data.size() + data.size() / 2 + 4096, '\0');
+  std::size_t written = 0;
+  if (lzma_raw_buffer_encode(filters, nullptr, reinterpret_cast<const std::uint8_t*>(data.data()), data.size(),
+                             reinterpret_cast<std::uint8_t*>(out.data()), &written, out.size()) != LZMA_OK)
+    return {};
+  out.resize(written);
+  return out;
+}
+
+}  // namespace
+
+std::string BuildSolidSection(const std::string& zip, const SolidSpec& spec) {
+  const std::size_t end = zip.rfind("PK\x05\x06");
+  if (end == std::string::npos || end + 22 != zip.size()) return {};
+  const std::uint32_t directory = text::ReadLe32(zip, end + 16);
+  const std::size_t tail = spec.tailSize.value_or(static_cast<std::uint32_t>(std::max<std::size_t>(
+      zip.size() - directory, std::min<std::size_t>(zip.size(), unzip::kMinSolidTail))));
+  const std::size_t streamed = zip.size() - tail;
+  std::string decoded = zip.substr(0, streamed - std::min(spec.decodedShort, streamed)) + spec.decodedExtra;
+  unzip::SolidLayout layout;
+  layout.codec = spec.codec;
+  layout.dictionary = unzip::SolidDictionaryFor(decoded.size());
+  layout.streamedSize = spec.claimedStreamedSize.value_or(static_cast<std::uint32_t>(streamed));
+  layout.tailSize = static_cast<std::uint32_t>(tail);
+  std::string stream = decoded.empty() ? std::string() : EncodeLzma2(decoded, layout.dictionary);
+  if (spec.claimedDictionary != 0) layout.dictionary = spec.claimedDictionary;
+  stream.resize(stream.size() - std::min(spec.cutStream, stream.size()));
+  return unzip::WriteSolidLayout(layout) + zip.substr(streamed) + stream + spec.afterStream;
+}
+
+}  // namespace sfx::testing

@@ -1,0 +1,32 @@
+#pragma once
+// Solid sections for tests, made in memory from a ZIP, with control over
+// what a hostile package could get wrong: the header's numbers, where the
+// plain tail begins, and what the stream really decodes to.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace sfx::testing {
+
+struct SolidSpec {
+  std::uint32_t codec = 1;
+  // The dictionary the header claims; 0: the one the stream was made with.
+  std::uint32_t claimedDictionary = 0;
+  // Where the plain tail begins, counted from the ZIP's end; unset: as the
+  // packer splits (the central directory, and at least the last 64 KiB).
+  std::optional<std::uint32_t> tailSize;
+  // The header's stream size; unset: the true one.
+  std::optional<std::uint32_t> claimedStreamedSize;
+  // Bytes the stream decodes to after the ZIP's own, or ZIP bytes it leaves out.
+  std::string decodedExtra;
+  std::size_t decodedShort = 0;
+  // Compressed bytes cut from the stream's end, and bytes added after it.
+  std::size_t cutStream = 0;
+  std::string afterStream;
+};
+
+// The section for `zip` (a ZIP with no comment); empty when `zip` has no
+// end record at its end or the encoder fails.
+std::string BuildSolidSection(const std::string& zip, const SolidSpec& spec = {});
+
+}  // namespace sfx::testing

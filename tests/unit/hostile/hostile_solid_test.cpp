@@ -1,0 +1,127 @@
+// Crafted solid sections, one row each: the installer's extraction over
+// them ends with 0 (or never starts), nothing lands outside the target, and
+// the decoder never allocates what a header merely claims.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/case_name.h"
+#include "support/solid_builder.h"
+#include "support/zip_builder.h"
+#include "unzip/extract_all.h"
+#include "unzip/scratch_folder.h"
+#include "unzip/solid_file_system.h"
+#include "unzip/solid_layout.h"
+
+namespace sfx {
+namespace {
+
+using sfx::testing::BuildSolidSection;
+using sfx::testing::BuildZip;
+using sfx::testing::FileEntry;
+using sfx::testing::FolderEntry;
+using sfx::testing::SolidSpec;
+
+struct SolidCase {
+  std::string what;
+  // Made when the case runs: listing the cases encodes nothing.
+  std::function<std::string()> section;
+  std::string problem;  // what the decoder says, when it is the one refusing
+};
+
+std::string Text(std::size_t size) {
+  std::string out;
+  for (int i = 0; out.size() < size; ++i) out += std::to_string(i * 7919) + " installed words\n";
+  return out.substr(0, size);
+}
+
+std::string Tree() {
+  return BuildZip({FolderEntry("app/"), FileEntry("app/a.txt", Text(120 * 1024), 0),
+                   FileEntry("app/b.txt", Text(80 * 1024), 0)});
+}
+
+// Two large entries whose central records name the second one first: the
+// reader would have to go back over the first one's 700 KiB.
+std::string OutOfOrder() {
+  const std::string zip = BuildZip({FileEntry("a.bin", Text(700 * 1024), 0), FileEntry("b.bin", Text(700 * 1024), 0)});
+  const std::size_t first = zip.find("PK\x01\x02");
+  const std::size_t second = zip.find("PK\x01\x02", first + 4);
+  const std::size_t end = zip.rfind("PK\x05\x06");
+  return zip.substr(0, first) + zip.substr(second, end - second) + zip.substr(first, second - first) + zip.substr(end);
+}
+
+SolidSpec With(void (*change)(SolidSpec&)) {
+  SolidSpec spec;
+  change(spec);
+  return spec;
+}
+
+std::string Corrupted() {
+  std::string section = BuildSolidSection(Tree());
+  section[section.size() - 2000] ^= 0x55;
+  return section;
+}
+
+std::string PastTheStream() {
+  std::string zip = Tree();
+  // The first central record's local header offset, far past the ZIP.
+  zip[zip.find("PK\x01\x02") + 45] = '\x7F';
+  return BuildSolidSection(zip);
+}
+
+std::function<std::string()> Made(void (*change)(SolidSpec&)) {
+  return [change] { return BuildSolidSection(Tree(), With(change)); };
+}
+
+std::vector<SolidCase> Cases() {
+  return {
+      {"a stream cut short by one byte", Made([](SolidSpec& s) { s.cutStream = 1; }), "cut short"},
+      {"a stream cut in half", Made([](SolidSpec& s) { s.cutStream = 3000; }), ""},
+      {"a stream with a changed byte", Corrupted, ""},
+      {"a stream that decodes to more than the tail says", Made([](SolidSpec& s) { s.decodedExtra = "more bytes"; }),
+       "more than the tail"},
+      {"a stream that decodes to less than the tail says", Made([](SolidSpec& s) { s.decodedShort = 10; }), ""},
+      {"bytes after the stream's end", Made([](SolidSpec& s) { s.afterStream = "trailing"; }), "follow the end"},
+      {"a dictionary of 1 GiB claimed", Made([](SolidSpec& s) { s.claimedDictionary = 1u << 30; }), "dictionary"},
+      {"a dictionary of 64 MiB and one byte claimed",
+       Made([](SolidSpec& s) { s.claimedDictionary = (64u << 20) + 1; }), "dictionary"},
+      {"a dictionary smaller than the stream reaches back", Made([](SolidSpec& s) { s.claimedDictionary = 4096; }),
+       ""},
+      {"an unknown codec", Made([](SolidSpec& s) { s.codec = 2; }), "codec"},
+      {"a stream size that disagrees with the end record",
+       Made([](SolidSpec& s) { s.claimedStreamedSize = 1000; }), "disagree"},
+      {"a plain tail that starts after the central directory", Made([](SolidSpec& s) { s.tailSize = 22; }),
+       "inside the stream"},
+      {"a tail longer than the section",
+       [] { return sfx::unzip::WriteSolidLayout({1, 1 << 20, 100, 5000}) + "PK"; }, "past"},
+      {"a header cut short", [] { return std::string("\x01\0\0\0", 4); }, "header"},
+      {"central records out of order", [] { return BuildSolidSection(OutOfOrder()); }, "second time"},
+      {"a local header offset past the stream", PastTheStream, ""},
+  };
+}
+
+class HostileSolid : public ::testing::TestWithParam<SolidCase> {};
+
+TEST_P(HostileSolid, IsRefused) {
+  const SolidCase& c = GetParam();
+  testing::ScratchFolder dir;
+  const std::string section = c.section();
+  ASSERT_FALSE(section.empty());
+  testing::WriteBytes(dir.Native("setup.solid"), section);
+  unzip::SolidFileSystem solid(host::RealFileSystem(), dir.Ansi("setup.solid"));
+  const std::int32_t result =
+      unzip::ExtractAll(solid, dir.Ansi("setup.solid"), dir.Ansi("out"), [](std::int32_t) { return true; });
+  EXPECT_EQ(result, unzip::kExtractFailed);
+  EXPECT_NE(solid.problem().find(c.problem), std::string::npos) << solid.problem();
+  // Nothing beside the section and the target.
+  for (const auto& e : std::filesystem::directory_iterator(dir.Native("")))
+    EXPECT_TRUE(e.path().filename() == "setup.solid" || e.path().filename() == "out") << e.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileSolid, ::testing::ValuesIn(Cases()), sfx::testing::CaseWhat());
+
+}  // namespace
+}  // namespace sfx

@@ -1,0 +1,117 @@
+// A solid section installs through the ordinary extraction: the files come
+// out as the ZIP holds them, read forward only, and the decoded bytes are
+// the ZIP's own whatever the reads' sizes.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "host/file_system.h"
+#include "support/solid_builder.h"
+#include "support/zip_builder.h"
+#include "unzip/extract_all.h"
+#include "unzip/scratch_folder.h"
+#include "unzip/solid_archive_file.h"
+#include "unzip/solid_file_system.h"
+
+namespace sfx {
+namespace {
+
+using sfx::testing::BuildSolidSection;
+using sfx::testing::BuildZip;
+using sfx::testing::FileEntry;
+using sfx::testing::FolderEntry;
+
+// Text that compresses, and bytes that do not, large enough that the
+// decoder's window wraps and entries cross its read-ahead.
+std::string Noise(std::size_t size, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string out(size, '\0');
+  for (char& c : out) c = static_cast<char>(rng());
+  return out;
+}
+
+std::string Words(std::size_t size) {
+  std::string out;
+  for (int i = 0; out.size() < size; ++i) out += "line " + std::to_string(i) + " of the installed text\n";
+  return out.substr(0, size);
+}
+
+std::string SomeTree() {
+  return BuildZip({FolderEntry("app/"), FileEntry("app/readme.txt", Words(3000), 0),
+                   FileEntry("app/big.bin", Noise(1300 * 1024, 1), 0), FolderEntry("app/sub/"),
+                   FileEntry("app/sub/words.txt", Words(900 * 1024), 0), FileEntry("app/sub/empty.txt", "", 0),
+                   FileEntry("app/last.txt", Words(70 * 1024), 0)});
+}
+
+std::int32_t ExtractSection(testing::ScratchFolder& dir, const std::string& section, std::string* problem = nullptr) {
+  testing::WriteBytes(dir.Native("setup.solid"), section);
+  unzip::SolidFileSystem solid(host::RealFileSystem(), dir.Ansi("setup.solid"));
+  const std::int32_t result =
+      unzip::ExtractAll(solid, dir.Ansi("setup.solid"), dir.Ansi("out"), [](std::int32_t) { return true; });
+  if (problem) *problem = solid.problem();
+  return result;
+}
+
+TEST(SolidArchiveTest, EveryFileComesOutAsTheZipHoldsIt) {
+  testing::ScratchFolder dir;
+  std::string problem;
+  ASSERT_EQ(ExtractSection(dir, BuildSolidSection(SomeTree()), &problem), unzip::kExtractDone) << problem;
+  EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/readme.txt")), Words(3000));
+  EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/big.bin")), Noise(1300 * 1024, 1));
+  EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/sub/words.txt")), Words(900 * 1024));
+  EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/sub/empty.txt")), "");
+  EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/last.txt")), Words(70 * 1024));
+}
+
+TEST(SolidArchiveTest, AZipSmallerThanThePlainTailNeedsNoStream) {
+  testing::ScratchFolder dir;
+  const std::string zip = BuildZip({FolderEntry("app/"), FileEntry("app/a.txt", "hello", 0)});
+  const std::string section = BuildSolidSection(zip);
+  EXPECT_EQ(section.size(), unzip::kSolidHeaderSize + zip.size());
+  ASSERT_EQ(ExtractSection(dir, section), unzip::kExtractDone);
+  EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/a.txt")), "hello");
+}
+
+// The decoded file read front to back in awkward steps gives the ZIP's
+// bytes; a step back within the kept window still reads, one further starts
+// the stream over, and a second one is refused.
+TEST(SolidArchiveTest, ReadsGiveTheZipsBytesAndGoBackOnlyAsFarAsTheWindowKeeps) {
+  testing::ScratchFolder dir;
+  const std::string zip = SomeTree();
+  testing::WriteBytes(dir.Native("s"), BuildSolidSection(zip));
+  host::OpenedFile raw = host::RealFileSystem().OpenRead(dir.Ansi("s"));
+  ASSERT_TRUE(raw);
+  std::string problem;
+  auto file = unzip::SolidArchiveFile::Open(std::move(raw.file), BuildSolidSection(zip).size(), &problem);
+  ASSERT_TRUE(file) << problem;
+  std::string got;
+  char buf[70001];
+  for (std::size_t step = 1;; step = step * 7 % 70001 + 1) {
+    const std::int64_t n = file->Read(buf, step);
+    ASSERT_GE(n, 0) << file->problem();
+    if (n == 0) break;
+    got.append(buf, static_cast<std::size_t>(n));
+  }
+  EXPECT_EQ(got, zip);
+
+  host::OpenedFile again = host::RealFileSystem().OpenRead(dir.Ansi("s"));
+  file = unzip::SolidArchiveFile::Open(std::move(again.file), BuildSolidSection(zip).size(), &problem);
+  ASSERT_TRUE(file);
+  ASSERT_TRUE(file->Seek(2000 * 1024, host::SeekFrom::kBegin));
+  ASSERT_EQ(file->Read(buf, 16), 16);
+  ASSERT_TRUE(file->Seek(2000 * 1024 - 100 * 1024, host::SeekFrom::kBegin));
+  ASSERT_EQ(file->Read(buf, 16), 16);
+  EXPECT_EQ(std::string(buf, 16), zip.substr(2000 * 1024 - 100 * 1024, 16));
+  ASSERT_TRUE(file->Seek(0, host::SeekFrom::kBegin));
+  ASSERT_EQ(file->Read(buf, 16), 16) << file->problem();
+  EXPECT_EQ(std::string(buf, 16), zip.substr(0, 16));
+  ASSERT_TRUE(file->Seek(2000 * 1024, host::SeekFrom::kBegin));
+  ASSERT_EQ(file->Read(buf, 16), 16);
+  ASSERT_TRUE(file->Seek(0, host::SeekFrom::kBegin));
+  EXPECT_EQ(file->Read(buf, 16), -1);
+  EXPECT_NE(file->problem().find("second time"), std::string::npos) << file->problem();
+}
+
+}  // namespace
+}  // namespace sfx

@@ -1,0 +1,34 @@
+#pragma once
+// The packer's side of the solid form: the folder zipped with every entry
+// stored, then that ZIP turned into the section an installer decodes (the
+// layout is in unzip/solid_layout.h, beside the reader).
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "folder_zip.h"
+#include "new_file.h"
+#include "package/image_source.h"
+#include "temp_file.h"
+
+namespace sfx::packer {
+
+// The section, in a temporary file beside `near`, and the file to read it.
+struct SolidSection {
+  TempFile file;
+  std::unique_ptr<package::ImageSource> image;
+};
+
+// Zips `entries` stored into a temporary file beside `near`, then encodes
+// it as a solid section (LZMA2 at its strongest setting, the dictionary as
+// large as the ZIP up to 64 MiB). Empty on success; else what went wrong.
+std::string MakeSolidSection(const std::vector<FolderEntry>& entries, std::optional<std::time_t> latest,
+                             const std::string& near, SolidSection* out);
+
+// Encodes the ZIP in `zip` (written by ZipEntries, no archive comment) as a
+// solid section into `out`. Empty on success; else why not.
+std::string EncodeSolidSection(package::ImageSource& zip, NewFile& out);
+
+}  // namespace sfx::packer
