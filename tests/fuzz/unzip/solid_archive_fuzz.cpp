@@ -1,0 +1,65 @@
+// Arbitrary bytes as a solid section, installed with ExtractAll in a dry
+// run: the section's file reads as the ZIP its stream decodes to. Half of
+// the inputs are first made into a well-formed section (a stored ZIP of
+// entries cut from the input, encoded) and then damaged at input-chosen
+// places, header, plain tail and stream alike, so the fuzzer reaches the
+// decoder and the ZIP reader behind it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/memory_archive.h"
+#include "support/solid_builder.h"
+#include "support/zip_builder.h"
+#include "unzip/dry_run_file_system.h"
+#include "unzip/extract_all.h"
+#include "unzip/solid_file_system.h"
+
+namespace {
+
+std::string Section(const std::uint8_t* data, std::size_t size) {
+  std::string raw(reinterpret_cast<const char*>(data), size);
+  if (raw.empty() || (raw[0] & 1) == 0) return raw;
+  // Entries: name and data separated by "|", entries by "#"; each data is
+  // repeated so that some streams pass the plain tail.
+  std::vector<sfx::testing::ZipEntrySpec> entries;
+  std::size_t at = 1;
+  while (at < raw.size() && entries.size() < 6) {
+    const std::size_t end = std::min(raw.find('#', at), raw.size());
+    const std::string piece = raw.substr(at, end - at);
+    const std::size_t bar = piece.find('|');
+    sfx::testing::ZipEntrySpec e;
+    e.name = piece.substr(0, bar);
+    e.data = bar == std::string::npos ? "" : piece.substr(bar + 1);
+    std::string repeated;
+    for (std::size_t copies = (raw[0] >> 1) & 7; copies > 0 && repeated.size() < 40000; --copies)
+      repeated += e.data.empty() ? std::string(4096, 'x') : e.data + std::string(1000, e.data[0]);
+    e.data += repeated;
+    e.method = 0;
+    entries.push_back(e);
+    at = end + 1;
+  }
+  std::string section = sfx::testing::BuildSolidSection(sfx::testing::BuildZip(entries));
+  if (section.empty()) return raw;
+  for (std::size_t i = 0; i + 2 < size && i < 9; i += 3) {
+    const std::size_t where = (static_cast<std::size_t>(data[size - 1 - i]) << 8 | data[size - 2 - i]) % section.size();
+    section[where] = static_cast<char>(data[size - 3 - i]);
+  }
+  return section;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const sfx::AnsiText path = "C:\\fuzz\\setup.solid";
+  sfx::fuzz::MemoryArchive archive(path, Section(data, size));
+  sfx::unzip::SolidFileSystem solid(archive, path);
+  sfx::unzip::DryRunFileSystem target(solid, path);
+  int events = 0;
+  const std::int32_t result = sfx::unzip::ExtractAll(target, path, sfx::AnsiText("C:\\out"), [&](std::int32_t percent) {
+    if (percent < 0 || percent > 100) __builtin_trap();
+    return ++events < 64;
+  });
+  if (result < -1 || result > 1) __builtin_trap();
+  return 0;
+}
