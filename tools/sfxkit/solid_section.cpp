@@ -70,7 +70,7 @@ std::string EncodeSolidSection(package::ImageSource& zip, NewFile& out) {
 
   LzmaStream encoder;
   lzma_options_lzma options{};
-  if (lzma_lzma_preset(&options, 9 | LZMA_PRESET_EXTREME)) return "the LZMA2 encoder cannot be set up";
+  if (lzma_lzma_preset(&options, 9)) return "the LZMA2 encoder cannot be set up";
   options.dict_size = layout.dictionary;
   const lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
   if (lzma_raw_encoder(&encoder.stream, filters) != LZMA_OK) return "the LZMA2 encoder cannot start (memory)";

@@ -22,7 +22,8 @@ struct SolidSection {
 };
 
 // Zips `entries` stored into a temporary file beside `near`, then encodes
-// it as a solid section (LZMA2 at its strongest setting, the dictionary as
+// it as a solid section (LZMA2 at preset 9: the extreme setting takes about
+// twice the time for under 1% less; the dictionary as
 // large as the ZIP up to 64 MiB). Empty on success; else what went wrong.
 std::string MakeSolidSection(const std::vector<FolderEntry>& entries, std::optional<std::time_t> latest,
                              const std::string& near, SolidSection* out);
