@@ -244,3 +244,42 @@ TEST(PackageSizeCheckTest, TheBlocksLengthFieldIsTheLimitAndTheRefusalSaysByHowM
 
 }  // namespace
 }  // namespace sfx::packer::test
+
+namespace sfx::packer::test {
+namespace {
+
+// --solid (or `solid = true`): the package carries a solid section and no
+// archive, `extract` gives back the folder, and a ZIP given is refused
+// because it would not shrink further.
+TEST_F(PackerTest, SolidPackagesCarryOneStreamAndGiveTheFolderBack) {
+  std::string words;
+  for (int i = 0; words.size() < 300000; ++i) words += "line " + std::to_string(i % 977) + " of the text\n";
+  Write("tree/App/words.txt", words);
+  Write("tree/App/sub/small.txt", "small");
+  Write("solid.toml", "name = \"App\"\ndir = \"tree\"\nsolid = true\n");
+  for (const Args& how : {Args{"build", "--dir", Path("tree"), "--name", "App", "--solid"},
+                          Args{"build", Path("solid.toml")}}) {
+    Args args = how;
+    for (const char* a : {"--block-out", "", "--program-elsewhere"}) args.push_back(a);
+    args[args.size() - 2] = Path("block.bin");
+    const auto o = Sfxkit(args);
+    ASSERT_EQ(o.code, 0) << o.err;
+    const std::string block = Read("block.bin");
+    const auto loaded = package::LoadPackage(ByteView(block).substr(8), "check");
+    ASSERT_TRUE(std::holds_alternative<package::PackageSettings>(loaded));
+    const auto& s = std::get<package::PackageSettings>(loaded);
+    EXPECT_TRUE(s.archive.empty());
+    EXPECT_GT(s.solidArchive.size, 0u);
+    EXPECT_LT(s.solidArchive.size, words.size() / 4);
+    fs::remove_all(Path("out"));
+    ASSERT_EQ(Sfxkit({"extract", Path("block.bin"), "-d", Path("out")}).code, 0);
+    EXPECT_EQ(Read("out/App/words.txt"), words);
+    EXPECT_EQ(Read("out/App/sub/small.txt"), "small");
+  }
+  const auto zipped = Build({"--name", "App", "--solid"});
+  EXPECT_EQ(zipped.code, 2);
+  EXPECT_NE(zipped.err.find("--solid takes the software from --dir"), std::string::npos) << zipped.err;
+}
+
+}  // namespace
+}  // namespace sfx::packer::test
