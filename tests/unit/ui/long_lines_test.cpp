@@ -29,8 +29,6 @@ TEST_P(LongLinesTest, BreaksOnlyLinesPastTheLimit) {
   }
 }
 
-const std::u16string kBlanks(kBlankReach + 1, u'x');
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, LongLinesTest,
     ::testing::Values(
@@ -40,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                   u"abcd\r\nefgh\r\nij"},
         BreakCase{"a line past the limit breaks after its last blank", u"ab cd efgh", 8, u"ab cd \r\nefgh"},
         BreakCase{"a blank right at the limit ends the row", u"abc defg", 4, u"abc \r\ndefg"},
-        BreakCase{"a tab is a blank too", u"ab\tcdefgh", 4, u"ab\t\r\ncdefgh"},
+        BreakCase{"a tab is a blank too", u"ab\tcdefgh", 4, u"ab\t\r\ncdef\r\ngh"},
         BreakCase{"the count starts again after a break", u"abcdef\r\nabcdefgh", 6, u"abcdef\r\nabcdef\r\ngh"},
         BreakCase{"a lone line feed does not end a line for the box", u"abc\ndefg", 4, u"abc\n\r\ndefg"},
         BreakCase{"a line break is not cut in two", u"abcd\r\nef", 4, u""},
@@ -51,15 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
                   u"许可协\r\n议许可\r\n协议"}),
     sfx::testing::CaseWhat());
 
-// A blank too far back would leave a row that ends visibly short.
+// A blank too far back would leave a row that ends visibly short: the
+// break comes at the limit then; a blank just within reach takes it.
 TEST(LongLinesTest, ABlankFarBeforeTheLimitIsPassedOver) {
-  const std::u16string text = u"a " + kBlanks + u"yz";
-  const std::size_t limit = 2 + kBlanks.size();
-  const auto shown = WithLongLinesBroken(std::u16string_view(text), limit);
-  ASSERT_TRUE(shown.has_value());
-  EXPECT_EQ(*shown, u"a " + kBlanks + u"\r\nyz");
-  const std::u16string near = u"a " + kBlanks.substr(1) + u"yz";
-  EXPECT_EQ(*WithLongLinesBroken(std::u16string_view(near), limit), u"a \r\n" + kBlanks.substr(1) + u"yz");
+  const std::u16string head(9, u'h'), reach(kBlankReach, u'x');
+  const std::size_t limit = head.size() + 1 + kBlankReach;
+  const std::u16string near = head + u" " + reach + u"yz";
+  EXPECT_EQ(*WithLongLinesBroken(std::u16string_view(near), limit), head + u" \r\n" + reach + u"yz");
+  const std::u16string far = head + u" " + reach + u"x" + u"yz";
+  EXPECT_EQ(*WithLongLinesBroken(std::u16string_view(far), limit + 1), head + u" " + reach + u"x\r\nyz");
 }
 
 // A long text of words and Chinese in one paragraph: every shown line keeps
@@ -78,7 +76,9 @@ TEST(LongLinesTest, ShownLinesKeepToTheLimitAndHoldTheWholeText) {
       if (last) end = shown->size();
       EXPECT_LE(end - start, limit);
       // No row ends further before the limit than a blank may be.
-      if (!last) EXPECT_GE(end - start + kBlankReach, limit);
+      if (!last) {
+        EXPECT_GE(end - start + kBlankReach, limit);
+      }
       joined += shown->substr(start, end - start);
     }
     EXPECT_EQ(joined, text) << limit;
