@@ -3,9 +3,10 @@
 // a line that wraps again for every row it fills, so one paragraph of
 // megabytes would hold the window for minutes; a licence pasted without its
 // line breaks is still a sound licence. So a line longer than the box lays
-// out quickly is broken in the copy the box shows: after the last blank
-// before the limit when there is one near it, else at the limit, between
-// two characters. What the logic reads back is the text as it was set.
+// out quickly is broken in the copy the box shows: after the last blank or
+// Chinese stop before the limit when there is one near it, else at the
+// limit, between two characters. What the logic reads back is the text as
+// it was set.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -13,10 +14,19 @@
 
 namespace sfx::ui {
 
-// How far before the limit a blank still makes the break: further back the
-// row before it would end visibly short, while a break between two
-// characters is where the box itself would wrap a Chinese line anyway.
+// How far before the limit a blank (or a Chinese stop or comma) still makes
+// the break: further back the row before it would end visibly short, while
+// a break between two characters is where the box itself would wrap a
+// Chinese line anyway.
 inline constexpr std::size_t kBlankReach = 200;
+
+// Where a line reads well broken: after a blank, or after a Chinese full
+// stop, comma, semicolon, exclamation or question mark.
+template <typename Char>
+constexpr bool BreaksWellAfter(Char c) {
+  return c == Char(' ') || c == Char('\t') || c == Char(0x3002) || c == Char(0xFF0C) || c == Char(0xFF1B) ||
+         c == Char(0xFF01) || c == Char(0xFF1F);
+}
 
 // The text with a line break inserted wherever a line would pass `limit`
 // characters; nothing when no line does (the box takes the text itself).
@@ -53,7 +63,7 @@ std::optional<std::basic_string<Char>> WithLongLinesBroken(std::basic_string_vie
     const std::size_t width = high(text[i]) && i + 1 < text.size() && low(text[i + 1]) ? 2 : 1;
     ++characters;
     i += width;
-    if (text[i - width] == Char(' ') || text[i - width] == Char('\t')) {
+    if (BreaksWellAfter(text[i - width])) {
       afterBlank = i;
       charactersToBlank = characters;
     }

@@ -55,7 +55,7 @@ TEST_F(PackerTest, PageTextsTheInstallerCannotShowAreRefusedAndSlowOnesWarned) {
   const Case cases[] = {
       {"a line at the limit", "first\n" + longest + "\n", 0, nullptr},
       {"a line past the limit", "first\n" + longest + "x\n", 0,
-       ":2: a line of 4097 characters; the installer shows lines of at most 4096 characters and breaks longer"},
+       ":2: a line of 1025 characters; the installer shows lines of at most 1024 characters and breaks longer"},
       {"one line of 50000 characters", std::string(50000, 'w'), 0, ":1: a line of 50000 characters"},
       {"a text past the limit", lines(4194360, "a"), 2,
        ": 4194360 characters; the installer shows at most 4194304 in a page"},

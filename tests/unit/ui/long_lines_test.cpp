@@ -46,7 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
                   u"abc\U0001F600\r\nde"},
         BreakCase{"a surrogate pair is never split", u"abcd\U0001F600", 4, u"abcd\r\n\U0001F600"},
         BreakCase{"Chinese text breaks between two characters", u"许可协议许可协议", 3,
-                  u"许可协\r\n议许可\r\n协议"}),
+                  u"许可协\r\n议许可\r\n协议"},
+        BreakCase{"Chinese text breaks after a stop or a comma", u"许可。协议许，可", 4,
+                  u"许可。\r\n协议许，\r\n可"}),
     sfx::testing::CaseWhat());
 
 // A blank too far back would leave a row that ends visibly short: the
