@@ -26,8 +26,8 @@ TextExtent MeasureText(std::string_view cp936);
 // The longest line the display box is given as it is; longer ones are
 // shown broken. A text in lines this long costs the x86 installer about
 // twice what the same characters in ordinary lines cost to lay out under
-// Wine, in lines of 4,096 six times, in one line of 50,000 characters
-// minutes.
+// Wine, in lines of 4,096 six times; one line of 34,000 characters takes
+// it 12 s.
 inline constexpr std::size_t kMaxShownLineCharacters = 1024;
 // The most characters a page text may have: the x86 installer shows its
 // first screen at once and takes the rest in, piece by piece, in about a
