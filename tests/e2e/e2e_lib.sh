@@ -17,8 +17,10 @@ skip_without_packer() {  # PACKER
 }
 
 # Waits (at most LIMIT tenths of a second, 120 s unless given) for the
-# installer started as $pid to end and checks its exit code. The limit only
-# bounds a hang: a loaded machine may take long to start or end a process.
+# installer started as $pid to end and checks its exit code (any: none),
+# which it leaves in $exit_code.
+# The limit only bounds a hang: a loaded machine may take long to start or
+# end a process.
 expect_exit() {  # WHAT CODE [LIMIT]
   local what=$1 want=$2 limit=${3:-1200} code=0
   for _ in $(seq "$limit"); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -27,7 +29,8 @@ expect_exit() {  # WHAT CODE [LIMIT]
     kill "$pid" 2>/dev/null || true
   fi
   wait "$pid" || code=$?
-  [ "$code" = "$want" ] || fail "$what: exit code $code, not $want"
+  exit_code=$code
+  [ "$want" = any ] || [ "$code" = "$want" ] || fail "$what: exit code $code, not $want"
   echo "$what: ended with $code"
 }
 

@@ -30,7 +30,7 @@ rm -rf "$work/payload"
 "$run" "$work/setup.exe" & pid=$!
 drive wait "$licence_title" 600000 >/dev/null || fail "no licence page"
 drive click "$licence_title" 按钮接受
-drive wait "$install_title" 10000 >/dev/null || fail "no install page"
+drive wait "$install_title" 120000 >/dev/null || fail "no install page"
 started=$(date +%s)
 drive click "$install_title" 按钮接受
 code=0

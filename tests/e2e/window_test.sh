@@ -53,7 +53,7 @@ start() {  # EXE: starts it and waits for its licence page
 }
 title=$licence_title
 expect_focus() {  # WHAT NAME
-  drive expect-focus "$title" "$2" 5000 || fail "$1: focus not on $2"
+  drive expect-focus "$title" "$2" 30000 || fail "$1: focus not on $2"
 }
 
 # --- the licence page as designed

@@ -26,10 +26,11 @@ TEST_F(PackerTest, EveryBadCharacterOfEveryTextIsReportedAtOnce) {
     EXPECT_NE(o.err.find(expected), std::string::npos) << expected << "\n" << o.err;
 }
 
-// Page texts against the installer's display box: a line or a whole text
-// the installer would refuse is refused with file, size and limit; one it
-// would be slow to take in whole is packed with a warning; one at a limit
-// is packed without a word. Sizes count characters, a Chinese one as one.
+// Page texts against the installer's display box: a whole text the
+// installer would refuse is refused with file, size and limit; one it would
+// be slow to take in whole, or with a line it shows broken, is packed with
+// a warning; one at a limit is packed without a word. Sizes count
+// characters, a Chinese one as one.
 TEST_F(PackerTest, PageTextsTheInstallerCannotShowAreRefusedAndSlowOnesWarned) {
   const std::string chinese = "\xE8\xAE\xB8";  // 许, one character, two bytes in code page 936
   // Lines of 60 characters: `characters` is a multiple of 60.
@@ -53,8 +54,9 @@ TEST_F(PackerTest, PageTextsTheInstallerCannotShowAreRefusedAndSlowOnesWarned) {
   };
   const Case cases[] = {
       {"a line at the limit", "first\n" + longest + "\n", 0, nullptr},
-      {"a line past the limit", "first\n" + longest + "x\n", 2,
-       ":2: a line of 4097 characters; the installer lays out at most 4096 on one line"},
+      {"a line past the limit", "first\n" + longest + "x\n", 0,
+       ":2: a line of 1025 characters; the installer shows lines of at most 1024 characters and breaks longer"},
+      {"one line of 50000 characters", std::string(50000, 'w'), 0, ":1: a line of 50000 characters"},
       {"a text past the limit", lines(4194360, "a"), 2,
        ": 4194360 characters; the installer shows at most 4194304 in a page"},
       {"a text slow to take in", lines(262200, chinese), 0,
