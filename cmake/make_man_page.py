@@ -11,7 +11,7 @@ import subprocess
 import sys
 import tempfile
 
-COMMANDS = ["build", "init", "verify", "info", "list", "extract", "preview"]
+COMMANDS = ["build", "init", "verify", "info", "list", "extract", "preview", "notices"]
 
 
 def roff_block(text):
