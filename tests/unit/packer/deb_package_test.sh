@@ -31,10 +31,14 @@ grep -qx 'License: Zlib' "$work/root/usr/share/doc/sfxkit/copyright" &&
   grep -qF 'Altered source versions must be plainly marked' "$work/root/usr/share/doc/sfxkit/copyright" ||
   { echo "copyright does not give the zlib licence"; exit 1; }
 # The page as man shows it: the commands' options are in it.
-page=$(MANWIDTH=120 man -l "$work/root/usr/share/man/man1/sfxkit.1.gz" 2>/dev/null)
-for want in 'sfxkit build' '--cover-link URL' '--warnings-as-errors' 'sfxkit-json.schema.json' 'exit codes:'; do
+page=$(LC_ALL=C.UTF-8 MANWIDTH=120 man -l "$work/root/usr/share/man/man1/sfxkit.1.gz" 2>/dev/null)
+for want in 'sfxkit build' '--cover-link URL' '--warnings-as-errors' 'sfxkit-json.schema.json' 'exit codes:' \
+            '(default 许可协议)' 'EXAMPLES' 'SIGNING' 'osslsigncode sign' '-t http://timestamp' 'sfxkit notices'; do
   grep -qF -- "$want" <<<"$page" || { echo "the manual page lacks '$want'"; echo "$page" | head -40; exit 1; }
 done
+# Chinese as Chinese, and the version line without --version's stubs and salt.
+! grep -qF -- '??' <<<"$page" || { echo "the manual page has '??' for characters:"; grep -F '??' <<<"$page"; exit 1; }
+! grep -qF -- 'fingerprint' <<<"$page" || { echo "the manual page pastes --version in:"; grep -F fingerprint <<<"$page"; exit 1; }
 version_text=$("$work/root/usr/bin/sfxkit" --version)
 echo "$version_text"
 grep -qx "sfxkit $version" <<<"$version_text"
