@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # An installer's file properties and execution level as Windows reads them:
 # without any asked for, the installer's stub is this build's stub byte for
-# byte, with its own version resource and no level asked (Windows gives it
-# the user's token as it is); with them, Windows' own version API reads the
-# publisher's values (Chinese among them), and an installer that asks for
-# requireAdministrator gets an elevated token, and still shows its pages.
+# byte, with its own version resource and a manifest asking no level; with
+# them, Windows' own version API reads the publisher's values (Chinese among
+# them), the system's side-by-side reader finds each level the manifest now
+# asks for, and the installer still shows its pages.
 #   file_properties_test.sh STUB DRIVER PROBE PACKER WORK_DIR
 set -euo pipefail
 stub=$1 driver=$2 probe=$3 packer=$4 work=$5
@@ -23,8 +23,8 @@ plain=$(probe version "$work/plain.exe")
 echo "plain.exe: $(tr '\n' ';' <<<"$plain")"
 expect_line plain.exe "$plain" "FileDescription=sfxkit installer"
 expect_line plain.exe "$plain" "ProductName=sfxkit"
-plain_level=$(probe elevation "$work/plain.exe")
-echo "plain.exe runs with a $plain_level token"
+plain_level=$(probe runlevel "$work/plain.exe")
+[ "$plain_level" = unspecified ] || fail "plain.exe: its manifest asks for '$plain_level'"
 
 "$packer" build -o "$work/admin.exe" --stub "$stub" --dir "$work/payload" --name App \
   --company '示例公司 Example Ltd.' --product-name 演示软件 --product-version '2.5.1 beta' \
@@ -37,10 +37,15 @@ for line in 'CompanyName=示例公司 Example Ltd.' 'ProductName=演示软件' '
             'FileVersionNumber=2.5.1.0' 'ProductVersionNumber=2.5.1.0'; do
   expect_line admin.exe "$admin" "$line"
 done
-admin_level=$(probe elevation "$work/admin.exe")
-echo "admin.exe runs with a $admin_level token"
-[ "$admin_level" = full ] || fail "admin.exe: asked for requireAdministrator, got a '$admin_level' token"
-[ "$plain_level" != full ] || [ "$admin_level" != full ] || echo "(this prefix gives every program a full token)"
+for level in requireAdministrator highestAvailable asInvoker; do
+  [ $level = requireAdministrator ] ||
+    "$packer" build -o "$work/$level.exe" --stub "$stub" --dir "$work/payload" --name App --execution-level $level >/dev/null
+  exe=$work/$level.exe
+  [ $level = requireAdministrator ] && exe=$work/admin.exe
+  got=$(probe runlevel "$exe")
+  echo "$(basename "$exe"): its manifest asks for $got"
+  [ "$got" = $level ] || fail "$(basename "$exe"): asked for $level, the system reads '$got'"
+done
 
 # The manifest still binds the common controls and the installer still
 # runs: its licence page shows, and Esc ends it.

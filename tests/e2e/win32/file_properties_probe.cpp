@@ -2,21 +2,20 @@
 // Windows itself does, for the end-to-end tests:
 //   file_properties_probe version FILE   one "Key=Value" line (UTF-8) per string of
 //                                        the version resource, and the fixed versions
-//   file_properties_probe elevation EXE  starts EXE and prints the elevation of the
-//                                        token Windows gave it (full, limited, default),
-//                                        or "refused ERROR" when it could not start it
+//   file_properties_probe runlevel EXE   the execution level its manifest asks for, as
+//                                        the system reads it: asInvoker, highestAvailable,
+//                                        requireAdministrator, or unspecified
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "driver_helpers.h"
-#include "host/win32/scoped_handles.h"
 
 namespace {
 
 using sfx::e2e::PrintUtf8;
-using Handle = sfx::host::win32::ScopedHandle<sfx::host::win32::KernelHandleTraits>;
 
 std::wstring Number(DWORD ms, DWORD ls) {
   return std::to_wstring(HIWORD(ms)) + L"." + std::to_wstring(LOWORD(ms)) + L"." + std::to_wstring(HIWORD(ls)) +
@@ -54,25 +53,28 @@ int Version(const wchar_t* file) {
   return 0;
 }
 
-int Elevation(const wchar_t* exe) {
-  std::wstring command = L"\"" + std::wstring(exe) + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION started{};
-  if (!CreateProcessW(exe, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
-    PrintUtf8(L"refused " + std::to_wstring(GetLastError()));
-    return 0;
+// The level the executable's manifest asks for, as the system's own
+// side-by-side reader takes it from the manifest resource.
+int RunLevel(const wchar_t* exe) {
+  ACTCTXW request{};
+  request.cbSize = sizeof request;
+  request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+  request.lpSource = exe;
+  request.lpResourceName = CREATEPROCESS_MANIFEST_RESOURCE_ID;
+  std::unique_ptr<void, decltype(&ReleaseActCtx)> context(CreateActCtxW(&request), &ReleaseActCtx);
+  if (context.get() == INVALID_HANDLE_VALUE) {
+    context.release();
+    PrintUtf8(L"no manifest " + std::to_wstring(GetLastError()));
+    return 2;
   }
-  Handle process(started.hProcess), thread(started.hThread);
-  Handle token;
-  TOKEN_ELEVATION_TYPE type = TokenElevationTypeDefault;
-  DWORD size = 0;
-  const bool read = OpenProcessToken(process.Get(), TOKEN_QUERY, token.Receive()) &&
-                    GetTokenInformation(token.Get(), TokenElevationType, &type, sizeof type, &size);
-  TerminateProcess(process.Get(), 0);
-  WaitForSingleObject(process.Get(), 30000);
-  if (!read) return 2;
-  PrintUtf8(type == TokenElevationTypeFull ? L"full" : type == TokenElevationTypeLimited ? L"limited" : L"default");
+  ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION level{};
+  SIZE_T size = 0;
+  if (!QueryActCtxW(0, context.get(), nullptr, RunlevelInformationInActivationContext, &level, sizeof level, &size))
+    return 2;
+  PrintUtf8(level.RunLevel == ACTCTX_RUN_LEVEL_AS_INVOKER             ? L"asInvoker"
+            : level.RunLevel == ACTCTX_RUN_LEVEL_HIGHEST_AVAILABLE    ? L"highestAvailable"
+            : level.RunLevel == ACTCTX_RUN_LEVEL_REQUIRE_ADMIN        ? L"requireAdministrator"
+                                                                      : L"unspecified");
   return 0;
 }
 
@@ -80,6 +82,6 @@ int Elevation(const wchar_t* exe) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc == 3 && std::wstring(argv[1]) == L"version") return Version(argv[2]);
-  if (argc == 3 && std::wstring(argv[1]) == L"elevation") return Elevation(argv[2]);
+  if (argc == 3 && std::wstring(argv[1]) == L"runlevel") return RunLevel(argv[2]);
   return 2;
 }
