@@ -109,6 +109,9 @@ A project file: every \\fBbuild\\fR option as a key of the same name (\\fBsfxkit
 .I /usr/share/sfxkit/sfxkit-json.schema.json
 The JSON Schema of what \\fBverify\\fR, \\fBinfo\\fR and \\fBlist\\fR print with \\fB\\-\\-json\\fR.
 .TP
+.I /usr/share/doc/sfxkit/installer-notices.txt
+The notices to ship with every installer (what \\fBsfxkit notices\\fR prints).
+.TP
 .I /usr/share/doc/sfxkit/user-guide.md
 The user's guide: from an empty folder to a signed installer, every option, the messages and their way out.
 [ENVIRONMENT]

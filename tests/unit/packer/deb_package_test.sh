@@ -38,7 +38,7 @@ for want in 'sfxkit build' '--cover-link URL' '--warnings-as-errors' 'sfxkit-jso
 done
 # Chinese as Chinese, and the version line without --version's stubs and salt.
 ! grep -qF -- '??' <<<"$page" || { echo "the manual page has '??' for characters:"; grep -F '??' <<<"$page"; exit 1; }
-! grep -qF -- 'fingerprint' <<<"$page" || { echo "the manual page pastes --version in:"; grep -F fingerprint <<<"$page"; exit 1; }
+! grep -qF -- 'stub x86:' <<<"$page" || { echo "the manual page pastes --version in:"; grep -F 'stub x86:' <<<"$page"; exit 1; }
 version_text=$("$work/root/usr/bin/sfxkit" --version)
 echo "$version_text"
 grep -qx "sfxkit $version" <<<"$version_text"
