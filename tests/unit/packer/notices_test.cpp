@@ -23,12 +23,13 @@ std::string ReadText(const fs::path& path) {
 }
 
 // Words only: a licence quoted from a DEP-5 paragraph differs from the
-// notice in its indentation, its " ." blank lines and its line breaks.
+// notice in its indentation, its " ." blank lines, the " * " of a quoted
+// comment and its line breaks.
 std::string Words(const std::string& text) {
   std::string words;
   std::istringstream in(text);
   for (std::string word; in >> word;) {
-    if (word == ".") continue;
+    if (word == "." || word == "*") continue;
     if (!words.empty()) words += ' ';
     words += word;
   }
@@ -39,11 +40,12 @@ TEST(PackerNotices, PrintTheSentencesAndLicencesAnInstallerMustCarry) {
   const auto o = Sfxkit({"notices"});
   EXPECT_EQ(o.code, 0) << o.err;
   EXPECT_EQ(o.out, std::string(InstallerNotices()));
+  const std::string words = Words(o.out);
   for (const char* want : {"This software is based in part on the work of the Independent JPEG Group.",
                            "giflib", "Eric S. Raymond", "libdeflate", "Eric Biggers", "Otto Moerbeek",
-                           "MinGW-w64 runtime", "the mingw-w64 project", "zlib", "minizip", "libpng",
+                           "MinGW-w64 runtime", "the mingw-w64 project", "winpthreads", "Lockless Inc.", "zlib", "minizip", "libpng",
                            "GCC Runtime Library Exception", "the sfxkit authors"})
-    EXPECT_NE(o.out.find(want), std::string::npos) << want;
+    EXPECT_NE(words.find(want), std::string::npos) << want;
 }
 
 #if !defined(_WIN32)
@@ -64,6 +66,8 @@ TEST(PackerNotices, QuoteTheLicencesAsDebianShipsThem) {
       {"/usr/share/doc/libdeflate0/copyright", "Permission is hereby granted, free of charge",
        "OTHER DEALINGS IN THE SOFTWARE."},
       {"/usr/share/doc/mingw-w64-common/copyright", "Redistribution and use in source and binary forms",
+       "POSSIBILITY OF SUCH DAMAGE."},
+      {"/usr/share/doc/mingw-w64-common/copyright", "Neither the name of Lockless Inc.",
        "POSSIBILITY OF SUCH DAMAGE."},
       {"/usr/share/doc/libjpeg62-turbo/copyright", "(2) If only executable code",
        "the Independent JPEG Group\"."},
@@ -98,6 +102,7 @@ TEST(PackerNotices, NameEveryLibraryLinkedIntoTheStubs) {
       {"libz", "zlib"}, {"libminizip", "minizip"}, {"libdeflate", "libdeflate"}, {"libpng", "libpng"},
       {"libpng16", "libpng"}, {"libjpeg", "libjpeg-turbo"}, {"libgif", "giflib"},
       {"libmingw32", "MinGW-w64 runtime"}, {"libmingwex", "MinGW-w64 runtime"}, {"libuuid", "MinGW-w64 runtime"},
+      {"libpthread", "winpthreads"}, {"libwinpthread", "winpthreads"},
       {"libgcc", "GCC runtime"}, {"libgcc_eh", "GCC runtime"}, {"libstdc++", "GCC runtime"}};
   const std::set<std::string> imports = {"libkernel32", "libuser32", "libgdi32", "libadvapi32", "libcomctl32",
                                          "libole32", "libshell32", "libusp10", "libmsvcrt", "liboleaut32",
@@ -118,10 +123,11 @@ TEST(PackerNotices, NameEveryLibraryLinkedIntoTheStubs) {
       archives.insert(fs::path((*it)[1].str()).filename().string());
     EXPECT_TRUE(archives.count("libjpeg")) << "the map lists no archive members";
     for (const auto& archive : archives) {
-      if (imports.count(archive)) continue;
+      // Windows' import libraries, and our own code.
+      if (imports.count(archive) || archive.starts_with("libsfx_")) continue;
       const auto name = named.find(archive);
       ASSERT_NE(name, named.end()) << archive << ".a is linked into the stub and has no notice";
-      EXPECT_NE(notices.find(name->second), std::string::npos) << name->second;
+      EXPECT_NE(Words(notices).find(name->second), std::string::npos) << name->second;
     }
   }
   if (maps == 0) GTEST_SKIP() << "no stub was built, so no link map to read";
