@@ -137,6 +137,22 @@ TEST_P(FilePropertiesTest, StandInATableOfTheProjectFile) {
       << o.err;
 }
 
+// `info` reads these from whatever file it is given: a stub cut anywhere
+// gives a span inside the bytes or none, and a version resource cut short
+// is no version resource.
+TEST_P(FilePropertiesTest, ReadersStayInsideStubsCutAnywhere) {
+  const auto version = FindResource(Stub(), kResourceVersion, 1);
+  ASSERT_TRUE(version);
+  for (std::size_t cut = 0; cut <= Stub().size(); cut += cut < 0x600 ? 1 : 509) {
+    const ByteView part = Stub().substr(0, cut);
+    for (unsigned type : {kResourceVersion, kResourceManifest})
+      if (const auto span = FindResource(part, type, 1)) EXPECT_LE(span->offset + span->size, cut);
+  }
+  const std::string resource(Stub().substr(version->offset, version->size));
+  for (std::size_t cut = 0; cut < resource.size(); ++cut)
+    EXPECT_FALSE(ReadVersionInfo(ByteView(resource).substr(0, cut))) << "cut at " << cut;
+}
+
 INSTANTIATE_TEST_SUITE_P(Stubs, FilePropertiesTest, ::testing::Values("x86", "x64"));
 
 struct RefusalCase {
