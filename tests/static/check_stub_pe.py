@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Static checks of a built installer stub, read straight from its PE
 headers: machine, GUI subsystem, only system DLLs imported, the manifest
-(common controls 6, no execution level), the stub's own icon and cursor,
+(common controls 6, no execution level, the slot for one), the version
+resource, the stub's own icon and cursor,
 no symbol table, and at most a given size. Prints the findings and the size; exits 1 on any failure.
 
     check_stub_pe.py --machine 0x14c sfxkit-stub-x86.exe
@@ -19,7 +20,7 @@ SYSTEM_DLLS = {
 }
 UCRT_API_SET = re.compile(r"^api-ms-win-crt-[a-z0-9-]+-l1-1-0\.dll$")
 
-RT_CURSOR_GROUP, RT_ICON_GROUP, RT_MANIFEST = 12, 14, 24
+RT_CURSOR_GROUP, RT_ICON_GROUP, RT_VERSION, RT_MANIFEST = 12, 14, 16, 24
 
 
 class Pe:
@@ -128,6 +129,11 @@ def main():
           "manifest binds common controls 6.0.0.0")
     check("requestedExecutionLevel" not in manifest and "trustInfo" not in manifest,
           "manifest requests no execution level")
+    # The packer fills these in place when a publisher asks for file
+    # properties or an execution level.
+    check("<!--sfxkit privileges slot" in manifest, "manifest holds the slot for an execution level")
+    check(resources.get((RT_VERSION, 1), b"")[6:36] == "VS_VERSION_INFO".encode("utf-16-le"),
+          "version resource 1 present")
     check((RT_ICON_GROUP, "DEFAULT_ICON") in resources, "icon DEFAULT_ICON present")
     check((RT_CURSOR_GROUP, "HAND_CURSOR") in resources, "cursor HAND_CURSOR present")
     if args.stripped:

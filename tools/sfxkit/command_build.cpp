@@ -11,6 +11,7 @@
 #include "commands.h"
 #include "console.h"
 #include "cover_link.h"
+#include "file_properties.h"
 #include "project_file.h"
 #include "utf8_path.h"
 
@@ -39,6 +40,10 @@ int Build(BuildRequest r) {
   if (coverLink && o.output.empty())
     found.warnings.push_back("--cover-link goes into the installer's stub; a bare package block (--block-out) has "
                              "none, so it is not kept");
+  const FileProperties properties = ReadFileProperties(r, found);
+  if (properties.Any() && o.output.empty())
+    found.warnings.push_back("file properties and --execution-level go into the installer's stub; a bare package "
+                             "block (--block-out) has none, so they are not kept");
   const std::vector<FolderEntry> entries = CheckPayload(o, s, found);
   WarningsAsErrors(r.Flag("warnings-as-errors"), found);
   if (!found.errors.empty() || !found.failures.empty()) return RefuseAll(found);
@@ -50,6 +55,8 @@ int Build(BuildRequest r) {
     if (int code = ChooseStub(o, &stub); code != kExitOk) return code;
   if (!o.output.empty() && coverLink)
     if (int code = PutCoverLink(*coverLink, &stub); code != kExitOk) return code;
+  if (!o.output.empty())
+    if (int code = PutFileProperties(properties, &stub); code != kExitOk) return code;
   std::unique_ptr<package::ImageSource> givenZip;
   if (o.zip)
     if (int code = OpenGivenZip(o, s, &givenZip); code != kExitOk) return code;

@@ -41,6 +41,22 @@ bool CommandLineWins(const BuildRequest& request, const BuildField& field) {
   return request.Has(name) && field.kind != FieldKind::kGlobs;
 }
 
+constexpr std::string_view kPropertiesTable = "properties";
+constexpr const char* kFileProperties[] = {"company",          "product-name", "product-version", "file-version",
+                                           "file-description", "copyright",    "execution-level"};
+
+bool IsFileProperty(const std::string& name) {
+  for (const char* p : kFileProperties)
+    if (name == p) return true;
+  return false;
+}
+
+std::string FilePropertyNames() {
+  std::string names;
+  for (const char* p : kFileProperties) names += (names.empty() ? "" : ", ") + std::string(p);
+  return names;
+}
+
 }  // namespace
 
 std::vector<std::string> MergeProjectFile(const std::string& path, BuildRequest& request) {
@@ -57,7 +73,26 @@ std::vector<std::string> MergeProjectFile(const std::string& path, BuildRequest&
   }
   const std::filesystem::path base = std::filesystem::absolute(PathFromUtf8(path)).parent_path();
   std::vector<std::string> errors;
+  // The installer's file properties may also stand in a table of their own,
+  // [properties], with the option names as keys.
+  std::vector<std::pair<const toml::key*, const toml::node*>> entries;
   for (const auto& [key, node] : table) {
+    if (key.str() == kPropertiesTable && node.is_table()) {
+      for (const auto& [inner, value] : *node.as_table()) {
+        if (!IsFileProperty(std::string(inner.str()))) {
+          errors.push_back(Where(path, inner.source()) + "'" + std::string(inner.str()) + "' is no file property; [" +
+                           std::string(kPropertiesTable) + "] holds " + FilePropertyNames());
+          continue;
+        }
+        entries.emplace_back(&inner, &value);
+      }
+      continue;
+    }
+    entries.emplace_back(&key, &node);
+  }
+  for (const auto& [keyAt, nodeAt] : entries) {
+    const toml::key& key = *keyAt;
+    const toml::node& node = *nodeAt;
     const std::string name(key.str());
     const std::string at = Where(path, node.source());
     const BuildField* field = FindBuildField(name);
@@ -153,6 +188,16 @@ run = '演示软件\演示软件.exe'      # started after installing, relative 
 # stub = "my-stub.exe"          # instead of the stub inside sfxkit
 # block-out = "dist/package.bin"
 # warnings-as-errors = false   # true: any warning stops the build (for CI)
+
+# The installer's file properties, as Windows shows them (and its elevation
+# prompt); without any, the installer keeps sfxkit's own.
+# [properties]
+# company = "示例公司"
+# product-name = "演示软件"
+# product-version = "1.2.0"
+# file-description = "演示软件 安装程序"
+# copyright = "© 2026 示例公司"
+# execution-level = "requireAdministrator"   # or highestAvailable, asInvoker; default: none asked
 )";
 }
 
