@@ -69,8 +69,12 @@ std::string EarlierInstaller() {
   std::ofstream(dir / "payload" / "a.txt") << "earlier";
   const auto o = Sfxkit({"build", "--dir", Utf8FromPath(dir / "payload"), "--name", "Old", "--block-out",
                          Utf8FromPath(dir / "old.bin")});
-  std::ifstream in(dir / "old.bin", std::ios::binary);
-  std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  std::string bytes;
+  {
+    // Closed before the folder goes: Windows removes no open file.
+    std::ifstream in(dir / "old.bin", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
   fs::remove_all(dir);
   EXPECT_EQ(o.code, 0) << o.err;
   return bytes;
