@@ -194,7 +194,7 @@ std::optional<AnsiText> TextFromFile(const std::string& path, std::string_view b
   if (!text::IsUtf8Text(bytes) && text::IsCp936Text(bytes)) {
     if (encoding == TextEncoding::kDetect) {
       notes->push_back(path + ": is not UTF-8; read as code page 936 (GBK), which it is valid in (pass " +
-                       how.encodingOption + " to say otherwise)");
+                       how.encodingOption + " ENCODING to say otherwise)");
       return WithWindowsLineBreaks(bytes);
     }
     errors->push_back(path + ": is not UTF-8 but reads as code page 936 (GBK, as Chinese Windows editors save "
