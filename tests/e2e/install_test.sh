@@ -2,7 +2,7 @@
 # The whole installer under Wine, driven through its window: the cover
 # opens the publisher's web address (--cover-link) on both pages, and
 # Accept twice installs the package into a fresh folder under the default
-# one (files, no archive left behind, the desktop shortcut) and ends the
+# one (files, a name with the euro sign among them, no archive left behind, the desktop shortcut) and ends the
 # installer with 0. Packed without --cover-link, a click on the cover
 # opens nothing.
 #   install_test.sh STUB DRIVER PACKER WORK_DIR COVER_ADDRESS
@@ -18,6 +18,8 @@ name="E2EApp$$"
 mkdir -p "$work/payload/$name/docs"
 printf 'hello\r\n' > "$work/payload/$name/readme.txt"
 printf '说明\r\n' > "$work/payload/$name/docs/说明.txt"
+# The euro sign is one byte (0x80) of Windows' code page 936: a name with it installs.
+printf '1\r\n' > "$work/payload/$name/docs/价格€.txt"
 licence_title="安装测试 许可协议"
 install_title="安装测试 安装"
 "$packer" build -o "$work/setup.exe" --stub "$stub" --dir "$work/payload" --name "$name" \
@@ -45,6 +47,7 @@ expect_exit "installing" 0
 
 [ "$(cat "$target/$name/readme.txt" 2>/dev/null)" = $'hello\r' ] || fail "readme.txt not installed"
 [ -f "$target/$name/docs/说明.txt" ] || fail "docs/说明.txt not installed"
+[ -f "$target/$name/docs/价格€.txt" ] || fail "docs/价格€.txt not installed: $(ls "$target/$name/docs")"
 [ ! -e "$target/${name}安装包文件.zip" ] || fail "the temporary archive was left behind"
 if [ -f "$desktop/$name.lnk" ]; then
   holds() {  # FILE TEXT: the link stores TEXT as UTF-16 or as plain bytes

@@ -1,6 +1,7 @@
 // sfxkit build: checks everything it was given, reports every problem at
 // once, and only then zips and packs.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -17,6 +18,9 @@
 
 namespace sfx::packer {
 namespace {
+
+// What `init` writes and a bare `build` reads.
+constexpr char kProjectFileName[] = "sfxkit.toml";
 
 // A choice in any of its spellings becomes the choice itself.
 CLI::Validator ChoiceTransform(const BuildField& field) {
@@ -47,6 +51,7 @@ int Build(BuildRequest r) {
   const std::vector<FolderEntry> entries = CheckPayload(o, s, found);
   WarningsAsErrors(r.Flag("warnings-as-errors"), found);
   if (!found.errors.empty() || !found.failures.empty()) return RefuseAll(found);
+  for (const auto& n : found.notes) Notice(n);
   for (const auto& w : found.warnings) Warn(w);
   // The stub first, so that nothing is zipped or written for a stub that
   // cannot be used.
@@ -62,7 +67,7 @@ int Build(BuildRequest r) {
     if (int code = OpenGivenZip(o, s, &givenZip); code != kExitOk) return code;
   Written written;
   if (int code = WriteFiles(o, s, stub.bytes, entries, givenZip.get(), &written); code != kExitOk) return code;
-  if (int code = ReadBackAndCommit(s, givenZip.get(), written); code != kExitOk) return code;
+  if (int code = ReadBackAndCommit(s, givenZip.get(), entries, written); code != kExitOk) return code;
   Report(o, stub.bytes, written);
   return kExitOk;
 }
@@ -103,12 +108,24 @@ Runner AddBuildCommand(CLI::App& app) {
   return [r, singles] {
     for (const auto& [name, given] : *singles)
       if (given.second->count() > 0) r->given[name] = {given.first};
+    // Bare `sfxkit build` builds the project of the folder it runs in.
+    const bool bare = r->project.empty() &&
+                      std::all_of(r->given.begin(), r->given.end(), [](const auto& g) { return g.second.empty(); }) &&
+                      std::none_of(r->flags.begin(), r->flags.end(), [](const auto& f) { return f.second; });
+    if (bare) {
+      std::error_code ec;
+      if (!std::filesystem::exists(PathFromUtf8(kProjectFileName), ec))
+        return Refuse(std::string("give a project file or the options (see sfxkit build --help); there is no ") +
+                      kProjectFileName + " here to build (sfxkit init writes one)");
+      r->project = kProjectFileName;
+      Notice(std::string("building ") + kProjectFileName + ", the project file of this folder");
+    }
     return Build(*r);
   };
 }
 
 Runner AddInitCommand(CLI::App& app) {
-  auto file = std::make_shared<std::string>("sfxkit.toml");
+  auto file = std::make_shared<std::string>(kProjectFileName);
   CLI::App* sub = app.add_subcommand("init", "write a commented example project file (sfxkit.toml)");
   sub->add_option("FILE", *file, "where to write it (default sfxkit.toml); an existing file is kept");
   return [file] {

@@ -158,7 +158,10 @@ std::string ExampleProjectFile() {
   return R"(# sfxkit project file: `sfxkit build sfxkit.toml` makes the installer.
 # Every key is a `sfxkit build` option under the same name; an option given
 # on the command line wins over the key here. Paths are relative to this file.
-# Texts and text files are UTF-8 (see text-encoding).
+# Texts here are UTF-8; each text file is read by its byte-order mark, else as
+# UTF-8, else as code page 936 (see licence-encoding and notice-encoding).
+# Write Windows paths in single quotes: in double quotes a backslash starts an
+# escape ("a\tools" holds a tab).
 
 output = "dist/setup.exe"       # the installer to write (the folder is created)
 dir = "payload"                 # the software: a folder whose contents are installed
@@ -172,7 +175,9 @@ licence-title = "演示软件 许可协议"
 # licence = "licence.txt"
 install-title = "安装 演示软件"
 # install-notice = "notice.txt"
-# text-encoding = "utf-8"       # or "gbk" (cp936) for files already in code page 936
+# licence-encoding = "gbk"      # utf-8, gbk (cp936), utf-16le or utf-16be: this file is so
+# notice-encoding = "utf-8"     # the same for the install notice
+# text-encoding = "utf-8"       # both files at once, unless their own key says
 
 # icon = "app.ico"              # the window icon
 # cover = "cover.png"           # the 94 x 300 picture beside the pages

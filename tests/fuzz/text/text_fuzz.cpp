@@ -21,9 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Where the strict conversion succeeds, the lossy one gives the same text.
   if (strict && *strict != lossy) __builtin_trap();
   // A refused text always says where it went wrong.
-  for (const auto encoding : {sfx::packer::TextEncoding::kUtf8, sfx::packer::TextEncoding::kGbk}) {
-    std::vector<std::string> errors;
-    const auto converted = sfx::packer::TextFromFile("fuzz", bytes, encoding, &errors);
+  for (const auto encoding : {sfx::packer::TextEncoding::kDetect, sfx::packer::TextEncoding::kUtf8,
+                              sfx::packer::TextEncoding::kGbk, sfx::packer::TextEncoding::kUtf16Le}) {
+    std::vector<std::string> errors, notes;
+    sfx::packer::TextFileReading how;
+    how.encoding = encoding;
+    how.encodingOption = how.givenBy = "--licence-encoding";
+    const auto converted = sfx::packer::TextFromFile("fuzz", bytes, how, &errors, &notes);
     if (!converted && errors.empty()) __builtin_trap();
   }
   std::vector<std::string> errors;

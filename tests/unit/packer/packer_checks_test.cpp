@@ -19,10 +19,13 @@ TEST_F(PackerTest, EveryBadCharacterOfEveryTextIsReportedAtOnce) {
   Write("notice.txt", "fine\nbad \xFF byte\n");
   const auto o = Build({"--name", "A\xE2\x98\x83", "--licence", Path("licence.txt"), "--install-notice", Path("notice.txt")});
   EXPECT_EQ(o.code, 2);
+  // One line for each kind of problem in each text: a character that
+  // repeats is counted, with its first places.
   for (const std::string expected :
-       {"--name:1:2: character '\xE2\x98\x83' (U+2603)", "licence.txt:1:4: character '\xF0\x9F\x98\x80' (U+1F600)",
-        "licence.txt:2:1: character '\xE2\x98\x83' (U+2603)", "licence.txt:2:6: character '\xF0\x9F\x98\x80'",
-        "notice.txt:2:5: byte 0xFF is not UTF-8", "5 problems; nothing was built"})
+       {"--name:1:2: character '\xE2\x98\x83' (U+2603) has no code page 936 form",
+        "licence.txt: 3 characters have no code page 936 form: 1:4 '\xF0\x9F\x98\x80' (U+1F600), 2:1 "
+        "'\xE2\x98\x83' (U+2603), 2:6 '\xF0\x9F\x98\x80' (U+1F600)",
+        "notice.txt:2:5: byte 0xFF is not UTF-8", "3 problems; nothing was built"})
     EXPECT_NE(o.err.find(expected), std::string::npos) << expected << "\n" << o.err;
 }
 
@@ -120,9 +123,9 @@ TEST_F(PackerTest, PicturesAreDecodedAsTheInstallerWill) {
 }
 
 TEST_F(PackerTest, ProgramElsewhereTurnsAMissingTargetIntoAWarning) {
-  const auto o = Build({"--name", "A", "--run", "C:\\Tools\\t.exe", "--program-elsewhere"});
+  const auto o = Build({"--name", "A", "--run", "..\\Tools\\t.exe", "--program-elsewhere"});
   EXPECT_EQ(o.code, 0) << o.err;
-  EXPECT_NE(o.err.find("warning: the program to run (--run) 'C:\\Tools\\t.exe' is not a file of the archive"),
+  EXPECT_NE(o.err.find("warning: the program to run (--run) '..\\Tools\\t.exe' is not a file of the archive"),
             std::string::npos)
       << o.err;
   // Windows names ignore ASCII case and take either separator.
@@ -188,8 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "a desktop shortcut takes no arguments: the installer points it at the whole field as one path "
                     "('App\\app.exe' is in the archive; leave out '--flag')"},
         ProgramCase{"a missing shortcut target is a warning when it comes from elsewhere", "",
-                    "C:\\Tools\\t.exe|T", true, 0,
-                    "warning: the shortcut target (--shortcut) 'C:\\Tools\\t.exe' is not a file of the archive"}),
+                    "..\\Tools\\t.exe|T", true, 0,
+                    "warning: the shortcut target (--shortcut) '..\\Tools\\t.exe' is not a file of the archive"}),
     sfx::testing::CaseWhat());
 
 TEST_F(PackerTest, Utf8NamesWithoutTheirFlagAreRefusedWithTheWayOut) {
