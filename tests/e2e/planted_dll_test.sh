@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# DLLs left beside an installer under system DLLs' names never load into
+# it. Each planted DLL writes "<its name>.loaded" beside itself when it is
+# loaded; Wine is told to prefer such a native copy over its own, as
+# Windows would take one found first in the search order. The installer
+# shows its licence page (everything it loads at start-up is loaded by
+# then) and is closed, and no marker may exist. The same DLLs loaded by
+# full path into the driver first show that they can load and do mark.
+#   planted_dll_test.sh STUB DRIVER PACKER WORK_DIR DLL...
+set -euo pipefail
+stub=$1 driver=$2 packer=$3 work=$4
+shift 4
+dlls=("$@")
+source "$(dirname "$0")/e2e_lib.sh"
+skip_without_packer "$packer"
+rm -rf "$work" && mkdir -p "$work/control" "$work/download"
+
+# Wine's own overrides (as scripts/wine-run sets them) and native first for
+# each planted name.
+names=()
+for dll in "${dlls[@]}"; do names+=("$(basename "$dll" .dll)"); done
+overrides="mscoree,mshtml=;$(IFS=,; echo "${names[*]}")=n,b"
+export WINEDLLOVERRIDES=$overrides
+
+for dll in "${dlls[@]}"; do
+  name=$(basename "$dll")
+  cp "$dll" "$work/control/$name"
+  path=$("$run" winepath -w "$work/control/$name" | tr -d '\r')
+  drive load "$path" || fail "$name: does not load by its full path"
+  [ -f "$work/control/$name.loaded" ] || fail "$name: loaded by its full path but wrote no marker"
+done
+
+mkdir -p "$work/payload/App"
+printf 'hello\r\n' > "$work/payload/App/readme.txt"
+for i in $(seq 1500); do printf '第 %d 条：本软件按现状提供，不附带任何明示或暗示的担保。Use at your own risk.\n' "$i"; done \
+  > "$work/licence.txt"
+"$packer" build -o "$work/download/setup.exe" --stub "$stub" --dir "$work/payload" --name App \
+  --licence "$work/licence.txt" --run 'App\readme.txt' >/dev/null
+cp "${dlls[@]}" "$work/download/"
+
+"$run" "$work/download/setup.exe" & pid=$!
+if drive wait "许可协议" 30000 >/dev/null; then
+  for dll in "${dlls[@]}"; do
+    name=$(basename "$dll")
+    [ ! -e "$work/download/$name.loaded" ] || fail "$name beside the installer was loaded into it"
+  done
+  drive keys "许可协议" esc
+else
+  fail "setup.exe with planted DLLs: no licence page"
+  kill "$pid" 2>/dev/null || true
+fi
+expect_exit "setup.exe with planted DLLs" 0
+for dll in "${dlls[@]}"; do
+  name=$(basename "$dll")
+  [ ! -e "$work/download/$name.loaded" ] || fail "$name beside the installer was loaded by the time it ended"
+done
+
+finish "planted DLLs"
