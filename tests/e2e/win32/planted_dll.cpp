@@ -20,4 +20,4 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID) {
 
 // Stand-ins for the script library's calls: each refuses, so a caller that
 // reaches one falls back as it would on a system without the library.
-extern "C" HRESULT WINAPI ScriptBreak(const WCHAR*, int, const void*, void*) { return E_NOTIMPL; }
+extern "C" __declspec(dllexport) HRESULT WINAPI ScriptBreak(const WCHAR*, int, const void*, void*) { return E_NOTIMPL; }
