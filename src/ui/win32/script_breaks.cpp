@@ -26,10 +26,11 @@ class ScriptLibrary {
 
 bool IsWhiteSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == 0x3000; }
 
-// Ideographs, kana, hangul and full-width forms: lines may wrap on either
-// side of one, as they do in Chinese text without spaces.
+// Ideographs, kana, hangul, full-width forms and the characters past the
+// basic plane (rarer ideographs among them): lines may wrap on either side
+// of one, as they do in Chinese text without spaces.
 bool IsWide(wchar_t c) {
-  return (c >= 0x2E80 && c < 0xD800) || (c >= 0xF900 && c < 0xFB00) || (c >= 0xFE30 && c < 0xFE50) ||
+  return (c >= 0x2E80 && c < 0xE000) || (c >= 0xF900 && c < 0xFB00) || (c >= 0xFE30 && c < 0xFE50) ||
          (c >= 0xFF00 && c < 0xFFF0);
 }
 
