@@ -1,8 +1,10 @@
 // A DLL left beside an installer under the name of a system DLL, as a
 // download folder may hold one. Loaded into a process, it writes
 // "<its own file name>.loaded" beside itself, so a test can tell that the
-// loader took it. It exports what an installer might import from the DLL it
-// stands in for, so that nothing but the search order keeps it out.
+// loader took it. It exports the one call the stub used to import from the
+// script library, so that nothing but the search order keeps it out of a
+// stub that imports it; a DLL loaded by name at run time needs no exports
+// to be loaded.
 #include <windows.h>
 
 #include <string>

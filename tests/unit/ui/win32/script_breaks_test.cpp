@@ -34,13 +34,13 @@ struct PlainCase {
   std::string marks;
 };
 
-class PlainBreaks : public testing::TestWithParam<PlainCase> {};
+class PlainBreaks : public ::testing::TestWithParam<PlainCase> {};
 
 TEST_P(PlainBreaks, WrapWhereALineMayWrap) { EXPECT_EQ(PlainMarks(GetParam().text), GetParam().marks); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlainBreaks,
-    testing::Values(PlainCase{"words wrap after their blanks and never inside", L"ab cd  ef", ".._|.__|."},
+    ::testing::Values(PlainCase{"words wrap after their blanks and never inside", L"ab cd  ef", ".._|.__|."},
                     PlainCase{"chinese wraps between any two characters", L"许可协议", ".|||"},
                     PlainCase{"chinese and latin wrap where they meet", L"ab许可cd", "..|||."},
                     PlainCase{"an ideographic space is white space", L"许\x3000可", "._|"},
