@@ -27,7 +27,8 @@ for dll in "${dlls[@]}"; do
   cp "$dll" "$work/control/$name"
   path=$("$run" winepath -w "$work/control/$name" | tr -d '\r')
   drive load "$path" || fail "$name: does not load by its full path"
-  [ -f "$work/control/$name.loaded" ] || fail "$name: loaded by its full path but wrote no marker"
+  [ -n "$(find "$work/control" -maxdepth 1 -iname "$name.loaded")" ] ||
+    fail "$name: loaded by its full path but wrote no marker"
 done
 
 mkdir -p "$work/payload/App"
@@ -35,24 +36,24 @@ printf 'hello\r\n' > "$work/payload/App/readme.txt"
 for i in $(seq 1500); do printf '第 %d 条：本软件按现状提供，不附带任何明示或暗示的担保。Use at your own risk.\n' "$i"; done \
   > "$work/licence.txt"
 "$packer" build -o "$work/download/setup.exe" --stub "$stub" --dir "$work/payload" --name App \
-  --licence "$work/licence.txt" --run 'App\readme.txt' >/dev/null
+  --licence "$work/licence.txt" --run 'App\readme.txt' --shortcut 'App\readme.txt' >/dev/null
 cp "${dlls[@]}" "$work/download/"
+
+# The marker takes the name the loader asked for ("USP10.dll" for an
+# import), so it is looked for in any letter case.
+markers() { find "$work/download" -maxdepth 1 -iname '*.loaded' -printf '%f ' | sed 's/ $//'; }
 
 "$run" "$work/download/setup.exe" & pid=$!
 if drive wait "许可协议" 30000 >/dev/null; then
-  for dll in "${dlls[@]}"; do
-    name=$(basename "$dll")
-    [ ! -e "$work/download/$name.loaded" ] || fail "$name beside the installer was loaded into it"
-  done
+  loaded=$(markers)
+  [ -z "$loaded" ] || fail "DLLs beside the installer were loaded into it: $loaded"
   drive keys "许可协议" esc
 else
   fail "setup.exe with planted DLLs: no licence page"
   kill "$pid" 2>/dev/null || true
 fi
 expect_exit "setup.exe with planted DLLs" 0
-for dll in "${dlls[@]}"; do
-  name=$(basename "$dll")
-  [ ! -e "$work/download/$name.loaded" ] || fail "$name beside the installer was loaded by the time it ended"
-done
+loaded=$(markers)
+[ -z "$loaded" ] || fail "DLLs beside the installer were loaded by the time it ended: $loaded"
 
 finish "planted DLLs"
