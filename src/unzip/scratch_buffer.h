@@ -41,10 +41,13 @@ class OptionalBuffer {
   explicit OptionalBuffer(TryAllocate allocate = &TryAllocateFromHeap) : allocate_(allocate) {}
   void SetAllocator(TryAllocate allocate) { allocate_ = allocate ? allocate : &TryAllocateFromHeap; }
 
-  // Room for at least `size` bytes, or false with the earlier room (and
-  // none of its contents) kept.
+  // Room for at least `size` bytes (earlier contents are not kept), or
+  // false and no room at all: the smaller block goes first, so that it
+  // does not stand in the way of the larger one.
   bool TryReserve(std::size_t size) {
     if (size <= size_) return true;
+    bytes_.reset();
+    size_ = 0;
     void* p = allocate_(size);
     if (p == nullptr) return false;
     bytes_.reset(static_cast<char*>(p));
