@@ -292,7 +292,8 @@ TEST_F(PackerTest, TheCoverLinkIsWrittenIntoTheStubAndShownByInfoWithTheStubsPro
 TEST_F(PackerTest, WithoutACoverLinkBuildAndInfoSayTheCoverOpensNothing) {
   Write("stub.exe", StubWithSlot(0x14C, true));
   const std::string note = "sfxkit: note: a click on the installer's cover opens nothing; give --cover-link URL";
-  auto o = Build({"--name", "App", "--stub", Path("stub.exe"), "-o", Path("plain.exe"), "--warnings-as-errors"});
+  auto o = Build({"--name", "App", "--shortcut", "App\\a.txt", "--stub", Path("stub.exe"), "-o", Path("plain.exe"),
+                  "--warnings-as-errors"});
   ASSERT_EQ(o.code, 0) << o.err;
   ASSERT_NE(o.err.find(note), std::string::npos) << o.err;
   EXPECT_EQ(o.err.find(note), o.err.rfind(note)) << o.err;
