@@ -4,8 +4,10 @@
 # loaded; Wine is told to prefer such a native copy over its own, as
 # Windows would take one found first in the search order. The installer
 # shows its licence page (everything it loads at start-up is loaded by
-# then) and is closed, and no marker may exist. The same DLLs loaded by
-# full path into the driver first show that they can load and do mark.
+# then), with a licence long enough to be wrapped by the script library's
+# rule, which it then loads for itself; it is rejected, and no marker may
+# exist then or after it has ended. The same DLLs loaded by full path into
+# the driver first show that they can load and do mark.
 #   planted_dll_test.sh STUB DRIVER PACKER WORK_DIR DLL...
 set -euo pipefail
 stub=$1 driver=$2 packer=$3 work=$4
@@ -47,7 +49,9 @@ markers() { find "$work/download" -maxdepth 1 -iname '*.loaded' -printf '%f ' | 
 if drive wait "许可协议" 30000 >/dev/null; then
   loaded=$(markers)
   [ -z "$loaded" ] || fail "DLLs beside the installer were loaded into it: $loaded"
-  drive keys "许可协议" esc
+  # Reject with the mouse: the driver sees the click land, where a key
+  # sent before the new window has the focus would be lost.
+  drive click "许可协议" 按钮拒绝
 else
   fail "setup.exe with planted DLLs: no licence page"
   kill "$pid" 2>/dev/null || true
