@@ -53,6 +53,10 @@ int Build(BuildRequest r) {
   if (!found.errors.empty() || !found.failures.empty()) return RefuseAll(found);
   for (const auto& n : found.notes) Notice(n);
   for (const auto& w : found.warnings) Warn(w);
+  // Not a warning: an installer whose cover opens nothing is sound, and no
+  // page but the publisher's own belongs there. Said once, so it is known.
+  if (!o.output.empty() && !coverLink)
+    Notice("a click on the installer's cover opens nothing; give --cover-link URL for the page it should open");
   // The stub first, so that nothing is zipped or written for a stub that
   // cannot be used.
   Stub stub;

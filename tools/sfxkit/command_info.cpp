@@ -57,7 +57,7 @@ void PrintStubFacts(const StubFacts& stub) {
   std::printf("stub: %s\n", stub.arch.empty() ? "none or unknown" : stub.arch.c_str());
   const std::string link = stub.coverLink ? text::Cp936ToUtf8Lossy(*stub.coverLink) : std::string();
   std::printf("cover link: %s\n", !stub.coverLink ? "unknown (no stub, or a stub without a place for it)"
-                                   : link.empty()  ? "none (a click on the cover opens nothing)"
+                                   : link.empty()  ? "none (a click on the cover opens nothing; build with --cover-link to give it a page)"
                                                    : link.c_str());
   const auto& p = stub.properties;
   std::printf("execution level: %s\n", !p.executionLevel           ? "unknown (no stub, or a stub without a manifest)"

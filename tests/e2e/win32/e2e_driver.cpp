@@ -65,6 +65,8 @@
 //                                    caption
 //   e2e_driver shown-class CLASS     print how many visible top-level windows
 //                                    of CLASS exist
+//   e2e_driver load DLL              exit 0 if DLL (a full path) loads into the
+//                                    driver (a planted DLL's own check)
 #include <windows.h>
 #include <commctrl.h>
 #include <shlobj.h>
@@ -660,6 +662,7 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argv[1];
   const wchar_t* title = argv[2];
   const auto number = [&](int i) { return argc > i ? static_cast<DWORD>(std::wcstoul(argv[i], nullptr, 10)) : 0; };
+  if (command == L"load") return LoadLibraryW(argv[2]) != nullptr ? 0 : 1;
   if (command == L"wait") {
     HWND found = WaitFor(title, number(3));
     if (found == nullptr) return 1;

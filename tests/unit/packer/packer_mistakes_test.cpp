@@ -455,6 +455,38 @@ TEST_F(PackerTest, TheCoverLinkIsWrittenIntoTheStubAndShownByInfoWithTheStubsPro
   EXPECT_FALSE(fs::exists(Path("old-setup.exe")));
 }
 
+// An installer without a cover link is sound, so build says it opens
+// nothing as a note, once, and never as a warning; info says it too.
+TEST_F(PackerTest, WithoutACoverLinkBuildAndInfoSayTheCoverOpensNothing) {
+  Write("stub.exe", StubWithSlot(0x14C, true));
+  const std::string note = "sfxkit: note: a click on the installer's cover opens nothing; give --cover-link URL";
+  auto o = Build({"--name", "App", "--shortcut", "App\\a.txt", "--stub", Path("stub.exe"), "-o", Path("plain.exe"),
+                  "--warnings-as-errors"});
+  ASSERT_EQ(o.code, 0) << o.err;
+  ASSERT_NE(o.err.find(note), std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find(note), o.err.rfind(note)) << o.err;
+  EXPECT_EQ(o.err.find("warning"), std::string::npos) << o.err;
+
+  o = Sfxkit({"info", Path("plain.exe")});
+  EXPECT_NE(o.out.find("cover link: none (a click on the cover opens nothing; build with --cover-link to give it a "
+                       "page)\n"),
+            std::string::npos)
+      << o.out;
+  o = Sfxkit({"info", "--json", Path("plain.exe")});
+  EXPECT_NE(o.out.find("\"coverLink\": \"\""), std::string::npos) << o.out;
+
+  // Not with a link, not for a bare package block (no stub, no cover to
+  // click yet), not when asked to be quiet.
+  for (const Args& args : {Args{"--name", "App", "--stub", Path("stub.exe"), "-o", Path("linked.exe"), "--cover-link",
+                                "https://example.com/"},
+                           Args{"--name", "App"},
+                           Args{"--name", "App", "--stub", Path("stub.exe"), "-o", Path("quiet.exe"), "--quiet"}}) {
+    o = Build(args);
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(o.err.find("cover opens nothing"), std::string::npos) << args.back() << ": " << o.err;
+  }
+}
+
 // The compiler keeps the slot whole and once in each stub built (the
 // packer would refuse a link otherwise), and each stub names its processor.
 TEST(EmbeddedStubs, EachCarriesOneEmptyCoverLinkSlotAndItsProcessor) {
