@@ -4,13 +4,13 @@
 # Accept twice installs the package into a fresh folder under the default
 # one (files, no archive left behind, the desktop shortcut) and ends the
 # installer with 0. Packed without --cover-link, a click on the cover
-# opens nothing.
+# opens nothing (part "no-cover-link"). On a 32-bit Windows the default
+# folder is its one program folder, and the shortcut points there.
 #   install_test.sh STUB DRIVER PACKER WORK_DIR COVER_ADDRESS
 set -euo pipefail
 stub=$1 driver=$2 packer=$3 work=$4 address=$5
 source "$(dirname "$0")/e2e_lib.sh"
 skip_without_packer "$packer"
-export WINEPREFIX=${WINEPREFIX:-$root/build/wineprefix}
 rm -rf "$work" && mkdir -p "$work"
 
 # A name of its own each run, so the target folder is always fresh.
@@ -24,7 +24,7 @@ install_title="安装测试 安装"
   --licence-title "$licence_title" --install-title "$install_title" \
   --shortcut "$name\\readme.txt|$name|$name 说明" --cover-link "$address" >/dev/null
 
-target="$WINEPREFIX/drive_c/Program Files (x86)"
+target=$program_files_dir
 desktop=$(desktop_folder)
 rm -f "$desktop/$name.lnk"
 "$root/scripts/wine-web-log" --clear
@@ -35,6 +35,8 @@ drive click "$licence_title" 画板版权图片
 drive click "$licence_title" 按钮接受
 drive wait "$install_title" 30000 >/dev/null || fail "no install page"
 drive click "$install_title" 画板版权图片
+proposed=$(drive get "$install_title" 编辑框路径)
+[ "$proposed" = "$program_files" ] || fail "the install page proposes '$proposed', not '$program_files'"
 # Both clicks reach the recorder before the run starts.
 for _ in $(seq 300); do [ "$("$root/scripts/wine-web-log" | grep -c .)" -ge 2 ] && break; sleep 0.1; done
 opened=$("$root/scripts/wine-web-log")
@@ -52,7 +54,7 @@ if [ -f "$desktop/$name.lnk" ]; then
 sys.exit(0 if t.encode("utf-16-le") in d or t.encode("utf-8") in d else 1)' "$@"
   }
   holds "$desktop/$name.lnk" "$name 说明" || fail "the shortcut has no description '$name 说明'"
-  holds "$desktop/$name.lnk" "C:\\Program Files (x86)\\$name\\readme.txt" || fail "the shortcut points elsewhere"
+  holds "$desktop/$name.lnk" "$program_files\\$name\\readme.txt" || fail "the shortcut points elsewhere"
 else
   fail "no desktop shortcut $name.lnk"
 fi
@@ -60,15 +62,17 @@ rm -rf "${target:?}/$name" "$desktop/$name.lnk"
 
 # Without --cover-link the stub's own slot is empty: a click on the cover
 # opens no page at all, never one nobody chose.
-"$packer" build -o "$work/plain.exe" --stub "$stub" --dir "$work/payload" --name "$name" \
-  --licence-title "$licence_title" --shortcut "$name\\readme.txt" >/dev/null
-"$root/scripts/wine-web-log" --clear
-"$run" "$work/plain.exe" & pid=$!
-drive wait "$licence_title" 30000 >/dev/null || fail "plain installer: no licence page"
-drive click "$licence_title" 画板版权图片
-sleep 2
-[ -z "$("$root/scripts/wine-web-log")" ] || fail "a cover without a link opened: $("$root/scripts/wine-web-log")"
-drive keys "$licence_title" esc
-expect_exit "the plain installer" 0
+if row no-cover-link; then
+  "$packer" build -o "$work/plain.exe" --stub "$stub" --dir "$work/payload" --name "$name" \
+    --licence-title "$licence_title" --shortcut "$name\\readme.txt" >/dev/null
+  "$root/scripts/wine-web-log" --clear
+  "$run" "$work/plain.exe" & pid=$!
+  drive wait "$licence_title" 30000 >/dev/null || fail "plain installer: no licence page"
+  drive click "$licence_title" 画板版权图片
+  sleep 2
+  [ -z "$("$root/scripts/wine-web-log")" ] || fail "a cover without a link opened: $("$root/scripts/wine-web-log")"
+  drive keys "$licence_title" esc
+  expect_exit "the plain installer" 0
+fi
 
 finish "install"
