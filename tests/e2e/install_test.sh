@@ -4,8 +4,10 @@
 # Accept twice installs the package into a fresh folder under the default
 # one (files, no archive left behind, the desktop shortcut) and ends the
 # installer with 0. Packed without --cover-link, a click on the cover
-# opens nothing (part "no-cover-link"). On a 32-bit Windows the default
-# folder is its one program folder, and the shortcut points there.
+# opens nothing (part "no-cover-link"). An earlier installation in the
+# registry is proposed when the view the installer reads holds it (part
+# "earlier-installation"). On a 32-bit Windows the default folder is its
+# one program folder, and the shortcut points there.
 #   install_test.sh STUB DRIVER PACKER WORK_DIR COVER_ADDRESS
 set -euo pipefail
 stub=$1 driver=$2 packer=$3 work=$4 address=$5
@@ -73,6 +75,40 @@ if row no-cover-link; then
   [ -z "$("$root/scripts/wine-web-log")" ] || fail "a cover without a link opened: $("$root/scripts/wine-web-log")"
   drive keys "$licence_title" esc
   expect_exit "the plain installer" 0
+fi
+
+# An earlier installation, found through its uninstall entry in the
+# registry's 64-bit view, or the one view of a 32-bit Windows; an entry
+# only in the view that a 64-bit Windows offers to 32-bit programs is
+# not looked at.
+if row earlier-installation; then
+  earlier="Earlier$$"
+  key="HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$earlier"
+  mkdir -p "$work/earlier/$earlier" "$WINEPREFIX/drive_c/e2e-earlier/$earlier"
+  printf 'hello\r\n' > "$work/earlier/$earlier/readme.txt"
+  "$packer" build -o "$work/earlier.exe" --stub "$stub" --dir "$work/earlier" --name "$earlier" \
+    --licence-title "$licence_title" --install-title "$install_title" >/dev/null
+  proposed_with() {  # VIEW...: leaves in $proposed the folder proposed with the entry written in VIEW
+    proposed=
+    "$run" reg add "$key" /v UninstallString /d "C:\\e2e-earlier\\$earlier\\uninst.exe" /f "$@" >/dev/null ||
+      fail "cannot write the uninstall entry ($*)"
+    if to_install_page "$work/earlier.exe"; then
+      proposed=$(drive get "$install_title" 编辑框路径)
+      drive keys "$install_title" esc
+      expect_exit "earlier installation $*" 0
+    fi
+    "$run" reg delete "$key" /f "$@" >/dev/null 2>&1 || true
+  }
+  if [ "${WINEARCH:-}" = win32 ]; then
+    proposed_with
+    [ "$proposed" = 'C:\e2e-earlier\' ] || fail "earlier installation: the install page proposes '$proposed'"
+  else
+    proposed_with /reg:64
+    [ "$proposed" = 'C:\e2e-earlier\' ] || fail "earlier installation, 64-bit view: the install page proposes '$proposed'"
+    proposed_with /reg:32
+    [ "$proposed" = "$program_files" ] || fail "earlier installation, 32-bit view only: the install page proposes '$proposed'"
+  fi
+  rm -rf "$WINEPREFIX/drive_c/e2e-earlier"
 fi
 
 finish "install"
