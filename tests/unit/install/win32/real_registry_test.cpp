@@ -88,6 +88,13 @@ class RealRegistryTest : public ::testing::Test {
 };
 
 TEST_F(RealRegistryTest, ArchitectureAndProgramFolderAreThisWindowss) {
+  // The test bench says which Windows it meant to start (Wine's WINEARCH
+  // reaches the program's environment): a run meant for a 32-bit Windows
+  // that landed on a 64-bit one would pass every other case here.
+  wchar_t arch[16] = {};
+  if (GetEnvironmentVariableW(L"WINEARCH", arch, 16) > 0) {
+    EXPECT_EQ(WindowsIs64Bit(), std::wstring(arch) != L"win32") << "WINEARCH=" << text::win32::WideToCp936(arch);
+  }
   EXPECT_EQ(host::RealRegistry().IsNative64Bit(), WindowsIs64Bit());
   EXPECT_EQ(Default(), ProgramFiles());
 }
