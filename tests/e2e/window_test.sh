@@ -61,7 +61,9 @@ expect_focus() {  # WHAT NAME
 # --- the licence page as designed
 start "$work/setup.exe"
 "$root/scripts/wine-screenshot" "$shots/window-licence-page.png" || echo "no screenshot"
-diff -u "$here/expected/licence-page-layout.txt" <(drive layout "$licence_title") ||
+# The hidden path box already holds the folder of the Windows underneath.
+designed=$(<"$here/expected/licence-page-layout.txt")
+diff -u <(printf '%s\n' "${designed//'C:\Program Files (x86)'/$program_files}") <(drive layout "$licence_title") ||
   fail "licence page: layout differs from the design (- designed, + seen)"
 icon=$(drive caption-icon "$licence_title")
 [ "$icon" = "caption icon centre=FF0000" ] || fail "licence page: package icon not in the title bar ($icon)"
