@@ -4,7 +4,7 @@
 # Accept twice installs the package into a fresh folder under the default
 # one (files, no archive left behind, the desktop shortcut) and ends the
 # installer with 0. Packed without --cover-link, a click on the cover
-# opens nothing (part "no-cover-link"). An earlier installation in the
+# opens nothing (parts "cover" and "no-cover-link"). An earlier installation in the
 # registry is proposed when the view the installer reads holds it (part
 # "earlier-installation"). On a 32-bit Windows the default folder is its
 # one program folder, and the shortcut points there.
@@ -33,16 +33,18 @@ rm -f "$desktop/$name.lnk"
 
 "$run" "$work/setup.exe" & pid=$!
 drive wait "$licence_title" 30000 >/dev/null || fail "no licence page"
-drive click "$licence_title" 画板版权图片
+row cover && drive click "$licence_title" 画板版权图片
 drive click "$licence_title" 按钮接受
 drive wait "$install_title" 30000 >/dev/null || fail "no install page"
-drive click "$install_title" 画板版权图片
 proposed=$(drive get "$install_title" 编辑框路径)
 [ "$proposed" = "$program_files" ] || fail "the install page proposes '$proposed', not '$program_files'"
-# Both clicks reach the recorder before the run starts.
-for _ in $(seq 300); do [ "$("$root/scripts/wine-web-log" | grep -c .)" -ge 2 ] && break; sleep 0.1; done
-opened=$("$root/scripts/wine-web-log")
-[ "$opened" = "$address"$'\n'"$address" ] || fail "cover clicks opened: $(tr '\n' ' ' <<<"$opened")"
+if row cover; then
+  drive click "$install_title" 画板版权图片
+  # Both clicks reach the recorder before the run starts.
+  for _ in $(seq 300); do [ "$("$root/scripts/wine-web-log" | grep -c .)" -ge 2 ] && break; sleep 0.1; done
+  opened=$("$root/scripts/wine-web-log")
+  [ "$opened" = "$address"$'\n'"$address" ] || fail "cover clicks opened: $(tr '\n' ' ' <<<"$opened")"
+fi
 
 drive click "$install_title" 按钮接受
 expect_exit "installing" 0

@@ -7,7 +7,9 @@
 # installer itself never), and the installed program is started by its
 # quoted full path, also under a folder with blanks and Chinese characters.
 # Each part has a name for SFXKIT_E2E_ROWS (see e2e_lib.sh): missing-folder,
-# damaged-archive, cancel-wait, progress, close, full-install.
+# damaged-archive, cancel-wait, progress, close, full-install (in the
+# folder with blanks and Chinese characters; and in a plain one with
+# plain-folder).
 #   run_test.sh STUB DRIVER MARKER PACKER WORK_DIR SHOTS_DIR
 set -euo pipefail
 stub=$1 driver=$2 marker=$3 packer=$4 work=$5 shots=$6
@@ -180,7 +182,9 @@ if row full-install; then
   # A program where the unquoted command line would find one first.
   cp "$marker" "$base/带.exe"
   pack "$work/full.exe" "$work/full" --run 'App\marker.exe' --kill 'e2e-victim.exe,full.exe'
-  for folder in plain "带 空格 的目录"; do
+  folders=()
+  row plain-folder && folders+=(plain)
+  for folder in "${folders[@]}" "带 空格 的目录"; do
     rm -f "$base/victim/started.txt" "$base/started.txt"
     "$run" "$base/victim/e2e-victim.exe" stay & victim=$!
     for _ in $(seq 300); do [ -f "$base/victim/started.txt" ] && break; sleep 0.1; done
