@@ -16,10 +16,9 @@ expect_refusal() {
   local exe=$1 shot=$2 name
   name=$(basename "$exe")
   "$run" "$exe" & local pid=$!
-  if ! "$run" "$driver" wait "$title" 30000; then
+  if ! "$run" "$driver" wait-shown "$title" 30000; then
     fail "$name: no refusal box"; kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; return
   fi
-  "$root/scripts/wine-screenshot" "$shots/$shot" || echo "no screenshot $shot"
   # Only the box: the installer window stays hidden behind it.
   local shown
   shown=$("$run" "$driver" shown-class SfxkitInstallerWindow | tr -d '\r')
@@ -29,6 +28,9 @@ expect_refusal() {
   first=$(head -n 1 <<<"$text")
   [ "$first" = "$name" ] || fail "$name: box starts with '$first', not the executable's name"
   echo "$name: box says: $(tr '\n' ' ' <<<"$text")"
+  # Taken once the box has answered, so that it has had its turn to paint
+  # (the 32-bit Windows' box can be seen before it is drawn).
+  "$root/scripts/wine-screenshot" "$shots/$shot" || echo "no screenshot $shot"
   "$run" "$driver" press "$title" 1
   expect_exit "$name after OK" 0
 }
