@@ -10,11 +10,10 @@ set -euo pipefail
 stub=$1 driver=$2 packer=$3 work=$4
 source "$(dirname "$0")/e2e_lib.sh"
 if [ ! -x "$packer" ]; then echo "no packer at $packer"; exit 1; fi
-export WINEPREFIX=${WINEPREFIX:-$root/build/wineprefix}
 rm -rf "$work" && mkdir -p "$work"
 
 name="LargeApp$$"
-target="$WINEPREFIX/drive_c/Program Files (x86)"
+target=$program_files_dir
 desktop=$(desktop_folder)
 trap 'rm -rf "$work/payload" "${target:?}/$name" "$desktop/$name.lnk"' EXIT
 payload_size=$((2300 * 1024 * 1024))
