@@ -50,9 +50,10 @@ std::variant<PackageSettings, LoadError> LoadPackage(ImageSource& image, ImageRa
   if (!settings) return damaged;
   if (settings->archive.empty() == settings->solidArchive.empty())
     return LoadError{exeName + AnsiText(texts::kArchiveRefusal), title};
-  // A page text the display box cannot lay out in reasonable time (or at
-  // all, in the x86 installer's address space) would leave the installer
-  // hanging with no window, so it is refused as plainly as damage is.
+  // A page text too large for the x86 installer's address space to hold in
+  // all its forms would leave the installer hanging with no window, so it
+  // is refused as plainly as damage is. Long lines are no reason: the
+  // window breaks them in what it shows.
   if (!text::FitsShownText(text::MeasureText(settings->licenceText)) ||
       !text::FitsShownText(text::MeasureText(settings->installText)))
     return LoadError{exeName + AnsiText(texts::kTextTooLongRefusal), title};

@@ -19,13 +19,13 @@ inline std::size_t NextCharacter(std::string_view text, std::size_t at) {
 }
 
 // The bytes of the character at `at` when it is code page 936 text: 1 for
-// ASCII, 2 for a lead byte 0x81-0xFE followed by a trail byte 0x40-0xFE
-// other than 0x7F; 0 when the bytes there are no character Windows can
-// convert.
+// ASCII and for 0x80 (Windows maps it to the euro sign), 2 for a lead byte
+// 0x81-0xFE followed by a trail byte 0x40-0xFE other than 0x7F; 0 when the
+// bytes there are no character Windows can convert.
 inline std::size_t Cp936CharacterLength(std::string_view text, std::size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
-  if (lead < 0x80) return 1;
-  if (lead == 0x80 || lead == 0xFF || at + 1 >= text.size()) return 0;
+  if (lead <= 0x80) return 1;
+  if (lead == 0xFF || at + 1 >= text.size()) return 0;
   const auto trail = static_cast<unsigned char>(text[at + 1]);
   return trail >= 0x40 && trail != 0x7F && trail != 0xFF ? 2 : 0;
 }

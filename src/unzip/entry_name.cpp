@@ -72,6 +72,12 @@ std::string_view WindowsNameProblem(std::string_view name) {
     const std::size_t length = text::Cp936CharacterLength(name, i);
     if (length == 0) return "it is not a code page 936 text";
     const auto c = static_cast<unsigned char>(name[i]);
+    // Windows reads 0x80 alone as the euro sign, while the installer's own
+    // walks take it and the byte after it as one character: safe only when
+    // that byte is neither a separator nor the start of a character.
+    if (c == 0x80 && i + 1 < name.size() && (IsSeparator(name[i + 1]) || text::IsLeadByte(name[i + 1])))
+      return "it has the euro sign before a separator or a Chinese character, which the installer would read as "
+             "one character with it";
     if (c < 0x20 || std::string_view("<>:\"|?*").find(static_cast<char>(c)) != std::string_view::npos)
       return "it has a character Windows does not allow in names";
     i += length;
@@ -83,7 +89,8 @@ std::string FoldedName(std::string_view name) {
   std::string folded;
   folded.reserve(name.size());
   for (std::size_t i = 0; i < name.size(); ++i) {
-    if (text::IsLeadByte(name[i]) && i + 1 < name.size()) {
+    // The euro sign is one byte to Windows: a letter after it folds.
+    if (text::IsLeadByte(name[i]) && name[i] != '\x80' && i + 1 < name.size()) {
       folded += name[i];
       folded += name[++i];
     } else {

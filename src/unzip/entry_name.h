@@ -20,7 +20,7 @@ bool EscapesTarget(std::string_view name);
 
 // Why Windows could not create a file or folder under this name as it is
 // written, or empty when it can: a byte sequence that is no code page 936
-// text, a character Windows forbids in names (control characters and
+// text (or a euro sign, 0x80, before a separator or a two-byte character), a character Windows forbids in names (control characters and
 // < > : " | ? *), a component that is a device name (CON, PRN, AUX, NUL,
 // COM1-9, LPT1-9, with or without an extension), or a component ending in
 // a dot or a space, which Windows drops, so the file would get another

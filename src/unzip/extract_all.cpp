@@ -152,6 +152,7 @@ std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& arc
   // Closes the archive on every way out from here on.
   ZipEntryReader reader(fs);
   if (extras.tick) reader.SetWriteTick(extras.tick, extras.tickEveryBytes);
+  reader.SetWholeEntryAllocator(extras.wholeEntryAllocator);
   if (reader.OpenArchive(*archivePath) != kReaderOk) {
     because(reader.FailureCause(*archivePath));
     return fail(reader.Problem().empty() ? std::string("the ZIP directory cannot be read") : reader.Problem());

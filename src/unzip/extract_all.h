@@ -4,10 +4,10 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string>
 
 #include "host/file_system.h"
 #include "text/ansi_text.h"
+#include "unzip/scratch_buffer.h"
 
 namespace sfx::unzip {
 
@@ -45,6 +45,9 @@ struct ExtractExtras {
   std::uint64_t tickEveryBytes = 4 * 1024 * 1024;
   host::FileStatus* cause = nullptr;
   ExtractFailure* failure = nullptr;
+  // Where the memory for entries inflated in one call comes from (the heap
+  // unless given); tests give one that fails.
+  TryAllocate wholeEntryAllocator = nullptr;
 };
 std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& archivePath,
                         const std::optional<AnsiText>& targetFolder, const ExtractProgress& onProgress,

@@ -335,13 +335,15 @@ std::optional<bool> ZipEntryReader::InflateWhole(host::File& file, std::uint64_t
   if (input.empty()) {
     // More than the read-ahead block holds (or the file ends first, which
     // the read below finds too).
-    wholeInput_.Reserve(static_cast<std::size_t>(in));
+    if (!wholeInput_.TryReserve(static_cast<std::size_t>(in))) return std::nullopt;
     if (stream_->Read(wholeInput_.data(), in) != in) return std::nullopt;
     input = ByteView(wholeInput_.data(), static_cast<std::size_t>(in));
   }
   if (!inflater_) inflater_.reset(libdeflate_alloc_decompressor());
   if (!inflater_) return std::nullopt;
-  whole_.Reserve(static_cast<std::size_t>(out));
+  // Without the room the entry streams: memory the process may lack only
+  // makes it slower, never ends the installation.
+  if (!whole_.TryReserve(static_cast<std::size_t>(out))) return std::nullopt;
   // Anything but the exact size (a stream that is cut, damaged, shorter or
   // longer than declared) and the CRC-32 goes to the streaming inflation,
   // so that every failure is told as it always was.

@@ -58,6 +58,12 @@ class ZipEntryReader {
   // Calls `tick` each time another `everyBytes` of entry data have been
   // written, also inside one long entry.
   void SetWriteTick(std::function<void()> tick, std::uint64_t everyBytes);
+  // Where the memory to inflate an entry in one call comes from; when it
+  // cannot be had the entry is streamed instead, with the same result.
+  void SetWholeEntryAllocator(TryAllocate allocate) {
+    whole_.SetAllocator(allocate);
+    wholeInput_.SetAllocator(allocate);
+  }
   // What failed behind the last kCannotOpen or kDataError: the file
   // operation that did, or, when none did (a damaged archive), the reading
   // of `archivePath`.
@@ -111,8 +117,8 @@ class ZipEntryReader {
     void operator()(libdeflate_decompressor* d) const;
   };
   std::unique_ptr<libdeflate_decompressor, InflaterFree> inflater_;
-  ScratchBuffer whole_;       // an entry inflated in one call
-  ScratchBuffer wholeInput_;  // its compressed bytes, when the stream cannot lend them
+  OptionalBuffer whole_;       // an entry inflated in one call
+  OptionalBuffer wholeInput_;  // its compressed bytes, when the stream cannot lend them
   std::string problem_;
 };
 

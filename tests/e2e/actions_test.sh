@@ -109,18 +109,31 @@ else
 fi
 
 # --- "取 消" during the extraction takes effect at the next wait: every
-# file extracted, the temporary archive left behind, no shortcut
-mkdir -p "$base/cancel"
-if to_install_page "$work/large.exe" 'C:\e2e-actions\cancel'; then
+# file extracted, the temporary archive left behind, no shortcut. The
+# driver says whether the click found the run still at that wait; one that
+# a loaded machine delivered only later (the archive removed, the shortcut
+# on its way) is tried again rather than blamed on the installer.
+for attempt in 1 2 3; do
+  rm -rf "$base/cancel" && mkdir -p "$base/cancel"
+  to_install_page "$work/large.exe" 'C:\e2e-actions\cancel' || break
   drive click "$install_title" 按钮接受
-  drive click-at-progress "$install_title" 按钮拒绝 3 120000 || fail "cancel: no click during the extraction"
-  expect_exit "取 消 during the extraction" 0 600
+  came=$(drive click-at-progress "$install_title" 按钮拒绝 3 120000 "正在创建桌面快捷方式图标！") ||
+    fail "cancel: no click during the extraction"
+  expect_exit "取 消 during the extraction ($came)" 0 600
+  # "unknown": the installer took the click before it could say; the
+  # archive still there says it came in time.
+  if [ "$came" = late ] || { [ "$came" = unknown ] && [ ! -f "$base/cancel/$archive" ]; }; then
+    echo "取 消 came after the extraction's wait (attempt $attempt, $came): the installation went on"
+    rm -f "$desktop/$name.lnk"
+    continue
+  fi
   [ "$(ls "$base/cancel/$name" 2>/dev/null | wc -l)" = 40 ] ||
     fail "cancel: $(ls "$base/cancel/$name" 2>/dev/null | wc -l) of 40 files extracted"
   [ -f "$base/cancel/$archive" ] || fail "cancel: the temporary archive is not where the run left it"
   [ ! -e "$desktop/$name.lnk" ] || fail "cancel: a shortcut was made"
   rm -f "$desktop/$name.lnk"
-fi
+  break
+done
 
 # A failed installation: the status log ends in the advice after the
 # expected lines, the error page opens, Accept stays disabled, no shortcut

@@ -1,11 +1,31 @@
 # shellcheck shell=bash disable=SC2154  # $driver and $pid belong to the script
 # Sourced by every end-to-end script right after it has read its arguments:
-# the repository root, the Wine runner, a display of our own when there is
-# none, the failure count and the helpers that watch the installer.
-# Uses the script's $driver and, for expect_exit, its $pid.
+# the repository root, the Wine runner and its prefix, a display of our own
+# when there is none, the failure count and the helpers that watch the
+# installer. Uses the script's $driver and, for expect_exit, its $pid.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 run=$root/scripts/wine-run
 if [ -z "${DISPLAY:-}" ]; then exec "$root/scripts/wine-display" "$0" "$@"; fi
+# shellcheck source=../../scripts/wine-env
+source "$root/scripts/wine-env"
+
+# Where Windows differs: a 32-bit Windows (WINEARCH=win32) has one program
+# folder, which the installer proposes; a 64-bit one gives the x86
+# installer the folder of 32-bit programs.
+if [ "${WINEARCH:-}" = win32 ]; then
+  program_files='C:\Program Files'
+else
+  program_files='C:\Program Files (x86)'
+fi
+program_files_dir="$WINEPREFIX/drive_c/${program_files#C:\\}"
+
+# Whether the part NAME of a script runs: all of them, unless the test was
+# registered with SFXKIT_E2E_ROWS, a list of the parts it runs (the second
+# run of the x86 stub's tests on a 32-bit Windows takes only the parts
+# where that Windows differs).
+row() {  # NAME
+  [ -z "${SFXKIT_E2E_ROWS:-}" ] || [[ " $SFXKIT_E2E_ROWS " == *" $1 "* ]]
+}
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -17,8 +37,10 @@ skip_without_packer() {  # PACKER
 }
 
 # Waits (at most LIMIT tenths of a second, 120 s unless given) for the
-# installer started as $pid to end and checks its exit code. The limit only
-# bounds a hang: a loaded machine may take long to start or end a process.
+# installer started as $pid to end and checks its exit code (any: none),
+# which it leaves in $exit_code.
+# The limit only bounds a hang: a loaded machine may take long to start or
+# end a process.
 expect_exit() {  # WHAT CODE [LIMIT]
   local what=$1 want=$2 limit=${3:-1200} code=0
   for _ in $(seq "$limit"); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -27,13 +49,14 @@ expect_exit() {  # WHAT CODE [LIMIT]
     kill "$pid" 2>/dev/null || true
   fi
   wait "$pid" || code=$?
-  [ "$code" = "$want" ] || fail "$what: exit code $code, not $want"
+  exit_code=$code
+  [ "$want" = any ] || [ "$code" = "$want" ] || fail "$what: exit code $code, not $want"
   echo "$what: ended with $code"
 }
 
 # The prefix's desktop folder of the user the installers run as.
 desktop_folder() {
-  ls -d "${WINEPREFIX:-$root/build/wineprefix}"/drive_c/users/*/Desktop 2>/dev/null | grep -v Public | head -n 1 || true
+  ls -d "$WINEPREFIX"/drive_c/users/*/Desktop 2>/dev/null | grep -v Public | head -n 1 || true
 }
 
 # Starts EXE as $pid, accepts the licence and waits for the install page;

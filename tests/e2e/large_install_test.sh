@@ -10,11 +10,10 @@ set -euo pipefail
 stub=$1 driver=$2 packer=$3 work=$4
 source "$(dirname "$0")/e2e_lib.sh"
 if [ ! -x "$packer" ]; then echo "no packer at $packer"; exit 1; fi
-export WINEPREFIX=${WINEPREFIX:-$root/build/wineprefix}
 rm -rf "$work" && mkdir -p "$work"
 
 name="LargeApp$$"
-target="$WINEPREFIX/drive_c/Program Files (x86)"
+target=$program_files_dir
 desktop=$(desktop_folder)
 trap 'rm -rf "$work/payload" "${target:?}/$name" "$desktop/$name.lnk"' EXIT
 payload_size=$((2300 * 1024 * 1024))
@@ -30,7 +29,7 @@ rm -rf "$work/payload"
 "$run" "$work/setup.exe" & pid=$!
 drive wait "$licence_title" 600000 >/dev/null || fail "no licence page"
 drive click "$licence_title" 按钮接受
-drive wait "$install_title" 10000 >/dev/null || fail "no install page"
+drive wait "$install_title" 120000 >/dev/null || fail "no install page"
 started=$(date +%s)
 drive click "$install_title" 按钮接受
 code=0

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real stub (either build) under Wine with a package past 2 GiB, read in
-# windows: a sound installer checks its package and is not refused; one
-# byte changed near the end of the archive (far beyond any single window)
-# gives the refusal box.
+# windows: a sound installer checks its package and shows its licence page,
+# not the refusal box; one byte changed near the end of the archive (far
+# beyond any single window) gives the refusal box.
 #   large_stub_start_test.sh STUB DRIVER PACKER WORK_DIR
 set -euo pipefail
 stub=$1 driver=$2 packer=$3 work=$4
@@ -16,8 +16,8 @@ payload_size=$((2300 * 1024 * 1024))
 truncate -s "$payload_size" "$work/payload/Big/big.bin"
 "$packer" build --dir "$work/payload" --level 0 --name Big -o "$work/big-setup.exe" --stub "$stub"
 
-# $1: installer. Waits for it to end by itself (a sound package: the stub
-# ends with 0 before any window exists) or to show the refusal box.
+# $1: installer. Waits for it to show its licence page (a sound package:
+# the packer's default title; Esc ends it) or the refusal box, or to end.
 outcome() {
   "$run" "$1" & local pid=$!
   while kill -0 "$pid" 2>/dev/null; do
@@ -27,6 +27,13 @@ outcome() {
       echo refused
       return
     fi
+    if "$run" "$driver" wait 许可协议 100; then
+      "$run" "$driver" keys 许可协议 esc
+      local code=0
+      wait "$pid" || code=$?
+      echo "licence page, exit $code"
+      return
+    fi
   done
   local code=0
   wait "$pid" || code=$?
@@ -34,7 +41,7 @@ outcome() {
 }
 
 result=$(outcome "$work/big-setup.exe")
-[ "$result" = "exit 0" ] || fail "big-setup.exe: $result, not a silent exit 0"
+[ "$result" = "licence page, exit 0" ] || fail "big-setup.exe: $result, not its licence page"
 echo "big-setup.exe ($(stat -c %s "$work/big-setup.exe") bytes): $result"
 
 cp --sparse=always "$work/big-setup.exe" "$work/big-damaged.exe"

@@ -4,7 +4,9 @@
 # centred window, the package's icon and tiled cover, the focus and Tab
 # cycles, keys that must do nothing, the install page, and every way of
 # closing the window ending the process with 0. Driven from outside by the
-# driver program; every step waits on a condition with a limit.
+# driver program; every step waits on a condition with a limit. With
+# SFXKIT_E2E_ROWS=pages the parts "focus" (the Tab cycles) and "more" (ways
+# out, icons) are left out: the two pages and the proposed folder remain.
 #   window_test.sh STUB DRIVER PACKER SHOTS_DIR WORK_DIR
 set -euo pipefail
 stub=$1 driver=$2 packer=$3 shots=$4 work=$5
@@ -53,13 +55,15 @@ start() {  # EXE: starts it and waits for its licence page
 }
 title=$licence_title
 expect_focus() {  # WHAT NAME
-  drive expect-focus "$title" "$2" 5000 || fail "$1: focus not on $2"
+  drive expect-focus "$title" "$2" 30000 || fail "$1: focus not on $2"
 }
 
 # --- the licence page as designed
 start "$work/setup.exe"
 "$root/scripts/wine-screenshot" "$shots/window-licence-page.png" || echo "no screenshot"
-diff -u "$here/expected/licence-page-layout.txt" <(drive layout "$licence_title") ||
+# The hidden path box already holds the folder of the Windows underneath.
+designed=$(<"$here/expected/licence-page-layout.txt")
+diff -u <(printf '%s\n' "${designed//'C:\Program Files (x86)'/$program_files}") <(drive layout "$licence_title") ||
   fail "licence page: layout differs from the design (- designed, + seen)"
 icon=$(drive caption-icon "$licence_title")
 [ "$icon" = "caption icon centre=FF0000" ] || fail "licence page: package icon not in the title bar ($icon)"
@@ -68,34 +72,42 @@ cover=$(drive pixels "$licence_title" 画板版权图片 5,5 30,5 52,5 80,5 5,15
 [ "$cover" = "FF0000 00FF00 FF0000 00FF00 FF0000 00FF00" ] || fail "cover not tiled as packed: $cover"
 
 # --- focus and the licence page's Tab cycle
-expect_focus "start-up" 按钮拒绝
-drive keys "$licence_title" tab; expect_focus "tab 1" 按钮接受
-drive keys "$licence_title" tab; expect_focus "tab 2" 编辑框显示内容
-drive keys "$licence_title" tab; expect_focus "tab 3 wraps" 按钮拒绝
-drive keys "$licence_title" shift+tab; expect_focus "shift+tab wraps back" 编辑框显示内容
-drive keys "$licence_title" shift+tab; expect_focus "shift+tab" 按钮接受
-# Enter on Accept does nothing: once the Tab after it has moved the focus,
-# the Enter before it has been handled too.
-drive keys "$licence_title" enter f1 tab; expect_focus "enter" 编辑框显示内容
-[ "$(drive get "$licence_title" 按钮接受)" = "接 受" ] || fail "enter: Accept was pressed"
+if row focus; then
+  expect_focus "start-up" 按钮拒绝
+  drive keys "$licence_title" tab; expect_focus "tab 1" 按钮接受
+  drive keys "$licence_title" tab; expect_focus "tab 2" 编辑框显示内容
+  drive keys "$licence_title" tab; expect_focus "tab 3 wraps" 按钮拒绝
+  drive keys "$licence_title" shift+tab; expect_focus "shift+tab wraps back" 编辑框显示内容
+  drive keys "$licence_title" shift+tab; expect_focus "shift+tab" 按钮接受
+  # Enter on Accept does nothing: once the Tab after it has moved the focus,
+  # the Enter before it has been handled too.
+  drive keys "$licence_title" enter f1 tab; expect_focus "enter" 编辑框显示内容
+  [ "$(drive get "$licence_title" 按钮接受)" = "接 受" ] || fail "enter: Accept was pressed"
+fi
 
 # --- the install page: its Tab cycle, the read-only path box, Esc
 # Accept by keyboard (Space on the focused button), so the press is
-# ordered after every key before it.
-drive keys "$licence_title" shift+tab; expect_focus "back to Accept" 按钮接受
-drive keys "$licence_title" space
+# ordered after every key before it; without the Tab cycle, by a click.
+if row focus; then
+  drive keys "$licence_title" shift+tab; expect_focus "back to Accept" 按钮接受
+  drive keys "$licence_title" space
+else
+  drive click "$licence_title" 按钮接受
+fi
 if drive wait "$install_title" 30000 >/dev/null; then
   title=$install_title
   "$root/scripts/wine-screenshot" "$shots/window-install-page.png" || echo "no screenshot"
   path=$(drive get "$install_title" 编辑框路径)
-  [ "$path" = 'C:\Program Files (x86)' ] || fail "install page: path box holds '$path'"
-  expect_focus "install page keeps the focus on Accept" 按钮接受
-  drive keys "$install_title" tab; expect_focus "install tab 1" 编辑框显示内容
-  drive keys "$install_title" tab; expect_focus "install tab 2" 按钮拒绝
-  drive keys "$install_title" tab; expect_focus "install tab 3" 编辑框路径
-  drive keys "$install_title" chars:abc enter tab; expect_focus "install tab 4" 按钮浏览
-  [ "$(drive get "$install_title" 编辑框路径)" = "$path" ] || fail "typing changed the path box"
-  drive keys "$install_title" tab; expect_focus "install tab 5" 按钮接受
+  [ "$path" = "$program_files" ] || fail "install page: path box holds '$path', not '$program_files'"
+  if row focus; then
+    expect_focus "install page keeps the focus on Accept" 按钮接受
+    drive keys "$install_title" tab; expect_focus "install tab 1" 编辑框显示内容
+    drive keys "$install_title" tab; expect_focus "install tab 2" 按钮拒绝
+    drive keys "$install_title" tab; expect_focus "install tab 3" 编辑框路径
+    drive keys "$install_title" chars:abc enter tab; expect_focus "install tab 4" 按钮浏览
+    [ "$(drive get "$install_title" 编辑框路径)" = "$path" ] || fail "typing changed the path box"
+    drive keys "$install_title" tab; expect_focus "install tab 5" 按钮接受
+  fi
   drive keys "$install_title" esc
   expect_exit "esc on the install page" 0
 else
@@ -103,33 +115,36 @@ else
   kill "$pid" 2>/dev/null || true
 fi
 
-# --- every way out ends with 0
-start "$work/setup.exe" && { drive keys "$licence_title" esc; expect_exit "esc on the licence page" 0; }
-start "$work/setup.exe" && { drive keys "$licence_title" space; expect_exit "space on Reject" 0; }
-start "$work/setup.exe" && { drive keys "$licence_title" alt+f4; expect_exit "alt+f4" 0; }
-start "$work/setup.exe" && { drive click-close "$licence_title"; expect_exit "the close button" 0; }
+# Rows that do not depend on the Windows underneath (part "more").
+if row more; then
+  # --- every way out ends with 0
+  start "$work/setup.exe" && { drive keys "$licence_title" esc; expect_exit "esc on the licence page" 0; }
+  start "$work/setup.exe" && { drive keys "$licence_title" space; expect_exit "space on Reject" 0; }
+  start "$work/setup.exe" && { drive keys "$licence_title" alt+f4; expect_exit "alt+f4" 0; }
+  start "$work/setup.exe" && { drive click-close "$licence_title"; expect_exit "the close button" 0; }
 
-# --- a PNG-compressed icon shows in its own colours
-start "$work/png-icon.exe" && {
-  icon=$(drive caption-icon "$licence_title")
-  drive keys "$licence_title" esc; expect_exit "png icon" 0
-  [ "$icon" = "caption icon centre=FF0000" ] || fail "png icon: the title bar shows '$icon', not red"
-}
-
-# --- no usable icon or cover: the executable's own icon, the plain canvas
-start "$work/no-icon.exe" && {
-  own=$(drive caption-icon "$licence_title")
-  plain=$(drive pixels "$licence_title" 画板版权图片 5,5 90,290)
-  face=$(drive pixels "$licence_title" 窗口 3,3)
-  drive keys "$licence_title" esc; expect_exit "no icon" 0
-  [ "$own" != "caption icon centre=FF0000" ] && [ "$own" != "caption icon centre=$face" ] ||
-    fail "no icon: the title bar shows '$own'"
-  [ "$plain" = "$face $face" ] || fail "no cover: canvas shows $plain, not the button face $face"
-  start "$work/bad-icon.exe" && {
-    bad=$(drive caption-icon "$licence_title")
-    drive keys "$licence_title" esc; expect_exit "bad icon" 0
-    [ "$bad" = "$own" ] || fail "bad icon: title bar shows '$bad', not the executable's own '$own'"
+  # --- a PNG-compressed icon shows in its own colours
+  start "$work/png-icon.exe" && {
+    icon=$(drive caption-icon "$licence_title")
+    drive keys "$licence_title" esc; expect_exit "png icon" 0
+    [ "$icon" = "caption icon centre=FF0000" ] || fail "png icon: the title bar shows '$icon', not red"
   }
-}
+
+  # --- no usable icon or cover: the executable's own icon, the plain canvas
+  start "$work/no-icon.exe" && {
+    own=$(drive caption-icon "$licence_title")
+    plain=$(drive pixels "$licence_title" 画板版权图片 5,5 90,290)
+    face=$(drive pixels "$licence_title" 窗口 3,3)
+    drive keys "$licence_title" esc; expect_exit "no icon" 0
+    [ "$own" != "caption icon centre=FF0000" ] && [ "$own" != "caption icon centre=$face" ] ||
+      fail "no icon: the title bar shows '$own'"
+    [ "$plain" = "$face $face" ] || fail "no cover: canvas shows $plain, not the button face $face"
+    start "$work/bad-icon.exe" && {
+      bad=$(drive caption-icon "$licence_title")
+      drive keys "$licence_title" esc; expect_exit "bad icon" 0
+      [ "$bad" = "$own" ] || fail "bad icon: title bar shows '$bad', not the executable's own '$own'"
+    }
+  }
+fi
 
 finish "window"

@@ -97,7 +97,9 @@ temp_dir=$("$run" winepath -u "$temp_dir" | tr -d '\r')
 payloads_before=$(ls "$temp_dir" | grep -c '^sfxkit-payload-' || true)
 # Started directly (wine-run becomes the Wine process), so the signal reaches it.
 "$run" "$sfxkit_exe" build -o interrupted/setup.exe --arch x64 --dir big --name 大 --level 0 >/dev/null 2>&1 & pid=$!
-for _ in $(seq 600); do
+# Until the output shows or the build ends: a loaded machine may take many
+# seconds to start it (the bound only ends a hang).
+for _ in $(seq 30000); do
   ls interrupted 2>/dev/null | grep -q '\.tmp-' && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.02

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Static checks of a built installer stub, read straight from its PE
-headers: machine, GUI subsystem, only system DLLs imported, the manifest
-(common controls 6, no execution level), the stub's own icon and cursor,
+headers: machine, GUI subsystem, only known DLLs imported, the manifest
+(common controls 6, no execution level, the slot for one), the version
+resource, the stub's own icon and cursor,
 no symbol table, and at most a given size. Prints the findings and the size; exits 1 on any failure.
 
     check_stub_pe.py --machine 0x14c sfxkit-stub-x86.exe
@@ -11,15 +12,21 @@ import re
 import struct
 import sys
 
-# What a MinGW-w64 build of the stub may import: the system's own DLLs, and
-# the C runtime as MinGW links it (msvcrt.dll, or the UCRT's API sets).
-SYSTEM_DLLS = {
+# What the stub may import statically. Static imports are resolved before
+# any of the stub's code runs, and the loader looks for each one first in
+# the installer's own folder (a download folder, where anyone may have left
+# a DLL), except for Windows' known DLLs, which always come from the system.
+# So only known DLLs that the stub uses: on every Windows from 7 on, these
+# are in the KnownDLLs list. comctl32 is not, but the manifest binds it to
+# the side-by-side common controls 6, which the loader takes from there and
+# nowhere else; msvcrt.dll, MinGW's C runtime, is a known DLL. Anything else
+# is loaded at run time from the system folder alone.
+KNOWN_DLLS = {
     "kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "ole32.dll",
-    "oleaut32.dll", "advapi32.dll", "comctl32.dll", "usp10.dll", "msvcrt.dll",
+    "advapi32.dll", "msvcrt.dll", "comctl32.dll",
 }
-UCRT_API_SET = re.compile(r"^api-ms-win-crt-[a-z0-9-]+-l1-1-0\.dll$")
 
-RT_CURSOR_GROUP, RT_ICON_GROUP, RT_MANIFEST = 12, 14, 24
+RT_CURSOR_GROUP, RT_ICON_GROUP, RT_VERSION, RT_MANIFEST = 12, 14, 16, 24
 
 
 class Pe:
@@ -96,7 +103,7 @@ class Pe:
 
 
 def allowed(dll):
-    return dll.lower() in SYSTEM_DLLS or bool(UCRT_API_SET.match(dll.lower()))
+    return dll.lower() in KNOWN_DLLS
 
 
 def main():
@@ -119,7 +126,7 @@ def main():
     check(pe.subsystem == 2, "subsystem %d (want 2, Windows GUI)" % pe.subsystem)
     dlls = pe.imports() + pe.imports(index=13, entry_size=32, name_field=4)
     foreign = [d for d in dlls if not allowed(d)]
-    check(bool(dlls) and not foreign, "imports %s%s" % (", ".join(dlls), "; not system DLLs: " + ", ".join(foreign) if foreign else ""))
+    check(bool(dlls) and not foreign, "imports %s%s" % (", ".join(dlls), "; not known DLLs: " + ", ".join(foreign) if foreign else ""))
 
     resources = pe.resources()
     manifest = resources.get((RT_MANIFEST, 1), b"").decode("utf-8", "replace")
@@ -128,6 +135,11 @@ def main():
           "manifest binds common controls 6.0.0.0")
     check("requestedExecutionLevel" not in manifest and "trustInfo" not in manifest,
           "manifest requests no execution level")
+    # The packer fills these in place when a publisher asks for file
+    # properties or an execution level.
+    check("<!--sfxkit privileges slot" in manifest, "manifest holds the slot for an execution level")
+    check(resources.get((RT_VERSION, 1), b"")[6:36] == "VS_VERSION_INFO".encode("utf-16-le"),
+          "version resource 1 present")
     check((RT_ICON_GROUP, "DEFAULT_ICON") in resources, "icon DEFAULT_ICON present")
     check((RT_CURSOR_GROUP, "HAND_CURSOR") in resources, "cursor HAND_CURSOR present")
     if args.stripped:

@@ -99,6 +99,7 @@ void WarningsAsErrors(bool asked, Findings& f) {
 }
 
 int RefuseAll(const Findings& f) {
+  for (const auto& n : f.notes) Notice(n);
   for (const auto& w : f.warnings) Warn(w);
   FailureKind kind = FailureKind::kBadInput;
   for (const auto& failure : f.failures) {
@@ -170,7 +171,20 @@ int CheckOutputs(const BuildRequest& r, const BuildOptions& o) {
 package::PackageSettings ReadFields(const BuildRequest& r, const BuildOptions& o, Findings& found) {
   package::PackageSettings s;
   Failure failure;
-  const TextEncoding encoding = r.Get("text-encoding") == "gbk" ? TextEncoding::kGbk : TextEncoding::kUtf8;
+  // Each file is read on its own: its own encoding option, else
+  // --text-encoding, else what its bytes say.
+  const auto reading = [&](const std::string& file) {
+    const std::string own = file == "licence" ? "licence-encoding" : "notice-encoding";
+    TextFileReading how;
+    how.encodingOption = "--" + own;
+    for (const std::string& option : {own, std::string("text-encoding")}) {
+      if (!r.Has(option)) continue;
+      how.encoding = TextEncodingNamed(r.Get(option));
+      how.givenBy = "--" + option;
+      break;
+    }
+    return how;
+  };
   const auto optionText = [&](const char* name, AnsiText* into) {
     if (!r.Has(name)) return;
     if (auto t = TextFromOption(std::string("--") + name, r.Get(name), &found.errors)) *into = std::move(*t);
@@ -180,7 +194,7 @@ package::PackageSettings ReadFields(const BuildRequest& r, const BuildOptions& o
     const std::string path = r.Get(name);
     MappedFile f = MappedFile::Open(path, &failure);
     if (!f.ok()) return found.failures.push_back(failure);
-    if (auto t = TextFromFile(path, f.bytes(), encoding, &found.errors)) {
+    if (auto t = TextFromFile(path, f.bytes(), reading(name), &found.errors, &found.notes)) {
       // The installer shows its default for an empty text: never what a
       // publisher who names a file means.
       if (t->empty())
@@ -215,6 +229,8 @@ package::PackageSettings ReadFields(const BuildRequest& r, const BuildOptions& o
         break;
     }
   }
+  for (const char* path : {"run", "shortcut", "kill"})
+    if (r.Has(path)) CheckPathCharacters(path, r.Get(path), found);
   // Given empty, the name is refused as given blank (one that cannot be
   // converted is refused already).
   if (r.Has("name") && (r.Get("name").empty() || !s.softwareName.empty()))
@@ -246,6 +262,7 @@ std::vector<FolderEntry> CheckPayload(const BuildOptions& o, const package::Pack
     std::vector<std::string> outputs = {o.output};
     if (o.blockOut) outputs.push_back(*o.blockOut);
     LeaveOutputsOut(outputs, entries, found);
+    WarnOfInstallersInPayload(entries, found);
     for (const auto& e : entries) names.push_back(e.name);
     for (const auto& glob : unused)
       found.warnings.push_back("--exclude '" + glob + "' matches nothing in " + *o.dir);
@@ -366,7 +383,8 @@ int MakeSolid(const BuildOptions& o, const package::PackageSettings& s, const st
 
 // Each file is read back as the installer reads it, and only then replaces
 // anything.
-int ReadBackAndCommit(const package::PackageSettings& s, package::ImageSource* givenZip, Written& w, bool solid) {
+int ReadBackAndCommit(const package::PackageSettings& s, package::ImageSource* givenZip,
+                      const std::vector<FolderEntry>& entries, Written& w, bool solid) {
   Failure failure;
   for (std::size_t i = 0; i < w.files.size(); ++i) {
     auto written = OpenImageFile(w.files[i]->temporaryPath(), package::DefaultImageWindow(), &failure);
@@ -377,7 +395,13 @@ int ReadBackAndCommit(const package::PackageSettings& s, package::ImageSource* g
       if (!again) return Refuse(failure);
       inside = std::make_unique<ImageSlice>(std::move(again), w.zipped->archiveRange(i));
     }
-    if (auto why = CheckReadsBack(s, inside ? *inside : *givenZip, *written, solid); !why.empty()) return Refuse(why);
+    if (auto why = CheckReadsBack(s, inside ? *inside : *givenZip, *written, solid); !why.empty()) {
+      // A tag in the archive comes from a payload file: name it.
+      if (why.starts_with("the archive contains the bytes of the package tag"))
+        if (const std::string file = PayloadFileHoldingTag(entries); !file.empty())
+          why += "; they come from the payload file '" + file + "': leave it out with --exclude '" + file + "'";
+      return Refuse(why);
+    }
     // A solid package is installed once, without writing, by the
     // installer's own decoder and extraction.
     if (solid)

@@ -98,8 +98,8 @@ int WriteFiles(const BuildOptions& o, const package::PackageSettings& s, ByteVie
 
 // Each file is read back as the installer reads it, and only then replaces
 // anything.
-int ReadBackAndCommit(const package::PackageSettings& s, package::ImageSource* givenZip, Written& w,
-                      bool solid = false);
+int ReadBackAndCommit(const package::PackageSettings& s, package::ImageSource* givenZip,
+                      const std::vector<FolderEntry>& entries, Written& w, bool solid = false);
 
 void Report(const BuildOptions& o, ByteView stub, const Written& w);
 

@@ -3,6 +3,10 @@
 namespace sfx::packer {
 
 const std::vector<BuildField>& BuildFields() {
+  // Files with a byte-order mark are read by it whatever these say.
+  const std::vector<std::string> kEncodings = {"utf-8", "gbk", "utf-16le", "utf-16be"};
+  const std::vector<std::pair<std::string, std::string>> kEncodingAliases = {
+      {"utf8", "utf-8"}, {"cp936", "gbk"}, {"utf16le", "utf-16le"}, {"utf16be", "utf-16be"}};
   static const std::vector<BuildField> fields = {
       {"output", "-o", FieldKind::kOutputPath, "OUT", "the installer to write; its folder is created"},
       {"dir", nullptr, FieldKind::kInputPath, "FOLDER",
@@ -17,12 +21,15 @@ const std::vector<BuildField>& BuildFields() {
       {"licence", nullptr, FieldKind::kInputPath, "FILE", "licence text file (default 软件使用许可协议：无)"},
       {"install-title", nullptr, FieldKind::kText, "TEXT", "title of the install page (default 安装)"},
       {"install-notice", nullptr, FieldKind::kInputPath, "FILE", "install notice file (default 欢迎软件安装使用本软件)"},
-      {"text-encoding", nullptr, FieldKind::kChoice, "utf-8|gbk",
-       "how --licence and --install-notice are written: utf-8 (default; or utf8) or gbk (code page 936 "
-       "already; or cp936), in any letter case; "
-       "files with a UTF-16 byte-order mark are read as UTF-16 either way",
-       {"utf-8", "gbk"},
-       {{"utf8", "utf-8"}, {"cp936", "gbk"}}},
+      {"text-encoding", nullptr, FieldKind::kChoice, "utf-8|gbk|utf-16le|utf-16be",
+       "how --licence and --install-notice are written, unless their own option says: utf-8 (or utf8), gbk (code "
+       "page 936; or cp936), utf-16le or utf-16be, in any letter case. Without it each file is read on its own: a "
+       "byte-order mark decides, else UTF-8 when it is valid UTF-8, else code page 936 when it is valid there",
+       kEncodings, kEncodingAliases},
+      {"licence-encoding", nullptr, FieldKind::kChoice, "utf-8|gbk|utf-16le|utf-16be",
+       "how --licence is written (as --text-encoding, for this file alone)", kEncodings, kEncodingAliases},
+      {"notice-encoding", nullptr, FieldKind::kChoice, "utf-8|gbk|utf-16le|utf-16be",
+       "how --install-notice is written (as --text-encoding, for this file alone)", kEncodings, kEncodingAliases},
       {"icon", nullptr, FieldKind::kInputPath, "FILE", "window icon, an .ico file"},
       {"cover", nullptr, FieldKind::kInputPath, "FILE",
        "cover picture (BMP, JPEG, PNG, GIF, ICO, CUR or PCX), shown 94x300, tiled"},
@@ -42,6 +49,20 @@ const std::vector<BuildField>& BuildFields() {
       {"cover-link", nullptr, FieldKind::kText, "URL",
        "web page opened by a click on the cover, an http:// or https:// address (default: none, a click opens "
        "nothing)"},
+      // The installer's file properties and requested execution level: opt-in,
+      // written into the installer's copy of the stub.
+      {"company", nullptr, FieldKind::kText, "TEXT", "the installer's company, as Windows shows its file properties"},
+      {"product-name", nullptr, FieldKind::kText, "TEXT", "the installer's product name in its file properties"},
+      {"product-version", nullptr, FieldKind::kText, "VERSION",
+       "the installer's product version in its file properties: 1 to 4 numbers (1.2.3), text may follow a blank"},
+      {"file-version", nullptr, FieldKind::kText, "VERSION",
+       "the installer's file version, 1 to 4 numbers (default: the product version)"},
+      {"file-description", nullptr, FieldKind::kText, "TEXT",
+       "the installer's description in its file properties (shown by the elevation prompt)"},
+      {"copyright", nullptr, FieldKind::kText, "TEXT", "the installer's copyright in its file properties"},
+      {"execution-level", nullptr, FieldKind::kChoice, "asInvoker|highestAvailable|requireAdministrator",
+       "the execution level the installer asks Windows for (default: none asked)",
+       {"asinvoker", "highestavailable", "requireadministrator"}},
       {"arch", nullptr, FieldKind::kChoice, "x86|x64", "which embedded stub to use (default x86)", {"x86", "x64"}},
       {"stub", nullptr, FieldKind::kInputPath, "FILE", "a stub executable to use instead of the embedded one"},
       {"block-out", nullptr, FieldKind::kOutputPath, "FILE", "also write the bare package block to FILE"},

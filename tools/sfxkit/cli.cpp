@@ -64,7 +64,8 @@ int RunCommandLine(const Args& args) {
       "--version", [] { throw CLI::CallForVersion(); }, "print the version, the embedded stubs and the salt's fingerprint");
   std::map<const CLI::App*, Runner> runners;
   for (auto add : {AddBuildCommand, AddInitCommand, AddVerifyCommand, AddInfoCommand, AddListCommand,
-                   AddExtractCommand, AddPreviewCommand}) {
+                   AddExtractCommand, AddPreviewCommand,
+                   AddNoticesCommand}) {
     Runner run = add(app);
     runners[app.get_subcommands({}).back()] = std::move(run);
   }

@@ -1,6 +1,7 @@
 // sfxkit build: checks everything it was given, reports every problem at
 // once, and only then zips and packs.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -11,11 +12,15 @@
 #include "commands.h"
 #include "console.h"
 #include "cover_link.h"
+#include "file_properties.h"
 #include "project_file.h"
 #include "utf8_path.h"
 
 namespace sfx::packer {
 namespace {
+
+// What `init` writes and a bare `build` reads.
+constexpr char kProjectFileName[] = "sfxkit.toml";
 
 // A choice in any of its spellings becomes the choice itself.
 CLI::Validator ChoiceTransform(const BuildField& field) {
@@ -39,10 +44,19 @@ int Build(BuildRequest r) {
   if (coverLink && o.output.empty())
     found.warnings.push_back("--cover-link goes into the installer's stub; a bare package block (--block-out) has "
                              "none, so it is not kept");
+  const FileProperties properties = ReadFileProperties(r, found);
+  if (properties.Any() && o.output.empty())
+    found.warnings.push_back("file properties and --execution-level go into the installer's stub; a bare package "
+                             "block (--block-out) has none, so they are not kept");
   const std::vector<FolderEntry> entries = CheckPayload(o, s, found);
   WarningsAsErrors(r.Flag("warnings-as-errors"), found);
   if (!found.errors.empty() || !found.failures.empty()) return RefuseAll(found);
+  for (const auto& n : found.notes) Notice(n);
   for (const auto& w : found.warnings) Warn(w);
+  // Not a warning: an installer whose cover opens nothing is sound, and no
+  // page but the publisher's own belongs there. Said once, so it is known.
+  if (!o.output.empty() && !coverLink)
+    Notice("a click on the installer's cover opens nothing; give --cover-link URL for the page it should open");
   // The stub first, so that nothing is zipped or written for a stub that
   // cannot be used.
   Stub stub;
@@ -50,6 +64,8 @@ int Build(BuildRequest r) {
     if (int code = ChooseStub(o, &stub); code != kExitOk) return code;
   if (!o.output.empty() && coverLink)
     if (int code = PutCoverLink(*coverLink, &stub); code != kExitOk) return code;
+  if (!o.output.empty())
+    if (int code = PutFileProperties(properties, &stub); code != kExitOk) return code;
   std::unique_ptr<package::ImageSource> givenZip;
   if (o.zip)
     if (int code = OpenGivenZip(o, s, &givenZip); code != kExitOk) return code;
@@ -60,7 +76,7 @@ int Build(BuildRequest r) {
   package::ImageSource* archive = o.solid ? solid.image.get() : givenZip.get();
   Written written;
   if (int code = WriteFiles(o, s, stub.bytes, entries, archive, &written); code != kExitOk) return code;
-  if (int code = ReadBackAndCommit(s, archive, written, o.solid); code != kExitOk) return code;
+  if (int code = ReadBackAndCommit(s, archive, entries, written, o.solid); code != kExitOk) return code;
   Report(o, stub.bytes, written);
   return kExitOk;
 }
@@ -101,12 +117,24 @@ Runner AddBuildCommand(CLI::App& app) {
   return [r, singles] {
     for (const auto& [name, given] : *singles)
       if (given.second->count() > 0) r->given[name] = {given.first};
+    // Bare `sfxkit build` builds the project of the folder it runs in.
+    const bool bare = r->project.empty() &&
+                      std::all_of(r->given.begin(), r->given.end(), [](const auto& g) { return g.second.empty(); }) &&
+                      std::none_of(r->flags.begin(), r->flags.end(), [](const auto& f) { return f.second; });
+    if (bare) {
+      std::error_code ec;
+      if (!std::filesystem::exists(PathFromUtf8(kProjectFileName), ec))
+        return Refuse(std::string("give a project file or the options (see sfxkit build --help); there is no ") +
+                      kProjectFileName + " here to build (sfxkit init writes one)");
+      r->project = kProjectFileName;
+      Notice(std::string("building ") + kProjectFileName + ", the project file of this folder");
+    }
     return Build(*r);
   };
 }
 
 Runner AddInitCommand(CLI::App& app) {
-  auto file = std::make_shared<std::string>("sfxkit.toml");
+  auto file = std::make_shared<std::string>(kProjectFileName);
   CLI::App* sub = app.add_subcommand("init", "write a commented example project file (sfxkit.toml)");
   sub->add_option("FILE", *file, "where to write it (default sfxkit.toml); an existing file is kept");
   return [file] {

@@ -35,18 +35,44 @@ struct Field {
 };
 
 // The stub's processor and cover link; a bare package block has no stub.
+std::string VersionText(const VersionNumber& v) {
+  return std::to_string(v[0]) + "." + std::to_string(v[1]) + "." + std::to_string(v[2]) + "." + std::to_string(v[3]);
+}
+
 void AddStubFacts(const StubFacts& stub, nlohmann::ordered_json& doc) {
   doc["stubArch"] = stub.arch.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(stub.arch);
   doc["coverLink"] = stub.coverLink ? nlohmann::ordered_json(text::Cp936ToUtf8Lossy(*stub.coverLink))
                                     : nlohmann::ordered_json();
+  const auto& p = stub.properties;
+  doc["executionLevel"] = p.executionLevel ? nlohmann::ordered_json(*p.executionLevel) : nlohmann::ordered_json();
+  if (p.version) {
+    auto properties = nlohmann::ordered_json::object();
+    properties["fileVersionNumber"] = VersionText(p.version->fileVersion);
+    properties["productVersionNumber"] = VersionText(p.version->productVersion);
+    for (const auto& [key, value] : p.version->strings) properties[key] = value;
+    doc["fileProperties"] = properties;
+  } else {
+    doc["fileProperties"] = nullptr;
+  }
 }
 
 void PrintStubFacts(const StubFacts& stub) {
   std::printf("stub: %s\n", stub.arch.empty() ? "none or unknown" : stub.arch.c_str());
   const std::string link = stub.coverLink ? text::Cp936ToUtf8Lossy(*stub.coverLink) : std::string();
   std::printf("cover link: %s\n", !stub.coverLink ? "unknown (no stub, or a stub without a place for it)"
-                                   : link.empty()  ? "none (a click on the cover opens nothing)"
+                                   : link.empty()  ? "none (a click on the cover opens nothing; build with --cover-link to give it a page)"
                                                    : link.c_str());
+  const auto& p = stub.properties;
+  std::printf("execution level: %s\n", !p.executionLevel           ? "unknown (no stub, or a stub without a manifest)"
+                                       : p.executionLevel->empty() ? "none asked (Windows decides)"
+                                                                   : p.executionLevel->c_str());
+  if (!p.version) {
+    std::printf("file properties: none\n");
+    return;
+  }
+  std::printf("file properties: file version %s, product version %s\n", VersionText(p.version->fileVersion).c_str(),
+              VersionText(p.version->productVersion).c_str());
+  for (const auto& [key, value] : p.version->strings) std::printf("  %s: %s\n", key.c_str(), value.c_str());
 }
 
 int Info(const InfoRequest& r) {

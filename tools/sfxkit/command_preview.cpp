@@ -14,6 +14,7 @@
 #include "atomic_file.h"
 #include "mapped_file.h"
 #include "output_checks.h"
+#include "prepack_checks.h"
 #include "ui/cover_picture.h"
 #include "ui/picture_drawing.h"
 #include "ui/png_writer.h"
@@ -55,10 +56,11 @@ int Render(ByteView coverBytes, const std::string& what, Rgb background, const s
   if (!WriteFileAtomically(output, {ByteView(png)}, false, &error))
     return Refuse(Failure::Io("preview: " + error, output));
   if (picture == nullptr && (given || !coverBytes.empty())) {
-    std::fprintf(stderr,
-                 "sfxkit: %s is not a picture the installer can show (BMP, JPEG, PNG, GIF, ICO, CUR or PCX, "
-                 "undamaged): its cover canvas stays plain\n",
-                 what.c_str());
+    // Said as build says it: a cover too large names its size and the limit.
+    Findings found;
+    CheckCover(what, coverBytes, found);
+    const std::string why = found.errors.empty() ? what + ": not a picture the installer can show" : found.errors.front();
+    std::fprintf(stderr, "sfxkit: %s; its cover canvas stays plain\n", why.c_str());
     return ExitCode(FailureKind::kDamaged);
   }
   return kExitOk;

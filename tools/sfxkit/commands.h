@@ -4,6 +4,7 @@
 // the line has been parsed; the runner returns the exit code (exit_codes.h).
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace CLI {
@@ -22,6 +23,10 @@ Runner AddInfoCommand(CLI::App& app);
 Runner AddExtractCommand(CLI::App& app);
 Runner AddListCommand(CLI::App& app);
 Runner AddPreviewCommand(CLI::App& app);
+Runner AddNoticesCommand(CLI::App& app);
+
+// What `notices` prints: the notices an installer's publisher ships with it.
+std::string_view InstallerNotices();
 
 // The whole command line after the program's name: parses it, runs the
 // command and gives the exit code.

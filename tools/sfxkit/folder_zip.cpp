@@ -16,6 +16,9 @@
 #include "glob_match.h"
 #include "parallel_deflate.h"
 #include "progress.h"
+#include "repeated_problem.h"
+#include "text/cp936_character.h"
+#include "text/utf8_character.h"
 #include "text/codepage.h"
 #include "unzip/entry_name.h"
 #include "utf8_path.h"
@@ -74,14 +77,70 @@ std::string FoldedKey(const AnsiText& name) {
   return key;
 }
 
+// Each kind of problem the walk meets, said once for all the paths that
+// have it, in the order first met.
+class PathProblems {
+ public:
+  void Add(const std::string& path, const std::string& single, const std::string& plural, const std::string& wayOut,
+           const std::string& detail = {}) {
+    auto at = std::find_if(kinds_.begin(), kinds_.end(), [&](const auto& k) { return k.first == plural; });
+    if (at == kinds_.end()) at = kinds_.insert(kinds_.end(), {plural, RepeatedProblem(plural, wayOut)});
+    at->second.Add(path, path + ": " + single, detail);
+  }
+  void AppendTo(std::vector<std::string>* errors) const {
+    for (const auto& [plural, problem] : kinds_) errors->push_back(problem.Line({}));
+  }
+
+ private:
+  std::vector<std::pair<std::string, RepeatedProblem>> kinds_;
+};
+
+const char kRenameOrExclude[] = "rename them, or leave them out with --exclude";
+
+// What a character Windows refuses in names looks like in a message.
+std::string ShownCharacter(unsigned char c) {
+  static const char* const kNames[] = {"\\0", "\\x01", "\\x02", "\\x03", "\\x04", "\\x05", "\\x06", "\\a", "\\b", "\\t", "\\n", "\\v", "\\f", "\\r"};
+  if (c < sizeof kNames / sizeof *kNames) return std::string("a control character (") + kNames[c] + ")";
+  if (c < 0x20) return "a control character";
+  return std::string("'") + static_cast<char>(c) + "'";
+}
+
+// The rule of Windows a name breaks, said for the name and for a list.
+void AddNameProblem(const std::string& path, const AnsiText& name, std::string_view problem, PathProblems& problems) {
+  if (problem == "it has a character Windows does not allow in names") {
+    std::string shown;
+    for (std::size_t i = 0; i < name.size() && shown.empty(); i = text::NextCharacter(name, i)) {
+      const auto c = static_cast<unsigned char>(name[i]);
+      if (c < 0x20 || std::string_view("<>:\"|?*").find(static_cast<char>(c)) != std::string_view::npos)
+        shown = ShownCharacter(c);
+    }
+    return problems.Add(path, "Windows cannot create it: the name has " + shown + ", which Windows does not allow in "
+                              "names; rename it, or leave it out with --exclude",
+                        "names have a character Windows does not allow in names (< > : \" | ? * or a control "
+                        "character)", kRenameOrExclude, "(" + shown + ")");
+  }
+  if (problem == "a part of it is a device name on Windows")
+    return problems.Add(path, "Windows cannot create it: a part of its name is a device name on Windows (CON, PRN, "
+                              "AUX, NUL, COM1-9, LPT1-9, with any extension); rename it, or leave it out with --exclude",
+                        "names have a part that is a device name on Windows (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with "
+                        "any extension)", kRenameOrExclude);
+  if (problem == "a part of it ends in a dot or a space, which Windows drops")
+    return problems.Add(path, "Windows cannot create it under this name: a part of it ends in a dot or a space, which "
+                              "Windows drops; rename it, or leave it out with --exclude",
+                        "names have a part ending in a dot or a space, which Windows drops", kRenameOrExclude);
+  problems.Add(path, "Windows cannot create it under this name: " + std::string(problem) +
+                         "; rename it, or leave it out with --exclude",
+               "names Windows cannot create (" + std::string(problem) + ")", kRenameOrExclude);
+}
+
 // Paths stay UTF-8 text throughout, the names in the archive come from them.
 void Walk(const std::string& dir, const std::string& relative, const std::vector<std::string>& excludes,
-          std::vector<bool>& used, std::vector<FolderEntry>& out, TakenNames& taken, std::vector<std::string>* errors) {
+          std::vector<bool>& used, std::vector<FolderEntry>& out, TakenNames& taken, PathProblems& problems) {
   std::vector<std::string> children;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(PathFromUtf8(dir), ec)) children.push_back(Utf8FromPath(e.path().filename()));
   if (ec) {
-    errors->push_back(dir + ": cannot list the folder");
+    problems.Add(dir, "cannot list the folder", "folders cannot be listed", {});
     return;
   }
   std::sort(children.begin(), children.end());
@@ -92,37 +151,53 @@ void Walk(const std::string& dir, const std::string& relative, const std::vector
     const std::string path = separated ? dir + child : dir + "/" + child;
     const auto st = LookAt(path);
     if (!st) {
-      errors->push_back(path + ": cannot be read");
+      problems.Add(path, "cannot be read", "files cannot be read", {});
       continue;
     }
     if (st->kind == FileKind::kLink) {
-      errors->push_back(path + ": symbolic links cannot be installed; copy the file instead, or --exclude it");
+      problems.Add(path, "symbolic links cannot be installed; copy the file instead, or --exclude it",
+                   "symbolic links, which cannot be installed", "copy the files instead, or leave them out with "
+                   "--exclude");
       continue;
     }
     const bool folder = st->kind == FileKind::kFolder;
     if (!folder && st->kind != FileKind::kFile) {
-      errors->push_back(path + ": not a regular file or folder");
+      problems.Add(path, "not a regular file or folder; leave it out with --exclude", "files are not regular files or folders",
+                   "leave them out with --exclude");
       continue;
     }
-    const auto name = text::Utf8ToCp936(rel + (folder ? "/" : ""));
+    std::size_t bad = 0;
+    const std::string utf8Name = rel + (folder ? "/" : "");
+    const auto name = text::Utf8ToCp936(utf8Name, &bad);
     if (!name) {
-      errors->push_back(path + ": this name has a character that code page 936 cannot hold");
+      const std::size_t length = std::max<std::size_t>(1, text::Utf8CharacterAt(utf8Name, bad).length);
+      const std::string shown = "'" + utf8Name.substr(bad, length) + "'";
+      problems.Add(path, "this name has a character that code page 936 cannot hold (" + shown +
+                             "); rename it, or leave it out with --exclude",
+                   "names have a character that code page 936 cannot hold", kRenameOrExclude, "(" + shown + ")");
     } else if (name->size() > unzip::kMaxNameBytes) {
-      errors->push_back(path + ": the name is longer than Windows paths allow (259 bytes)");
+      problems.Add(path, "the name is longer than Windows paths allow (259 bytes); shorten it, or leave it out with "
+                         "--exclude",
+                   "names are longer than Windows paths allow (259 bytes)",
+                   "shorten them, or leave them out with --exclude");
     } else if (unzip::EscapesTarget(*name)) {
-      errors->push_back(path + ": Windows reads this name as '..', out of the target folder");
+      problems.Add(path, "Windows reads this name as '..', out of the target folder; rename it, or leave it out "
+                         "with --exclude",
+                   "names Windows reads as '..', out of the target folder", kRenameOrExclude);
     } else if (const auto problem = unzip::WindowsNameProblem(*name); !problem.empty()) {
-      errors->push_back(path + ": Windows cannot create it under this name: " + std::string(problem));
+      AddNameProblem(path, *name, problem, problems);
     } else if (const auto [first, fresh] = taken.emplace(FoldedKey(*name), path); !fresh) {
-      errors->push_back(path + ": lands on the same name as " + first->second +
-                        " (Windows does not tell letter case apart)");
+      problems.Add(path, "lands on the same name as " + first->second + " (Windows does not tell letter case apart); rename one, or leave it out with --exclude",
+                   "names land on the same file as another once letter case is ignored, as Windows does",
+                   kRenameOrExclude, "(as " + first->second + ")");
       continue;  // what it holds would only repeat the message
     } else if (!folder && st->size > kMaxEntrySize) {
-      errors->push_back(path + ": files of 4 GiB or more cannot be installed");
+      problems.Add(path, "files of 4 GiB or more cannot be installed; leave it out with --exclude", "files are 4 GiB or more, which cannot be "
+                   "installed", "leave them out with --exclude");
     } else {
       out.push_back({path, *name, folder, st->size, st->modified});
     }
-    if (folder) Walk(path, rel, excludes, used, out, taken, errors);
+    if (folder) Walk(path, rel, excludes, used, out, taken, problems);
   }
 }
 
@@ -172,12 +247,15 @@ std::vector<FolderEntry> CollectFolder(const std::string& folder, const std::vec
   std::vector<FolderEntry> entries;
   std::error_code ec;
   if (!fs::is_directory(PathFromUtf8(folder), ec)) {
-    errors->push_back(folder + ": not a folder");
+    const bool there = fs::exists(fs::symlink_status(PathFromUtf8(folder), ec));
+    errors->push_back(folder + (there ? ": not a folder" : ": does not exist (--dir names the folder to install)"));
     return entries;
   }
   TakenNames taken;
   std::vector<bool> used(excludes.size(), false);
-  Walk(folder, "", excludes, used, entries, taken, errors);
+  PathProblems problems;
+  Walk(folder, "", excludes, used, entries, taken, problems);
+  problems.AppendTo(errors);
   if (unusedExcludes) {
     for (std::size_t i = 0; i < excludes.size(); ++i)
       if (!used[i]) unusedExcludes->push_back(excludes[i]);

@@ -5,11 +5,20 @@
 #include "console.h"
 #include "file_access.h"
 #include "installer_file.h"
+#include "mapped_file.h"
+#include "package/package_tag_list.h"
 #include "text/codepage.h"
 #include "utf8_path.h"
 
 namespace sfx::packer {
 namespace {
+
+bool EndsInExe(const AnsiText& name) {
+  if (name.size() < 4) return false;
+  std::string end = name.substr(name.size() - 4);
+  for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return end == ".exe";
+}
 
 bool HoldsPackage(const std::string& path) {
   Failure ignored;
@@ -75,6 +84,30 @@ void LeaveOutputsOut(const std::vector<std::string>& outputs, std::vector<Folder
     DropEmptiedFolders(removed, entries);
     Notice("left '" + name + "' out of the payload: it is this build's output, an installer made earlier");
   }
+}
+
+void WarnOfInstallersInPayload(const std::vector<FolderEntry>& entries, Findings& found) {
+  // Only programs are opened: an installer is one, and a large payload
+  // holds thousands of files that are not.
+  for (const FolderEntry& e : entries) {
+    if (e.folder || !EndsInExe(e.name) || !HoldsPackage(e.path)) continue;
+    const std::string name = text::Cp936ToUtf8Lossy(e.name);
+    found.warnings.push_back(e.path + " is an installer made by sfxkit, and would be packed into this one as '" +
+                             name + "' (an earlier output?); keep outputs outside the folder, or leave it out with "
+                             "--exclude '" + name + "'");
+  }
+}
+
+std::string PayloadFileHoldingTag(const std::vector<FolderEntry>& entries) {
+  for (const FolderEntry& e : entries) {
+    Failure ignored;
+    const MappedFile file = e.folder ? MappedFile() : MappedFile::Open(e.path, &ignored);
+    for (std::string_view tag : package::tags::kAll) {
+      if (e.name.find(tag) != AnsiText::npos || (file.ok() && file.bytes().find(tag) != ByteView::npos))
+        return text::Cp936ToUtf8Lossy(e.name);
+    }
+  }
+  return {};
 }
 
 }  // namespace sfx::packer

@@ -31,4 +31,13 @@ std::optional<Failure> CheckOutput(const std::string& output, const std::string&
 // file an output would replace is refused.
 void LeaveOutputsOut(const std::vector<std::string>& outputs, std::vector<FolderEntry>& entries, Findings& found);
 
+// Names in a warning each payload file that is itself an installer made
+// by sfxkit (an earlier output packed by mistake, under another name than
+// this build's output): it would ship inside the new one.
+void WarnOfInstallersInPayload(const std::vector<FolderEntry>& entries, Findings& found);
+
+// The payload file whose name or bytes hold a package tag (what makes the
+// installer misread its package), as the archive names it; empty for none.
+std::string PayloadFileHoldingTag(const std::vector<FolderEntry>& entries);
+
 }  // namespace sfx::packer

@@ -8,7 +8,9 @@
 #include <set>
 
 #include "host/program_command.h"
+#include "near_name.h"
 #include "picture_size.h"
+#include "repeated_problem.h"
 #include "text/codepage.h"
 #include "text/cp936_character.h"
 #include "text/utf8_character.h"
@@ -22,6 +24,28 @@ namespace sfx::packer {
 namespace {
 
 constexpr unsigned long kUtf8NameFlag = 1u << 11;
+
+// A drive, a root or a network share: the installer would put the
+// install folder in front of it all the same.
+bool IsAbsolute(const AnsiText& path) {
+  return (!path.empty() && (path[0] == '\\' || path[0] == '/')) ||
+         (path.size() > 1 && path[1] == ':' && !text::IsLeadByte(path[0]));
+}
+
+bool HasControlCharacter(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+// "a.exe b.exe": a blank after a name that ends in ".exe" before more.
+bool LooksLikeSeveralPrograms(const AnsiText& item) {
+  for (std::size_t blank = item.find(' '); blank != AnsiText::npos; blank = item.find(' ', blank + 1)) {
+    if (blank < 4) continue;
+    std::string end = item.substr(blank - 4, 4);
+    for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (end == ".exe" && item.find_first_not_of(' ', blank) != AnsiText::npos) return true;
+  }
+  return false;
+}
 
 bool HasMultiByteUtf8(std::string_view s) {
   return text::IsUtf8Text(s) && std::any_of(s.begin(), s.end(), text::IsLeadByte);
@@ -83,21 +107,63 @@ void CheckCover(const std::string& path, ByteView bytes, Findings& findings) {
 
 AnsiText TidyProcessList(const AnsiText& list, Findings& findings) {
   AnsiText tidy;
+  std::vector<std::string> read;
+  bool doubtful = false;
   for (AnsiText item : text::Split(list, ",")) {
     const std::size_t first = item.find_first_not_of(" \t");
     if (first == AnsiText::npos) continue;
     item = item.substr(first, item.find_last_not_of(" \t") - first + 1);
     const std::string shown = text::Cp936ToUtf8Lossy(item);
+    read.push_back("'" + shown + "'");
     bool separator = false;
     for (std::size_t i = 0; i < item.size(); i = text::NextCharacter(item, i))
       separator = separator || item[i] == '\\' || item[i] == '/';
+    // A ';' or a blank before another ".exe" separates nothing to the
+    // installer: it ends one program of that whole name.
+    doubtful = doubtful || item.find(';') != AnsiText::npos || LooksLikeSeveralPrograms(item);
     if (separator)
       findings.errors.push_back("--kill '" + shown + "' is a path; give the program's file name alone");
+    else if (HasControlCharacter(item))
+      continue;  // said already, with the way out
     else if (auto problem = unzip::WindowsNameProblem(item); !problem.empty())
       findings.errors.push_back("--kill '" + shown + "' is not a file name: " + std::string(problem));
     tidy += (tidy.empty() ? "" : ",") + item;
   }
+  if (doubtful) {
+    std::string names;
+    for (const auto& r : read) names += (names.empty() ? "" : ", ") + r;
+    findings.warnings.push_back("--kill is read as " + std::to_string(read.size()) +
+                                (read.size() == 1 ? " program: " : " programs: ") + names +
+                                "; the installer separates names at ',' only (a ';' or a blank is part of a name): "
+                                "write 'a.exe,b.exe' for two");
+  }
   return tidy;
+}
+
+bool CheckPathCharacters(const std::string& option, const std::string& value, Findings& findings) {
+  if (!HasControlCharacter(value)) return true;
+  // What was most likely typed: the escapes TOML took in double quotes.
+  std::string typed, which;
+  for (const char c : value) {
+    const char* escape = nullptr;
+    const char* name = nullptr;
+    switch (c) {
+      case '\t': escape = "\\t", name = "a tab"; break;
+      case '\b': escape = "\\b", name = "a backspace"; break;
+      case '\n': escape = "\\n", name = "a line break"; break;
+      case '\f': escape = "\\f", name = "a form feed"; break;
+      case '\r': escape = "\\r", name = "a carriage return"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) escape = "?", name = "a control character";
+    }
+    typed += escape ? escape : std::string(1, c);
+    if (name && which.find(name) == std::string::npos) which += std::string(which.empty() ? "" : ", ") + name;
+  }
+  findings.errors.push_back("--" + option + " '" + typed + "' holds control characters (" + which +
+                            "), as a backslash makes them in a TOML string in double quotes (\"\\t\" is a tab); "
+                            "write Windows paths in single quotes, where a backslash is a backslash: " + option +
+                            " = '" + typed + "'");
+  return false;
 }
 
 std::vector<AnsiText> ArchiveNames(const std::string& zipPath, Findings& findings) {
@@ -105,6 +171,11 @@ std::vector<AnsiText> ArchiveNames(const std::string& zipPath, Findings& finding
   zlib_filefunc64_def io = ZipFileFunctions();
   unzFile zip = unzOpen2_64(zipPath.c_str(), &io);
   if (!zip) return names;  // the archive check says why
+  // Linux's zip writes every name so: one line for all of them.
+  RepeatedProblem unflagged(
+      "entries have UTF-8 names but the archive does not say so (Linux's zip writes such archives)",
+      "the installer would make garbled file names of such names. Build from the folder with --dir instead, or make "
+      "the ZIP with names in code page 936 or with the UTF-8 flag");
   for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
     unz_file_info64 info{};
     char raw[1024];
@@ -114,16 +185,16 @@ std::vector<AnsiText> ArchiveNames(const std::string& zipPath, Findings& finding
       names.push_back(text::Utf8ToCp936(name).value_or(name));
       continue;
     }
-    if (HasMultiByteUtf8(name)) {
-      findings.errors.push_back(
-          zipPath + ": entry '" + name +
-          "' has a UTF-8 name but the archive does not say so (Linux's zip writes such archives); the installer "
-          "would make a garbled file name of it. Build from the folder with --dir instead, or make the ZIP with "
-          "names in code page 936 or with the UTF-8 flag");
-    }
+    if (HasMultiByteUtf8(name))
+      unflagged.Add("'" + name + "'", "entry '" + name +
+                                          "' has a UTF-8 name but the archive does not say so (Linux's zip writes "
+                                          "such archives); the installer would make a garbled file name of it. "
+                                          "Build from the folder with --dir instead, or make the ZIP with names in "
+                                          "code page 936 or with the UTF-8 flag");
     names.push_back(name);
   }
   unzClose(zip);
+  if (unflagged.count()) findings.errors.push_back(unflagged.Line(zipPath));
   return names;
 }
 
@@ -144,12 +215,42 @@ void CheckProgramTargets(const std::vector<AnsiText>& names, const AnsiText& run
   const auto shownArguments = [&](const AnsiText& t) {
     return shown(t.substr(std::min(t.find_first_not_of(' '), t.size())));
   };
-  const auto missing = [&](const std::string& message) {
+  // Archive files as a publisher writes them, for suggestions.
+  std::vector<std::string> shownFiles;
+  for (const auto& n : names) {
+    if (unzip::NamesFolder(n)) continue;
+    std::string windows = text::Cp936ToUtf8Lossy(n);
+    std::replace(windows.begin(), windows.end(), '/', '\\');
+    shownFiles.push_back(std::move(windows));
+  }
+  // The archive's file that `path` most likely means: one whose whole path
+  // ends it (an absolute path to where it was installed once), else one a
+  // few letters off.
+  const auto nearest = [&](const AnsiText& path) {
+    const std::string typed = text::Cp936ToUtf8Lossy(unzip::FoldedName(path));
+    for (const auto& file : shownFiles) {
+      const std::string folded = text::Cp936ToUtf8Lossy(unzip::FoldedName(text::Utf8ToCp936(file).value_or(file)));
+      if (typed.size() > folded.size() && typed.ends_with(folded) && typed[typed.size() - folded.size() - 1] == '\\')
+        return file;
+    }
+    return NearestName(text::Cp936ToUtf8Lossy(path), shownFiles);
+  };
+  const auto missing = [&](const AnsiText& program, const std::string& message) {
+    const std::string near = nearest(program);
+    const std::string suggestion = near.empty() ? "" : "; did you mean '" + near + "'?";
+    // The installer puts the install folder in front of every path: one
+    // that is absolute names nothing, wherever the program is.
+    if (IsAbsolute(program)) {
+      findings.errors.push_back(message + ": paths are relative to the install folder, which the installer puts in "
+                                          "front of them, so this one names nothing" + suggestion);
+      return;
+    }
     if (elsewhere)
-      findings.warnings.push_back(message + " (--program-elsewhere: it must already be on the user's machine)");
+      findings.warnings.push_back(message + suggestion +
+                                  " (--program-elsewhere: it must already be on the user's machine)");
     else
-      findings.errors.push_back(message + "; fix the path, or pass --program-elsewhere if it is already on the "
-                                          "user's machine");
+      findings.errors.push_back(message + suggestion +
+                                "; fix the path, or pass --program-elsewhere if it is already on the user's machine");
   };
 
   // The installer starts the target folder followed by this text, cutting
@@ -160,11 +261,14 @@ void CheckProgramTargets(const std::vector<AnsiText>& names, const AnsiText& run
                               "nothing would start; write it without quotes: the installer takes as the program "
                               "the longest part before a blank that names an .exe file, and the rest as its "
                               "arguments");
-  } else if (!run.empty()) {
+  } else if (!run.empty() && !HasControlCharacter(run)) {
     const host::ProgramCommand command = host::SplitProgramCommand(run, isFile);
     if (!command.found)
-      missing("the program to run (--run) " + shown(command.program) + " is not a file of the archive" +
-              (command.arguments.empty() ? "" : " (its arguments: " + shownArguments(command.arguments) + ")"));
+      missing(command.program, "the program to run (--run) " + shown(command.program) +
+                                   " is not a file of the archive" +
+                                   (command.arguments.empty() ? ""
+                                                              : " (its arguments: " +
+                                                                    shownArguments(command.arguments) + ")"));
   }
 
   // The installer always makes a shortcut; an empty target field means
@@ -172,6 +276,7 @@ void CheckProgramTargets(const std::vector<AnsiText>& names, const AnsiText& run
   std::size_t bar = 0;
   while (bar < shortcut.size() && shortcut[bar] != '|') bar += text::IsLeadByte(shortcut[bar]) ? 2 : 1;
   AnsiText target = shortcut.substr(0, bar);
+  if (HasControlCharacter(target)) return;  // said already, with the way out
   if (target.empty()) {
     if (softwareName.empty()) return;
     target = softwareName + "\\" + softwareName + ".exe";
@@ -190,7 +295,7 @@ void CheckProgramTargets(const std::vector<AnsiText>& names, const AnsiText& run
     message += "; a desktop shortcut takes no arguments: the installer points it at the whole field as one path "
                "(" + shown(command.program) + " is in the archive; leave out " + shownArguments(command.arguments) +
                ")";
-  missing(message);
+  missing(target, message);
 }
 
 }  // namespace sfx::packer

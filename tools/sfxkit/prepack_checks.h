@@ -16,6 +16,7 @@ std::string CheckSoftwareName(const AnsiText& name);
 struct Findings {
   std::vector<std::string> errors;  // bad input
   std::vector<std::string> warnings;
+  std::vector<std::string> notes;  // what the packer decided on its own, said unless --quiet
   // Problems of another kind than bad input: a file that is there but
   // cannot be read.
   std::vector<Failure> failures;
@@ -23,8 +24,14 @@ struct Findings {
 
 // The --kill list as the installer splits it (at ','), each name trimmed
 // of blanks, empty ones dropped; a name that is not a Windows file name is
-// refused.
+// refused, and a list that looks separated by ';' or blanks is warned about
+// with the names as the installer reads them.
 AnsiText TidyProcessList(const AnsiText& list, Findings& findings);
+
+// A path option (`option` without dashes, `value` as given) with control
+// characters is refused with the way out: they are what a TOML string in
+// double quotes makes of a Windows path's backslashes. False when refused.
+bool CheckPathCharacters(const std::string& option, const std::string& value, Findings& findings);
 
 // The icon must give the installer a window icon: the image it picks for
 // the large (32) and the small (16) icon must decode.

@@ -41,6 +41,22 @@ bool CommandLineWins(const BuildRequest& request, const BuildField& field) {
   return request.Has(name) && field.kind != FieldKind::kGlobs;
 }
 
+constexpr std::string_view kPropertiesTable = "properties";
+constexpr const char* kFileProperties[] = {"company",          "product-name", "product-version", "file-version",
+                                           "file-description", "copyright",    "execution-level"};
+
+bool IsFileProperty(const std::string& name) {
+  for (const char* p : kFileProperties)
+    if (name == p) return true;
+  return false;
+}
+
+std::string FilePropertyNames() {
+  std::string names;
+  for (const char* p : kFileProperties) names += (names.empty() ? "" : ", ") + std::string(p);
+  return names;
+}
+
 }  // namespace
 
 std::vector<std::string> MergeProjectFile(const std::string& path, BuildRequest& request) {
@@ -57,7 +73,26 @@ std::vector<std::string> MergeProjectFile(const std::string& path, BuildRequest&
   }
   const std::filesystem::path base = std::filesystem::absolute(PathFromUtf8(path)).parent_path();
   std::vector<std::string> errors;
+  // The installer's file properties may also stand in a table of their own,
+  // [properties], with the option names as keys.
+  std::vector<std::pair<const toml::key*, const toml::node*>> entries;
   for (const auto& [key, node] : table) {
+    if (key.str() == kPropertiesTable && node.is_table()) {
+      for (const auto& [inner, value] : *node.as_table()) {
+        if (!IsFileProperty(std::string(inner.str()))) {
+          errors.push_back(Where(path, inner.source()) + "'" + std::string(inner.str()) + "' is no file property; [" +
+                           std::string(kPropertiesTable) + "] holds " + FilePropertyNames());
+          continue;
+        }
+        entries.emplace_back(&inner, &value);
+      }
+      continue;
+    }
+    entries.emplace_back(&key, &node);
+  }
+  for (const auto& [keyAt, nodeAt] : entries) {
+    const toml::key& key = *keyAt;
+    const toml::node& node = *nodeAt;
     const std::string name(key.str());
     const std::string at = Where(path, node.source());
     const BuildField* field = FindBuildField(name);
@@ -123,7 +158,10 @@ std::string ExampleProjectFile() {
   return R"(# sfxkit project file: `sfxkit build sfxkit.toml` makes the installer.
 # Every key is a `sfxkit build` option under the same name; an option given
 # on the command line wins over the key here. Paths are relative to this file.
-# Texts and text files are UTF-8 (see text-encoding).
+# Texts here are UTF-8; each text file is read by its byte-order mark, else as
+# UTF-8, else as code page 936 (see licence-encoding and notice-encoding).
+# Write Windows paths in single quotes: in double quotes a backslash starts an
+# escape ("a\tools" holds a tab).
 
 output = "dist/setup.exe"       # the installer to write (the folder is created)
 dir = "payload"                 # the software: a folder whose contents are installed
@@ -137,7 +175,9 @@ licence-title = "演示软件 许可协议"
 # licence = "licence.txt"
 install-title = "安装 演示软件"
 # install-notice = "notice.txt"
-# text-encoding = "utf-8"       # or "gbk" (cp936) for files already in code page 936
+# licence-encoding = "gbk"      # utf-8, gbk (cp936), utf-16le or utf-16be: this file is so
+# notice-encoding = "utf-8"     # the same for the install notice
+# text-encoding = "utf-8"       # both files at once, unless their own key says
 
 # icon = "app.ico"              # the window icon
 # cover = "cover.png"           # the 94 x 300 picture beside the pages
@@ -154,6 +194,16 @@ run = '演示软件\演示软件.exe'      # started after installing, relative 
 # stub = "my-stub.exe"          # instead of the stub inside sfxkit
 # block-out = "dist/package.bin"
 # warnings-as-errors = false   # true: any warning stops the build (for CI)
+
+# The installer's file properties, as Windows shows them (and its elevation
+# prompt); without any, the installer keeps sfxkit's own.
+# [properties]
+# company = "示例公司"
+# product-name = "演示软件"
+# product-version = "1.2.0"
+# file-description = "演示软件 安装程序"
+# copyright = "© 2026 示例公司"
+# execution-level = "requireAdministrator"   # or highestAvailable, asInvoker; default: none asked
 )";
 }
 

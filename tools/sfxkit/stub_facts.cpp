@@ -22,6 +22,7 @@ StubFacts ReadStubFacts(ByteView stub) {
     }
   }
   if (const auto at = package::FindCoverLinkAddress(stub)) facts.coverLink = package::CoverLinkAt(stub, *at);
+  facts.properties = ReadStubProperties(stub);
   return facts;
 }
 

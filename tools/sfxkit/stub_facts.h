@@ -1,6 +1,7 @@
 #pragma once
 // What an installer's stub says about itself: the processor it runs on and
 // the web address its cover opens (kept in the stub, not in the package).
+#include "file_properties.h"
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@ namespace sfx::packer {
 struct StubFacts {
   std::string arch;                    // "x86", "x64", or empty when not known
   std::optional<AnsiText> coverLink;  // nullopt: the stub has no slot for it
+  StubProperties properties;          // file properties and execution level
 };
 
 StubFacts ReadStubFacts(ByteView stub);

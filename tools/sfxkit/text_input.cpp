@@ -1,29 +1,44 @@
 #include "text_input.h"
 
 #include <cstdio>
+#include <initializer_list>
 
+#include "repeated_problem.h"
 #include "text/codepage.h"
 #include "text/cp936_character.h"
 #include "text/utf8_character.h"
+#include "utf16_guess.h"
 
 namespace sfx::packer {
 namespace {
 
-std::string Position(const std::string& where, std::size_t line, std::size_t column) {
-  return where + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
+std::string Place(std::size_t line, std::size_t column) { return std::to_string(line) + ":" + std::to_string(column); }
+
+// Pieces joined by appending: gcc 12 warns falsely about chains of "+".
+std::string Cat(std::initializer_list<std::string_view> pieces) {
+  std::string out;
+  for (const std::string_view piece : pieces) out += piece;
+  return out;
+}
+
+std::string Hex(unsigned char c) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "0x%02X", c);
+  return hex;
 }
 
 // Every character of a UTF-8 text that code page 936 cannot hold (or that
-// is not UTF-8), with its line and character column. Only called once the
-// fast whole-text conversion has failed.
+// is not UTF-8), with its line and character column, one line for each
+// kind. Only called once the fast whole-text conversion has failed.
 void ListBadCharacters(const std::string& where, std::string_view s, std::vector<std::string>* errors) {
+  RepeatedProblem notUtf8("bytes are not UTF-8"), noForm("characters have no code page 936 form");
   std::size_t line = 1, column = 1;
   for (std::size_t i = 0; i < s.size();) {
     const auto [len, cp] = text::Utf8CharacterAt(s, i);
-    char detail[96];
     if (len == 0) {
-      std::snprintf(detail, sizeof detail, "byte 0x%02X is not UTF-8", static_cast<unsigned char>(s[i]));
-      errors->push_back(Position(where, line, column) + detail);
+      const std::string hex = Hex(static_cast<unsigned char>(s[i]));
+      const std::string at = Place(line, column);
+      notUtf8.Add(at, Cat({at, ": byte ", hex, " is not UTF-8"}), Cat({"(", hex, ")"}));
       ++i, ++column;
       continue;
     }
@@ -31,14 +46,18 @@ void ListBadCharacters(const std::string& where, std::string_view s, std::vector
       ++line, column = 1;
     } else {
       if (cp >= 0x80 && !text::Utf8ToCp936(s.substr(i, len))) {
-        std::snprintf(detail, sizeof detail, "character '%.*s' (U+%04lX) has no code page 936 form",
-                      static_cast<int>(len), s.data() + i, static_cast<unsigned long>(cp));
-        errors->push_back(Position(where, line, column) + detail);
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(cp));
+        const std::string at = Place(line, column);
+        const std::string shown = Cat({"'", s.substr(i, len), "' (", code, ")"});
+        noForm.Add(at, Cat({at, ": character ", shown, " has no code page 936 form"}), shown);
       }
       if (cp != '\r') ++column;
     }
     i += len;
   }
+  for (const auto* problem : {&notUtf8, &noForm})
+    if (problem->count()) errors->push_back(problem->Line(where, ":"));
 }
 
 std::optional<AnsiText> FromUtf8(const std::string& where, std::string_view utf8, std::vector<std::string>* errors) {
@@ -49,10 +68,11 @@ std::optional<AnsiText> FromUtf8(const std::string& where, std::string_view utf8
   return std::nullopt;
 }
 
-// Every byte sequence of a code page 936 text that is not a character.
+// Every byte sequence of a code page 936 text that is not a character, in
+// one line.
 bool CheckCp936(const std::string& where, std::string_view s, std::vector<std::string>* errors) {
+  RepeatedProblem bad("bytes are not code page 936");
   std::size_t line = 1, column = 1;
-  const std::size_t before = errors->size();
   for (std::size_t i = 0; i < s.size(); ++column) {
     const auto c = static_cast<unsigned char>(s[i]);
     if (c == '\n') ++line, column = 0;
@@ -60,12 +80,12 @@ bool CheckCp936(const std::string& where, std::string_view s, std::vector<std::s
       i += length;
       continue;
     }
-    char detail[64];
-    std::snprintf(detail, sizeof detail, "byte 0x%02X is not code page 936", c);
-    errors->push_back(Position(where, line, column) + detail);
+    const std::string at = Place(line, column), hex = Hex(c);
+    bad.Add(at, Cat({at, ": byte ", hex, " is not code page 936"}), Cat({"(", hex, ")"}));
     ++i;
   }
-  return errors->size() == before;
+  if (bad.count()) errors->push_back(bad.Line(where, ":"));
+  return bad.count() == 0;
 }
 
 // UTF-16 (after its byte-order mark) as UTF-8; unpaired surrogates become
@@ -99,24 +119,6 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
   return out;
 }
 
-// Texts have no zero bytes; UTF-16 has one in nearly every other byte.
-bool LooksLikeUtf16(std::string_view s) {
-  std::size_t zeros = 0;
-  for (const char c : s) zeros += c == '\0';
-  return s.size() >= 2 && zeros * 4 >= s.size();
-}
-
-// A file in the wrong encoding is wrong at nearly every character: past a
-// few, the rest is counted, not listed.
-constexpr std::size_t kListedProblems = 10;
-
-void CapProblems(const std::string& where, std::size_t before, std::vector<std::string>* errors) {
-  const std::size_t found = errors->size() - before;
-  if (found <= kListedProblems) return;
-  errors->resize(before + kListedProblems);
-  errors->push_back(where + ": " + std::to_string(found - kListedProblems) + " more problems like these");
-}
-
 AnsiText WithWindowsLineBreaks(std::string_view s) {
   // A line feed is never the second byte of a code page 936 character, so
   // this is safe on its bytes too.
@@ -129,18 +131,26 @@ AnsiText WithWindowsLineBreaks(std::string_view s) {
   return out;
 }
 
+
+bool IsUtf16(TextEncoding e) { return e == TextEncoding::kUtf16Le || e == TextEncoding::kUtf16Be; }
+
 }  // namespace
+
+TextEncoding TextEncodingNamed(const std::string& choice) {
+  if (choice == "gbk") return TextEncoding::kGbk;
+  if (choice == "utf-16le") return TextEncoding::kUtf16Le;
+  if (choice == "utf-16be") return TextEncoding::kUtf16Be;
+  return TextEncoding::kUtf8;
+}
 
 std::optional<AnsiText> TextFromOption(const std::string& where, std::string_view utf8,
                                        std::vector<std::string>* errors) {
-  const std::size_t before = errors->size();
-  auto converted = FromUtf8(where, utf8, errors);
-  CapProblems(where, before, errors);
-  return converted;
+  return FromUtf8(where, utf8, errors);
 }
 
-std::optional<AnsiText> TextFromFile(const std::string& path, std::string_view bytes, TextEncoding encoding,
-                                     std::vector<std::string>* errors) {
+std::optional<AnsiText> TextFromFile(const std::string& path, std::string_view bytes, const TextFileReading& how,
+                                     std::vector<std::string>* errors, std::vector<std::string>* notes) {
+  TextEncoding encoding = how.encoding;
   std::string decoded;
   if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
     decoded = Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE');
@@ -149,30 +159,50 @@ std::optional<AnsiText> TextFromFile(const std::string& path, std::string_view b
   } else if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
     bytes.remove_prefix(3);
     encoding = TextEncoding::kUtf8;
+  } else if (IsUtf16(encoding)) {
+    decoded = Utf16ToUtf8(bytes, encoding == TextEncoding::kUtf16Be);
+    bytes = decoded;
+    encoding = TextEncoding::kUtf8;
+  } else {
+    // A text never holds a zero byte, and valid UTF-8 is what it says.
+    // Told to be code page 936, a text that is valid there is taken as it.
+    const bool zero = bytes.find('\0') != std::string_view::npos;
+    const bool plain = encoding == TextEncoding::kGbk ? text::IsCp936Text(bytes) : text::IsUtf8Text(bytes);
+    const Utf16Guess guess = plain && !zero ? Utf16Guess::kNo : GuessUtf16(bytes);
+    if (guess != Utf16Guess::kNo) {
+      const bool little = guess == Utf16Guess::kLittleEndian;
+      const std::string name = little ? "utf-16le" : "utf-16be";
+      errors->push_back(path + ": reads as UTF-16" + (little ? "LE" : "BE") + " without a byte-order mark (" +
+                        (zero ? "the high bytes of its line breaks and ASCII are zero"
+                              : "its byte pairs are Chinese characters in UTF-16, not code page 936") +
+                        "); pass " + how.encodingOption + " " + name +
+                        ", or save it as UTF-8 or as UTF-16 with a byte-order mark");
+      return std::nullopt;
+    }
   }
-  if (decoded.empty() && LooksLikeUtf16(bytes)) {
-    errors->push_back(path + ": reads as UTF-16 without a byte-order mark (every other byte is zero); save it as "
-                             "UTF-8, or as UTF-16 with a byte-order mark");
-    return std::nullopt;
-  }
-  const std::size_t before = errors->size();
   if (encoding == TextEncoding::kGbk) {
+    const std::size_t before = errors->size();
     if (CheckCp936(path, bytes, errors)) return WithWindowsLineBreaks(bytes);
     if (text::IsUtf8Text(bytes)) {
       errors->resize(before);
-      errors->push_back(path + ": is not code page 936 but reads as UTF-8; leave out --text-encoding gbk");
+      errors->push_back(path + ": is not code page 936 but reads as UTF-8; leave out " + how.givenBy + " gbk" +
+                        (how.givenBy == how.encodingOption ? "" : ", or pass " + how.encodingOption + " utf-8"));
     }
-    CapProblems(path, before, errors);
     return std::nullopt;
   }
   if (auto converted = text::Utf8ToCp936(bytes)) return WithWindowsLineBreaks(*converted);
   if (!text::IsUtf8Text(bytes) && text::IsCp936Text(bytes)) {
+    if (encoding == TextEncoding::kDetect) {
+      notes->push_back(path + ": is not UTF-8; read as code page 936 (GBK), which it is valid in (pass " +
+                       how.encodingOption + " ENCODING to say otherwise)");
+      return WithWindowsLineBreaks(bytes);
+    }
     errors->push_back(path + ": is not UTF-8 but reads as code page 936 (GBK, as Chinese Windows editors save "
-                             "texts); if it is, add --text-encoding gbk");
+                             "texts); if it is, pass " + how.encodingOption + " gbk" +
+                      (how.givenBy == how.encodingOption ? "" : " or leave out " + how.givenBy + " utf-8"));
     return std::nullopt;
   }
   FromUtf8(path, bytes, errors);
-  CapProblems(path, before, errors);
   return std::nullopt;
 }
 

@@ -12,10 +12,11 @@ void CheckShownTextSize(const std::string& path, const AnsiText& text, Findings&
                            std::to_string(text::kMaxShownTextCharacters) + " in a page and would refuse it");
   }
   if (e.longestLine > text::kMaxShownLineCharacters) {
-    found.errors.push_back(path + ":" + std::to_string(e.longestLineAt) + ": a line of " +
-                           std::to_string(e.longestLine) + " characters; the installer lays out at most " +
-                           std::to_string(text::kMaxShownLineCharacters) +
-                           " on one line in reasonable time and would refuse it: break it into lines");
+    found.warnings.push_back(path + ":" + std::to_string(e.longestLineAt) + ": a line of " +
+                             std::to_string(e.longestLine) + " characters; the installer shows lines of at most " +
+                             std::to_string(text::kMaxShownLineCharacters) +
+                             " characters and breaks longer ones where it chooses: break it into lines yourself "
+                             "to choose where");
   }
   if (text::FitsShownText(e) && e.characters > text::kSlowShownTextCharacters) {
     found.warnings.push_back(path + ": " + n + " characters; the installer shows the first page at once, but above " +

@@ -1,8 +1,8 @@
 #pragma once
 // Page texts against what the installer's display box takes: one the
-// installer would refuse (too many characters, or a line too long to lay
-// out in reasonable time) is refused before anything is packed, and one it
-// would be slow to take in whole gets a warning.
+// installer would refuse (too many characters) is refused before anything
+// is packed; one it would be slow to take in whole, or with a line it
+// shows broken, gets a warning.
 #include <string>
 
 #include "prepack_checks.h"

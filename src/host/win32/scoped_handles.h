@@ -70,6 +70,11 @@ struct RegistryKeyTraits {
   static Type Empty() { return nullptr; }
   static bool Close(Type h) { return RegCloseKey(h) == ERROR_SUCCESS; }
 };
+struct ModuleTraits {  // DLLs loaded at run time: NULL when not loaded
+  using Type = HMODULE;
+  static Type Empty() { return nullptr; }
+  static bool Close(Type h) { return FreeLibrary(h) != FALSE; }
+};
 struct MappedViewTraits {
   using Type = const void*;
   static Type Empty() { return nullptr; }
@@ -81,6 +86,7 @@ using FileHandle = ScopedHandle<FileHandleTraits>;
 using FindHandle = ScopedHandle<FindHandleTraits>;
 using RegistryKey = ScopedHandle<RegistryKeyTraits>;
 using MappedView = ScopedHandle<MappedViewTraits>;
+using LoadedModule = ScopedHandle<ModuleTraits>;
 
 // A COM interface pointer, released once.
 template <typename T>

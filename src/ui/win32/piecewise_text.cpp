@@ -1,12 +1,11 @@
 #include "ui/win32/piecewise_text.h"
 
-#include <usp10.h>
-
 #include <algorithm>
 #include <string_view>
 #include <vector>
 
 #include "ui/text_pieces.h"
+#include "ui/win32/script_breaks.h"
 
 namespace sfx::ui::win32 {
 namespace {
@@ -20,9 +19,7 @@ constexpr int kContext = 8;
 
 std::vector<SCRIPT_LOGATTR> Breaks(const wchar_t* text, int from, int to) {
   std::vector<SCRIPT_LOGATTR> attrs(static_cast<std::size_t>(to - from));
-  SCRIPT_ANALYSIS analysis{};
-  analysis.eScript = SCRIPT_UNDEFINED;
-  if (to > from) ScriptBreak(text + from, to - from, &analysis, attrs.data());
+  FindScriptBreaks(text + from, to - from, attrs.data());
   return attrs;
 }
 

@@ -3,8 +3,10 @@
 #include <commctrl.h>
 
 #include "host/win32/out_of_memory.h"
+#include "text/shown_text_limits.h"
 #include "text/win32/wide_text.h"
 #include "ui/control_properties.h"
+#include "ui/long_lines.h"
 
 namespace sfx::ui::win32 {
 namespace {
@@ -307,16 +309,27 @@ void Win32InstallerWindow::Place(Control control, const ui::ControlRect& rect) {
   // A box that is moved or resized lays out its whole text again at once;
   // a long text is taken out first and comes back piece by piece.
   if (control == Control::编辑框显示内容 && displayText_.Whole()) {
-    std::wstring text = displayText_.TakeOut(display_);
+    std::wstring shown = displayText_.TakeOut(display_);
     MoveWindow(h, rect.left, rect.top, rect.width, rect.height, TRUE);
-    SetDisplayText(std::move(text));
+    ShowDisplayText(std::move(shown));
     return;
   }
   MoveWindow(h, rect.left, rect.top, rect.width, rect.height, TRUE);
 }
 
-void Win32InstallerWindow::SetDisplayText(std::wstring text) {
-  if (displayText_.Set(display_, std::move(text))) {
+void Win32InstallerWindow::SetDisplayText(const AnsiText& text) {
+  std::wstring shown = Wide(text);
+  auto broken = ui::WithLongLinesBroken(std::wstring_view(shown), text::kMaxShownLineCharacters);
+  storedDisplayText_.reset();
+  if (broken) {
+    storedDisplayText_ = text;
+    shown = std::move(*broken);
+  }
+  ShowDisplayText(std::move(shown));
+}
+
+void Win32InstallerWindow::ShowDisplayText(std::wstring shown) {
+  if (displayText_.Set(display_, std::move(shown))) {
     SetTimer(Handle(), kTextPieceTimer, USER_TIMER_MINIMUM, nullptr);
   } else {
     KillTimer(Handle(), kTextPieceTimer);
@@ -335,6 +348,7 @@ ui::PropertyValue Win32InstallerWindow::GetProperty(Control control, Property pr
     case PropertySlot::kVisible: return h != nullptr && IsWindowVisible(h) != FALSE;
     case PropertySlot::kDisabled: return h != nullptr && IsWindowEnabled(h) == FALSE;
     case PropertySlot::kText:
+      if (control == Control::编辑框显示内容 && storedDisplayText_) return *storedDisplayText_;
       if (control == Control::编辑框显示内容 && displayText_.Whole()) return Ansi(*displayText_.Whole());
       return Ansi(WindowText(h));
     case PropertySlot::kWebAddress: return webAddress_;
@@ -377,7 +391,7 @@ void Win32InstallerWindow::SetProperty(Control control, Property property, const
       // The edit boxes draw their own text (a long page text piece by
       // piece); the caption and buttons are the system's window text.
       if (control == Control::编辑框显示内容)
-        SetDisplayText(Wide(ui::AsText(value)));
+        SetDisplayText(ui::AsText(value));
       else if (control == Control::编辑框路径)
         path_.SetText(Wide(ui::AsText(value)));
       else

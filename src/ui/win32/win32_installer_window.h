@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <array>
+#include <optional>
 
 #include "ui/installer_window.h"
 #include "ui/window_design.h"
@@ -56,7 +57,8 @@ class Win32InstallerWindow final : public ui::InstallerWindow, private BoundWind
   ui::Control ControlOf(HWND hwnd) const;
   ui::ControlRect RectOf(ui::Control control) const;
   void Place(ui::Control control, const ui::ControlRect& rect);
-  void SetDisplayText(std::wstring text);
+  void SetDisplayText(const AnsiText& text);
+  void ShowDisplayText(std::wstring shown);
   std::vector<ui::Control> CurrentTabCycle() const;
   void MoveFocusAlongCycle(bool backwards);
   void PassFocusOn();
@@ -71,6 +73,9 @@ class Win32InstallerWindow final : public ui::InstallerWindow, private BoundWind
   Button accept_, reject_, browse_;
   EditBox display_, path_;
   PiecewiseText displayText_;
+  // The display text as set, kept while the box shows a copy with long
+  // lines broken: the logic reads back what it set.
+  std::optional<AnsiText> storedDisplayText_;
   ProgressBar progress_;
   WindowIcons icons_;
   GdiObjectHandle controlFont_;

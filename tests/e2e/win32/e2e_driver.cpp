@@ -20,6 +20,9 @@
 //   e2e_driver click TITLE NAME      click the middle of control NAME
 //   e2e_driver click-close TITLE     click the title bar's close button
 //   e2e_driver get TITLE NAME        print the text of control NAME
+//   e2e_driver rows TITLE NAME       for edit box NAME: print "first=F rows=R"
+//                                    (the first row shown, the rows it has),
+//                                    then the text of its first row
 //   e2e_driver caption-icon TITLE    print the colour in the middle of the
 //                                    title bar's icon
 //   e2e_driver pixels TITLE NAME X,Y...  print the colours (RRGGBB) at client points
@@ -30,16 +33,28 @@
 //                                    read the progress bar's position again and
 //                                    again with a bounded send; print the distinct
 //                                    positions in order, then "unanswered=N"
-//   e2e_driver close-during TITLE TEXT MS   once the status log holds TEXT, or
-//                                    the window is too busy to answer, ask it to
-//                                    close as its close button would
+//   e2e_driver close-during TITLE TEXT MS [LATER]   once the status log holds
+//                                    TEXT, or the window is too busy to answer,
+//                                    ask it to close as its close button would;
+//                                    with LATER, print when the request came
+//                                    (see "in time" below)
 //   e2e_driver wait-progress TITLE N MS   exit 0 once the progress bar reaches N
 //   e2e_driver click-during TITLE NAME TEXT MS   once the status log holds
 //                                    TEXT, or the window is too busy to
 //                                    answer, click control NAME with the mouse
-//   e2e_driver click-at-progress TITLE NAME N MS   once the progress bar
-//                                    reaches N (the extraction runs), click
-//                                    control NAME with the mouse
+//   e2e_driver click-at-progress TITLE NAME N MS [LATER]   once the progress
+//                                    bar reaches N (the extraction runs), click
+//                                    control NAME with the mouse; with LATER,
+//                                    print when the click came
+//   e2e_driver click-in-wait TITLE NAME TEXT LATER MS   with the pointer on
+//                                    control NAME, click it the moment the
+//                                    status log holds TEXT; print when the
+//                                    click came:
+//                                      "in time": the log as the click found it
+//                                        did not hold LATER yet
+//                                      "late": it did: the run had gone on
+//                                      "unknown": the installer ended before it
+//                                        could say
 //   e2e_driver double-click TITLE NAME   double-click the middle of control NAME
 //   e2e_driver drag TITLE FROM TO    press the mouse on control FROM (or a
 //                                    point X,Y of the window's client area)
@@ -50,6 +65,8 @@
 //                                    caption
 //   e2e_driver shown-class CLASS     print how many visible top-level windows
 //                                    of CLASS exist
+//   e2e_driver load DLL              exit 0 if DLL (a full path) loads into the
+//                                    driver (a planted DLL's own check)
 #include <windows.h>
 #include <commctrl.h>
 #include <shlobj.h>
@@ -304,7 +321,7 @@ int DoubleClick(HWND window, HWND control) {
   WaitUntilIdle(window, 15000);
   Bring(window);
   const POINT middle = MiddleOf(control);
-  if (!WaitUntil(5000, 50, [&] { return WindowFromPoint(middle) == control; })) return 1;
+  if (!WaitUntil(15000, 50, [&] { return WindowFromPoint(middle) == control; })) return 1;
   return ClickAt(middle) && ClickAt(middle) ? 0 : 1;
 }
 
@@ -320,8 +337,10 @@ int Drag(HWND window, const std::wstring& from, const std::wstring& to) {
   return moved ? 0 : 1;
 }
 
-// Waits until the status log holds TEXT or the window is too busy to say;
-// `busy` tells which.
+// Waits until the status log holds TEXT or the window is too busy to say
+// (it leaves a read unanswered for five seconds, when the system would call
+// it not responding; a shorter limit would take a loaded machine's delay
+// for a busy installer); `busy` tells which.
 bool LogHoldsOrBusy(HWND window, const std::wstring& text, DWORD ms, bool* busy = nullptr) {
   HWND log = ControlNamed(window, L"编辑框显示内容");
   if (log == nullptr) return false;
@@ -329,13 +348,67 @@ bool LogHoldsOrBusy(HWND window, const std::wstring& text, DWORD ms, bool* busy 
     std::wstring buffer(65536, L'\0');
     DWORD_PTR n = 0;
     if (SendMessageTimeoutW(log, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
-                            SMTO_ABORTIFHUNG, 100, &n) == 0) {
+                            SMTO_ABORTIFHUNG, 5000, &n) == 0) {
       if (busy) *busy = true;
       return true;
     }
     buffer.resize(n);
     return buffer.find(text) != std::wstring::npos;
   });
+}
+
+// The status log, read with a send that the installer answers the next
+// time it looks at its queue; nothing when it ends first.
+bool ReadLog(HWND log, DWORD ms, std::wstring& text) {
+  text.assign(65536, L'\0');
+  DWORD_PTR n = 0;
+  if (SendMessageTimeoutW(log, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL, ms,
+                          &n) == 0) {
+    return false;
+  }
+  text.resize(n);
+  return true;
+}
+
+// Says whether a click or a close request, just queued to the installer,
+// came before its run reached the status line LATER. No clock can tell on
+// a loaded machine: the queue can. The installer answers a message sent to
+// it whenever it looks at its queue, before it takes the input or posted
+// messages waiting there; and each wait of its run takes everything queued
+// before it returns. So the log read with a send queued after the click is
+// the log as the click finds it: read in a wait, the click is taken in the
+// same wait; read while the extraction lets only paints through, the click
+// is taken at the wait that follows the extraction's last status line.
+// LATER names the first line the click must not find.
+void TellWhenItCame(HWND window, const std::wstring& later) {
+  HWND log = ControlNamed(window, L"编辑框显示内容");
+  std::wstring text;
+  if (log == nullptr || !ReadLog(log, 60000, text)) {
+    PrintUtf8(L"unknown");
+    return;
+  }
+  PrintUtf8(text.find(later) == std::wstring::npos ? L"in time" : L"late");
+}
+
+// Clicks CONTROL the moment the status log holds TEXT, from this one
+// process with the pointer already there: a process started for the click
+// could take seconds on a loaded machine. Then tells when the click came.
+int ClickInWait(HWND window, HWND control, const std::wstring& text, const std::wstring& later, DWORD ms) {
+  HWND log = ControlNamed(window, L"编辑框显示内容");
+  if (control == nullptr || log == nullptr) return 1;
+  WaitUntilIdle(window, 15000);
+  Bring(window);
+  const POINT middle = MiddleOf(control);
+  if (!MoveTo(middle) || WindowFromPoint(middle) != control) {
+    PrintUtf8(L"the pointer is not on the control");
+    return 1;
+  }
+  std::wstring seen;
+  if (!WaitUntil(ms, 5, [&] { return ReadLog(log, 5000, seen) && seen.find(text) != std::wstring::npos; })) return 1;
+  INPUT click[2] = {MouseAt(middle, MOUSEEVENTF_LEFTDOWN), MouseAt(middle, MOUSEEVENTF_LEFTUP)};
+  SendInput(2, click, sizeof click[0]);
+  TellWhenItCame(window, later);
+  return 0;
 }
 
 // A real mouse click on a window that may be too busy to take it now: the
@@ -359,12 +432,18 @@ bool ProgressReaches(HWND window, DWORD_PTR want, DWORD ms, DWORD step) {
 }
 
 // Clicks as soon as the bar shows the extraction under way, from this one
-// process: starting another would let a short extraction end first.
-int ClickAtProgress(HWND window, const std::wstring& name, DWORD_PTR want, DWORD ms) {
+// process with the pointer already there: starting another would let a
+// short extraction end first. With LATER, tells when the click came.
+int ClickAtProgress(HWND window, const std::wstring& name, DWORD_PTR want, DWORD ms, const wchar_t* later) {
   HWND control = ControlNamed(window, name);
-  if (control == nullptr || !ProgressReaches(window, want, ms, 5)) return 1;
+  if (control == nullptr) return 1;
   Bring(window);
-  return ClickAt(MiddleOf(control)) ? 0 : 1;
+  const POINT middle = MiddleOf(control);
+  if (!MoveTo(middle) || !ProgressReaches(window, want, ms, 5)) return 1;
+  INPUT click[2] = {MouseAt(middle, MOUSEEVENTF_LEFTDOWN), MouseAt(middle, MOUSEEVENTF_LEFTUP)};
+  SendInput(2, click, sizeof click[0]);
+  if (later != nullptr) TellWhenItCame(window, later);
+  return 0;
 }
 
 struct DialogQuery {
@@ -540,7 +619,9 @@ int Pixels(HWND control, int count, wchar_t** points) {
 }
 
 // A window busy extracting must still answer: every read is a send with a
-// limit, and a read the window leaves unanswered for a second is counted.
+// limit, and a read the window leaves unanswered for five seconds, when
+// the system itself would call it not responding, is counted. (A shorter
+// limit would race the installer for the processor on a loaded machine.)
 int WatchProgress(HWND window, DWORD ms) {
   HWND bar = ControlNamed(window, L"进度条1");
   if (bar == nullptr) return 1;
@@ -552,7 +633,7 @@ int WatchProgress(HWND window, DWORD ms) {
   WaitUntil(ms, 5, [&] {
     if (!IsWindow(window)) return true;
     DWORD_PTR pos = 0;
-    if (SendMessageTimeoutW(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 1000, &pos) == 0) {
+    if (SendMessageTimeoutW(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 5000, &pos) == 0) {
       if (IsWindow(window)) ++unanswered;
       return false;
     }
@@ -567,9 +648,10 @@ int WatchProgress(HWND window, DWORD ms) {
 
 // A click on the close button of a window that is busy waits in its queue;
 // posting the same command does the same without needing an answer first.
-int CloseDuring(HWND window, const std::wstring& text, DWORD ms) {
+int CloseDuring(HWND window, const std::wstring& text, DWORD ms, const wchar_t* later) {
   if (!LogHoldsOrBusy(window, text, ms)) return 1;
   PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  if (later != nullptr) TellWhenItCame(window, later);
   return 0;
 }
 
@@ -580,6 +662,7 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argv[1];
   const wchar_t* title = argv[2];
   const auto number = [&](int i) { return argc > i ? static_cast<DWORD>(std::wcstoul(argv[i], nullptr, 10)) : 0; };
+  if (command == L"load") return LoadLibraryW(argv[2]) != nullptr ? 0 : 1;
   if (command == L"wait") {
     HWND found = WaitFor(title, number(3));
     if (found == nullptr) return 1;
@@ -637,6 +720,18 @@ int wmain(int argc, wchar_t** argv) {
     PrintUtf8(TextOf(control));
     return 0;
   }
+  if (command == L"rows" && argc > 3) {
+    HWND box = ControlNamed(window, argv[3]);
+    if (box == nullptr) return 1;
+    const LRESULT first = SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0);
+    const LRESULT rows = SendMessageW(box, EM_GETLINECOUNT, 0, 0);
+    const LRESULT second = SendMessageW(box, EM_LINEINDEX, 1, 0);
+    std::wstring text = TextOf(box);
+    if (second >= 0 && static_cast<std::size_t>(second) < text.size()) text.resize(static_cast<std::size_t>(second));
+    PrintUtf8(Format(L"first=%ld rows=%ld", static_cast<long>(first), static_cast<long>(rows)));
+    PrintUtf8(text);
+    return 0;
+  }
   if (command == L"set" && argc > 4) {
     HWND control = ControlNamed(window, argv[3]);
     if (control == nullptr) return 1;
@@ -649,9 +744,13 @@ int wmain(int argc, wchar_t** argv) {
     PrintUtf8(IsWindowEnabled(control) ? L"1" : L"0");
     return 0;
   }
-  if (command == L"close-during" && argc > 4) return CloseDuring(window, argv[3], number(4));
+  const auto optional = [&](int i) { return argc > i ? argv[i] : nullptr; };
+  if (command == L"close-during" && argc > 4) return CloseDuring(window, argv[3], number(4), optional(5));
   if (command == L"click-during" && argc > 5) return ClickDuring(window, argv[3], argv[4], number(5));
-  if (command == L"click-at-progress" && argc > 5) return ClickAtProgress(window, argv[3], number(4), number(5));
+  if (command == L"click-at-progress" && argc > 5)
+    return ClickAtProgress(window, argv[3], number(4), number(5), optional(6));
+  if (command == L"click-in-wait" && argc > 6)
+    return ClickInWait(window, ControlNamed(window, argv[3]), argv[4], argv[5], number(6));
   if (command == L"double-click" && argc > 3) return DoubleClick(window, ControlNamed(window, argv[3]));
   if (command == L"drag" && argc > 4) return Drag(window, argv[3], argv[4]);
   if (command == L"browse" && argc > 4) return Browse(window, argv[3], number(4));

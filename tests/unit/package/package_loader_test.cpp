@@ -36,15 +36,29 @@ TEST(LoadPackageTest, ArchiveAloneLoadsWithDefaults) {
   EXPECT_EQ(s.softwareName, "");
 }
 
-// A page text past what the display box can lay out is refused before the
-// window shows; one at the limit loads. Either text counts.
-TEST(LoadPackageTest, PageTextsTooLongToShowAreRefused) {
-  const std::string longest(text::kMaxShownLineCharacters, 'a');
+// A page text on one long line, as a licence pasted without its line
+// breaks comes, is a sound package: it loads as stored, whatever the line's
+// length, in ASCII and in code page 936. Only a whole text past what the
+// installer can hold is refused, in either page.
+TEST(LoadPackageTest, LongLinesLoadAndOnlyATextPastTheWholeLimitIsRefused) {
+  const std::string chinese = "\xD0\xED\xBF\xC9";  // 许可
+  const auto line = [](const std::string& unit, std::size_t characters, std::size_t unitCharacters) {
+    std::string text;
+    for (std::size_t n = 0; n < characters; n += unitCharacters) text += unit;
+    return text;
+  };
+  const std::string loads[] = {line("licence ", 5000, 8), line("licence ", 50000, 8), line(chinese, 5000, 2),
+                               line(chinese, 50000, 2), "ok\r\n" + line("x", text::kMaxShownTextCharacters - 2, 1)};
   for (const bool licence : {true, false}) {
+    for (const std::string& text : loads) {
+      PackageSettings in;
+      (licence ? in.licenceText : in.installText) = text;
+      const auto r = LoadPackage(BuildPackage(in, "PK\3\4"), kExe);
+      ASSERT_TRUE(std::holds_alternative<PackageSettings>(r)) << licence << " " << text.size();
+      EXPECT_EQ(licence ? std::get<PackageSettings>(r).licenceText : std::get<PackageSettings>(r).installText, text);
+    }
     PackageSettings in;
-    (licence ? in.licenceText : in.installText) = longest;
-    EXPECT_TRUE(std::holds_alternative<PackageSettings>(LoadPackage(BuildPackage(in, "PK\3\4"), kExe)));
-    (licence ? in.licenceText : in.installText) = "ok\r\n" + longest + "a";
+    (licence ? in.licenceText : in.installText) = line(chinese, text::kMaxShownTextCharacters + 2, 2);
     const auto e = ErrorOf(LoadPackage(BuildPackage(in, "PK\3\4"), kExe));
     EXPECT_EQ(e.message, kExe + std::string(texts::kTextTooLongRefusal)) << licence;
     EXPECT_EQ(e.title, texts::kLoadErrorTitle);

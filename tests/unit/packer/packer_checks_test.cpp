@@ -19,17 +19,21 @@ TEST_F(PackerTest, EveryBadCharacterOfEveryTextIsReportedAtOnce) {
   Write("notice.txt", "fine\nbad \xFF byte\n");
   const auto o = Build({"--name", "A\xE2\x98\x83", "--licence", Path("licence.txt"), "--install-notice", Path("notice.txt")});
   EXPECT_EQ(o.code, 2);
+  // One line for each kind of problem in each text: a character that
+  // repeats is counted, with its first places.
   for (const std::string expected :
-       {"--name:1:2: character '\xE2\x98\x83' (U+2603)", "licence.txt:1:4: character '\xF0\x9F\x98\x80' (U+1F600)",
-        "licence.txt:2:1: character '\xE2\x98\x83' (U+2603)", "licence.txt:2:6: character '\xF0\x9F\x98\x80'",
-        "notice.txt:2:5: byte 0xFF is not UTF-8", "5 problems; nothing was built"})
+       {"--name:1:2: character '\xE2\x98\x83' (U+2603) has no code page 936 form",
+        "licence.txt: 3 characters have no code page 936 form: 1:4 '\xF0\x9F\x98\x80' (U+1F600), 2:1 "
+        "'\xE2\x98\x83' (U+2603), 2:6 '\xF0\x9F\x98\x80' (U+1F600)",
+        "notice.txt:2:5: byte 0xFF is not UTF-8", "3 problems; nothing was built"})
     EXPECT_NE(o.err.find(expected), std::string::npos) << expected << "\n" << o.err;
 }
 
-// Page texts against the installer's display box: a line or a whole text
-// the installer would refuse is refused with file, size and limit; one it
-// would be slow to take in whole is packed with a warning; one at a limit
-// is packed without a word. Sizes count characters, a Chinese one as one.
+// Page texts against the installer's display box: a whole text the
+// installer would refuse is refused with file, size and limit; one it would
+// be slow to take in whole, or with a line it shows broken, is packed with
+// a warning; one at a limit is packed without a word. Sizes count
+// characters, a Chinese one as one.
 TEST_F(PackerTest, PageTextsTheInstallerCannotShowAreRefusedAndSlowOnesWarned) {
   const std::string chinese = "\xE8\xAE\xB8";  // 许, one character, two bytes in code page 936
   // Lines of 60 characters: `characters` is a multiple of 60.
@@ -53,8 +57,9 @@ TEST_F(PackerTest, PageTextsTheInstallerCannotShowAreRefusedAndSlowOnesWarned) {
   };
   const Case cases[] = {
       {"a line at the limit", "first\n" + longest + "\n", 0, nullptr},
-      {"a line past the limit", "first\n" + longest + "x\n", 2,
-       ":2: a line of 4097 characters; the installer lays out at most 4096 on one line"},
+      {"a line past the limit", "first\n" + longest + "x\n", 0,
+       ":2: a line of 1025 characters; the installer shows lines of at most 1024 characters and breaks longer"},
+      {"one line of 50000 characters", std::string(50000, 'w'), 0, ":1: a line of 50000 characters"},
       {"a text past the limit", lines(4194360, "a"), 2,
        ": 4194360 characters; the installer shows at most 4194304 in a page"},
       {"a text slow to take in", lines(262200, chinese), 0,
@@ -118,9 +123,9 @@ TEST_F(PackerTest, PicturesAreDecodedAsTheInstallerWill) {
 }
 
 TEST_F(PackerTest, ProgramElsewhereTurnsAMissingTargetIntoAWarning) {
-  const auto o = Build({"--name", "A", "--run", "C:\\Tools\\t.exe", "--program-elsewhere"});
+  const auto o = Build({"--name", "A", "--run", "..\\Tools\\t.exe", "--program-elsewhere"});
   EXPECT_EQ(o.code, 0) << o.err;
-  EXPECT_NE(o.err.find("warning: the program to run (--run) 'C:\\Tools\\t.exe' is not a file of the archive"),
+  EXPECT_NE(o.err.find("warning: the program to run (--run) '..\\Tools\\t.exe' is not a file of the archive"),
             std::string::npos)
       << o.err;
   // Windows names ignore ASCII case and take either separator.
@@ -186,8 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "a desktop shortcut takes no arguments: the installer points it at the whole field as one path "
                     "('App\\app.exe' is in the archive; leave out '--flag')"},
         ProgramCase{"a missing shortcut target is a warning when it comes from elsewhere", "",
-                    "C:\\Tools\\t.exe|T", true, 0,
-                    "warning: the shortcut target (--shortcut) 'C:\\Tools\\t.exe' is not a file of the archive"}),
+                    "..\\Tools\\t.exe|T", true, 0,
+                    "warning: the shortcut target (--shortcut) '..\\Tools\\t.exe' is not a file of the archive"}),
     sfx::testing::CaseWhat());
 
 TEST_F(PackerTest, Utf8NamesWithoutTheirFlagAreRefusedWithTheWayOut) {

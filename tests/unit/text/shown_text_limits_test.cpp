@@ -40,11 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtentCase{"a second byte 0x0D is part of its character", "\xB0\r" "a\r\nb", 3, 2, 1}),
     sfx::testing::CaseWhat());
 
-TEST(ShownTextLimitsTest, RefusesPastEitherLimit) {
-  const std::string line(kMaxShownLineCharacters, 'x');
+// Only the whole length counts: a line of any length is shown (broken).
+TEST(ShownTextLimitsTest, RefusesOnlyPastTheWholeLimit) {
+  const std::string line(kMaxShownTextCharacters, 'x');
   EXPECT_TRUE(FitsShownText(MeasureText(line)));
   EXPECT_FALSE(FitsShownText(MeasureText(line + "x")));
-  // Many short lines: only the whole length counts.
   std::string text;
   const std::string row = std::string(62, 'y') + "\r\n";
   while (text.size() / row.size() * 62 <= kMaxShownTextCharacters) text += row;

@@ -47,5 +47,35 @@ TEST(EntryName, NamesFolderByItsLastCharacter) {
   EXPECT_FALSE(NamesFolder("\xB5\x5C"));  // a character ending in byte 0x5C
 }
 
+// Windows' code page 936 holds the euro sign as the one byte 0x80, which
+// the installer's own walks pair with the byte after it: a name is taken
+// only where that pairing can hide no separator and shift no character.
+struct EuroCase {
+  const char* what;
+  std::string_view name;
+  bool creatable;
+};
+
+class EuroName : public ::testing::TestWithParam<EuroCase> {};
+
+TEST_P(EuroName, IsCreatableOnlyWhereThePairingHidesNothing) {
+  EXPECT_EQ(WindowsNameProblem(GetParam().name).empty(), GetParam().creatable) << WindowsNameProblem(GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EuroName,
+    ::testing::Values(EuroCase{"before a dot", "\xBC\xDB\xB8\xF1\x80.txt", true},
+                      EuroCase{"at the end of a name", "a/price\x80", true},
+                      EuroCase{"before a letter", "\x80uro.txt", true},
+                      EuroCase{"before a separator", "a\x80/b.txt", false},
+                      EuroCase{"before a backslash", "a\x80\\..\\..\\evil.txt", false},
+                      EuroCase{"before a Chinese character", "\x80\xBC\xDB.txt", false}),
+    sfx::testing::CaseWhat());
+
+TEST(EntryName, FoldsALetterAfterTheEuroSignAsWindowsDoes) {
+  EXPECT_EQ(FoldedName("\x80uro.txt"), FoldedName("\x80URO.TXT"));
+  EXPECT_EQ(FoldedName("\xB5\x61"), "\xB5\x61");  // a trail byte is no letter
+}
+
 }  // namespace
 }  // namespace sfx::unzip

@@ -5,6 +5,7 @@
 #include "support/case_name.h"
 
 #include <filesystem>
+#include <map>
 
 #include "support/zip_builder.h"
 #include "unzip/awkward_file_system.h"
@@ -85,6 +86,67 @@ TEST_F(ExtractAllTest, EntriesInflatedWholeOrStreamedWhereverTheirBytesLieComeOu
   }
   ASSERT_EQ(RunInto(entries), 1);
   for (const ZipEntrySpec& e : entries) EXPECT_EQ(ReadBytes(Out(e.name)), e.data) << e.name;
+}
+
+// An allocator with nothing to give, as a fragmented 32-bit address space
+// may have no block of tens of megabytes; it counts the requests.
+int g_refusedRequests = 0;
+void* NothingToGive(std::size_t) {
+  ++g_refusedRequests;
+  return nullptr;
+}
+
+// Every file under `folder`, by its path below it, with its bytes.
+std::map<std::string, std::string> FilesUnder(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    const std::string name = fs::relative(e.path(), folder).generic_string();
+    files[name] = e.is_regular_file() ? ReadBytes(e.path()) : std::string("(folder)");
+  }
+  return files;
+}
+
+TEST_F(ExtractAllTest, EntriesThatCannotBeHeldWholeStreamWithTheSameResult) {
+  std::uint32_t seed = 11;
+  const auto noise = [&](std::size_t size) {
+    std::string s(size, '\0');
+    for (char& c : s) c = static_cast<char>((seed = seed * 1103515245 + 12345) >> 23);
+    return s;
+  };
+  std::string text;
+  for (int i = 0; text.size() < 3000000; ++i) text += "line " + std::to_string(i) + " of a log\r\n";
+  // Entries that would be inflated whole: compressible and not, some whose
+  // compressed bytes the read-ahead block can lend and some it cannot.
+  const std::vector<ZipEntrySpec> sound = {FolderEntry("d/"), FileEntry("d/text.txt", text),
+                                           FileEntry("d/noise.bin", noise(700000)),
+                                           FileEntry("d/small.bin", noise(5000)), FileEntry("stored.bin", "s", 0)};
+  std::vector<ZipEntrySpec> damaged = sound;
+  damaged.push_back(FileEntry("late.bin", noise(400000)));
+  damaged.back().corruptCrc = true;
+  damaged.push_back(FileEntry("never.txt", "after the damage"));
+
+  for (const auto& [what, entries] : {std::pair{"sound", sound}, std::pair{"damaged", damaged}}) {
+    archive_ = Write(BuildZip(entries), std::string(what) + ".zip");
+    ExtractFailure plainFailure, refusedFailure;
+    ExtractExtras plain;
+    plain.failure = &plainFailure;
+    ExtractExtras refused;
+    refused.failure = &refusedFailure;
+    refused.wholeEntryAllocator = &NothingToGive;
+    const std::string plainOut = std::string(what) + "-plain", refusedOut = std::string(what) + "-refused";
+    const std::int32_t plainResult = ExtractAll(host::RealFileSystem(), archive_, dir_.Ansi(plainOut), nullptr, plain);
+    g_refusedRequests = 0;
+    const std::int32_t refusedResult =
+        ExtractAll(host::RealFileSystem(), archive_, dir_.Ansi(refusedOut), nullptr, refused);
+
+    EXPECT_EQ(plainResult, std::string(what) == "sound" ? 1 : 0) << what;
+    EXPECT_EQ(refusedResult, plainResult) << what;
+    EXPECT_GE(g_refusedRequests, 3) << what << ": the whole-entry way was not tried";
+    EXPECT_EQ(refusedFailure.entry, plainFailure.entry) << what;
+    EXPECT_EQ(refusedFailure.reason, plainFailure.reason) << what;
+    EXPECT_EQ(FilesUnder(dir_.Native(refusedOut)), FilesUnder(dir_.Native(plainOut))) << what;
+    EXPECT_EQ(ReadBytes(dir_.Native(refusedOut + "/d/noise.bin")), entries[2].data) << what;
+  }
 }
 
 TEST_F(ExtractAllTest, AFileWhoseDosDateIsInvalidKeepsTheTimeItWasWrittenAt) {

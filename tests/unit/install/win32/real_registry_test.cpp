@@ -1,8 +1,10 @@
 // The real registry seam and the default folder under Windows (Wine in the
 // test bench), for the 32-bit and the 64-bit build alike: uninstall entries
 // written with the Win32 API into the 64-bit or the 32-bit view of HKLM,
-// earlier installations as real folders. Both builds find only the 64-bit
-// view's entries, and each leaves the file system as its process sees it.
+// earlier installations as real folders. On a 64-bit Windows both builds
+// find only the 64-bit view's entries; the 32-bit build also runs on a
+// 32-bit Windows, whose one view it reads. Each build leaves the file
+// system as its process sees it.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -19,7 +21,18 @@ namespace sfx::install {
 namespace {
 
 const std::wstring kUninstall = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-constexpr const char* kProgramFilesX86 = "C:\\Program Files (x86)";
+
+// Whether this Windows is a 64-bit one, asked another way than the code
+// under test asks it: a 32-bit process there runs under WOW64.
+bool WindowsIs64Bit() {
+  if (sizeof(void*) == 8) return true;
+  BOOL wow64 = FALSE;
+  return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
+// The program folder the installer proposes when no earlier installation
+// is found: a 64-bit Windows has both, and the second one wins.
+std::string ProgramFiles() { return WindowsIs64Bit() ? "C:\\Program Files (x86)" : "C:\\Program Files"; }
 
 // An uninstall entry for the life of the test, in one registry view.
 class UninstallEntry {
@@ -74,9 +87,16 @@ class RealRegistryTest : public ::testing::Test {
   std::wstring apps_;
 };
 
-TEST_F(RealRegistryTest, ThisWindowsIs64BitAndHasBothProgramFolders) {
-  EXPECT_TRUE(host::RealRegistry().IsNative64Bit());
-  EXPECT_EQ(Default(), kProgramFilesX86);
+TEST_F(RealRegistryTest, ArchitectureAndProgramFolderAreThisWindowss) {
+  // The test bench says which Windows it meant to start (Wine's WINEARCH
+  // reaches the program's environment): a run meant for a 32-bit Windows
+  // that landed on a 64-bit one would pass every other case here.
+  wchar_t arch[16] = {};
+  if (GetEnvironmentVariableW(L"WINEARCH", arch, 16) > 0) {
+    EXPECT_EQ(WindowsIs64Bit(), std::wstring(arch) != L"win32") << "WINEARCH=" << text::win32::WideToCp936(arch);
+  }
+  EXPECT_EQ(host::RealRegistry().IsNative64Bit(), WindowsIs64Bit());
+  EXPECT_EQ(Default(), ProgramFiles());
 }
 
 TEST_F(RealRegistryTest, EarlierInstallationIsFoundThroughItsUninstallEntry) {
@@ -89,7 +109,7 @@ TEST_F(RealRegistryTest, EarlierInstallationIsFoundThroughItsUninstallEntry) {
 TEST_F(RealRegistryTest, EntryWhoseFolderIsGoneGivesProgramFiles) {
   UninstallEntry entry(name_, KEY_WOW64_64KEY);
   ASSERT_TRUE(entry.Set(Uninstaller().c_str()));
-  EXPECT_EQ(Default(), kProgramFilesX86);
+  EXPECT_EQ(Default(), ProgramFiles());
 }
 
 TEST_F(RealRegistryTest, EntryInOtherLetterCaseGivesProgramFiles) {
@@ -101,7 +121,7 @@ TEST_F(RealRegistryTest, EntryInOtherLetterCaseGivesProgramFiles) {
   CharLowerW(lower.data());
   ASSERT_TRUE(entry.Set((apps_ + L"\\" + lower + L"\\uninst.exe").c_str()));
   MakeEarlierFolder();
-  EXPECT_EQ(Default(), kProgramFilesX86);
+  EXPECT_EQ(Default(), ProgramFiles());
 }
 
 TEST_F(RealRegistryTest, QuotedEntryGivesProgramFiles) {
@@ -109,18 +129,20 @@ TEST_F(RealRegistryTest, QuotedEntryGivesProgramFiles) {
   ASSERT_TRUE(entry.Set((L"\"" + Uninstaller() + L"\"").c_str()));
   MakeEarlierFolder();
   // The folder part starts with the quote, so nothing exists there.
-  EXPECT_EQ(Default(), kProgramFilesX86);
+  EXPECT_EQ(Default(), ProgramFiles());
 }
 
 TEST_F(RealRegistryTest, EmptyNameGivesProgramFiles) {
-  EXPECT_EQ(DefaultInstallFolder(host::RealRegistry(), host::RealFileSystem(), ""), kProgramFilesX86);
+  EXPECT_EQ(DefaultInstallFolder(host::RealRegistry(), host::RealFileSystem(), ""), ProgramFiles());
 }
 
-TEST_F(RealRegistryTest, EntryOnlyInThe32BitViewIsNotFound) {
+TEST_F(RealRegistryTest, EntryInThe32BitViewIsFoundOnlyOnA32BitWindows) {
+  // A 32-bit Windows has no other view: the flag is ignored there, and
+  // the entry is the one the installer reads.
   UninstallEntry entry(name_, KEY_WOW64_32KEY);
   ASSERT_TRUE(entry.Set(Uninstaller().c_str()));
   MakeEarlierFolder();
-  EXPECT_EQ(Default(), kProgramFilesX86);
+  EXPECT_EQ(Default(), WindowsIs64Bit() ? ProgramFiles() : text::win32::WideToCp936(apps_ + L"\\"));
 }
 
 // The machine word of the system folder's kernel32.dll, as this process

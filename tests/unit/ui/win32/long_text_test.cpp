@@ -2,12 +2,15 @@
 // under Wine: it shows its beginning at once, the rest follows between
 // events, the lines wrap where they would had it gone in whole, the reader
 // keeps their place, and the logic reads the whole text back all along.
+// A line too long to lay out quickly is shown broken, and read back whole.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "text/shown_text_limits.h"
 #include "text/win32/wide_text.h"
 #include "ui/text_pieces.h"
 #include "ui/win32/win32_installer_window.h"
@@ -146,6 +149,49 @@ TEST_F(LongTextTest, TheReaderKeepsTheirPlaceAndTheLogicItsText) {
   MSG m;
   for (int i = 0; i < 20; ++i)
     while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+  EXPECT_EQ(WindowText(box_), L"short");
+  EXPECT_EQ(window_.GetText(Control::编辑框显示内容, Property::kText), "short");
+}
+
+// One paragraph of 5,000 and of 50,000 characters, in words and in Chinese:
+// the box starts at its first row, wraps it, and holds it with breaks of
+// its own between rows of at most the limit; the logic reads back the text
+// as set, also after appending to it as the status log does, and after the
+// install page's move of the box.
+TEST_F(LongTextTest, ALongLineIsShownBrokenAndReadBackAsSet) {
+  const std::wstring units[] = {L"Licence terms apply to every copy. ", L"本软件许可协议是您与软件作者之间的法律协议。"};
+  for (const std::size_t characters : {5000u, 50000u}) {
+    for (const std::wstring& unit : units) {
+      std::wstring line;
+      while (line.size() < characters) line += unit;
+      line.resize(characters);
+      const AnsiText text = text::win32::WideToCp936(line);
+      SetText(text);
+      ASSERT_TRUE(PumpUntilInBox(characters));
+      const std::wstring shown = WindowText(box_);
+      std::wstring joined;
+      for (std::size_t start = 0, end; start <= shown.size(); start = end + 2) {
+        end = std::min(shown.find(L"\r\n", start), shown.size());
+        EXPECT_LE(end - start, text::kMaxShownLineCharacters);
+        joined += shown.substr(start, end - start);
+      }
+      EXPECT_EQ(joined, line) << characters;
+      EXPECT_GT(shown.size(), line.size()) << "no line was broken";
+      EXPECT_EQ(SendMessageW(box_, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+      // Wrapped: far more rows than the shown copy has lines.
+      const auto rows = static_cast<std::size_t>(SendMessageW(box_, EM_GETLINECOUNT, 0, 0));
+      EXPECT_GT(rows, characters / 200) << characters;
+      EXPECT_EQ(window_.GetText(Control::编辑框显示内容, Property::kText), text);
+
+      const AnsiText logged = text + "\xD5\xFD\xD4\xDA\r\n\r\n";  // 正在
+      SetText(window_.GetText(Control::编辑框显示内容, Property::kText) + "\xD5\xFD\xD4\xDA\r\n\r\n");
+      EXPECT_EQ(window_.GetText(Control::编辑框显示内容, Property::kText), logged);
+      window_.MoveControl(Control::编辑框显示内容, std::nullopt, std::nullopt, std::nullopt, 216);
+      EXPECT_EQ(window_.GetText(Control::编辑框显示内容, Property::kText), logged);
+      window_.MoveControl(Control::编辑框显示内容, std::nullopt, std::nullopt, std::nullopt, 300);
+    }
+  }
+  SetText("short");
   EXPECT_EQ(WindowText(box_), L"short");
   EXPECT_EQ(window_.GetText(Control::编辑框显示内容, Property::kText), "short");
 }
