@@ -100,7 +100,7 @@ TEST(PackerNotices, NameEveryLibraryLinkedIntoTheStubs) {
   // give it; Windows' import libraries bring no code of their own.
   const std::map<std::string, std::string> named = {
       {"libz", "zlib"}, {"libminizip", "minizip"}, {"libdeflate", "libdeflate"}, {"libpng", "libpng"},
-      {"libpng16", "libpng"}, {"libjpeg", "libjpeg-turbo"}, {"libgif", "giflib"},
+      {"libpng16", "libpng"}, {"libjpeg", "libjpeg-turbo"}, {"libgif", "giflib"}, {"liblzma", "liblzma"},
       {"libmingw32", "MinGW-w64 runtime"}, {"libmingwex", "MinGW-w64 runtime"}, {"libuuid", "MinGW-w64 runtime"},
       {"libpthread", "winpthreads"}, {"libwinpthread", "winpthreads"},
       {"libgcc", "GCC runtime"}, {"libgcc_eh", "GCC runtime"}, {"libstdc++", "GCC runtime"}};
