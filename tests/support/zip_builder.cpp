@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 #include "text/byte_buffer.h"
 
 namespace sfx::testing {
@@ -124,6 +126,22 @@ std::string RawDeflateWithoutEnd(const std::string& data) {
   out.resize(out.size() - z.avail_out);
   deflateEnd(&z);
   return out;
+}
+
+std::vector<ZipEntrySpec> EntriesFromText(std::string_view text, std::size_t most) {
+  std::vector<ZipEntrySpec> entries;
+  std::size_t at = 0;
+  while (at < text.size() && entries.size() < most) {
+    const std::size_t end = std::min(text.find('#', at), text.size());
+    const std::string_view piece = text.substr(at, end - at);
+    const std::size_t bar = piece.find('|');
+    ZipEntrySpec e;
+    e.name = std::string(piece.substr(0, bar));
+    if (bar != std::string_view::npos) e.data = std::string(piece.substr(bar + 1));
+    entries.push_back(std::move(e));
+    at = end + 1;
+  }
+  return entries;
 }
 
 }  // namespace sfx::testing

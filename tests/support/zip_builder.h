@@ -4,6 +4,7 @@
 // local extra fields and deliberate damage.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sfx::testing {
@@ -32,6 +33,11 @@ struct ZipEntrySpec {
 // The archive bytes: local headers with data, the central directory and its
 // end record, in entry order.
 std::string BuildZip(const std::vector<ZipEntrySpec>& entries);
+
+// Entries spelt out in a fuzzer's input: "name|data" pieces separated by
+// '#', at most `most` of them, with the spec's other fields at their
+// defaults for the caller to vary.
+std::vector<ZipEntrySpec> EntriesFromText(std::string_view text, std::size_t most);
 
 // A file entry with the given data and method, every other field at its default.
 ZipEntrySpec FileEntry(const std::string& name, const std::string& data, std::uint16_t method = 8);

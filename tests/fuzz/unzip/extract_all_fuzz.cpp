@@ -28,21 +28,12 @@ std::string Archive(const std::uint8_t* data, std::size_t size) {
   if (raw.empty() || (raw[0] & 1) == 0) return raw;
   // Entries: name and data separated by "|", entries by "#"; then the last
   // bytes pick damage: pairs of (offset, value).
-  std::vector<sfx::testing::ZipEntrySpec> entries;
-  std::size_t at = 1;
-  while (at < raw.size() && entries.size() < 8) {
-    const std::size_t end = std::min(raw.find('#', at), raw.size());
-    const std::string piece = raw.substr(at, end - at);
-    const std::size_t bar = piece.find('|');
-    sfx::testing::ZipEntrySpec e;
-    e.name = piece.substr(0, bar);
-    e.data = bar == std::string::npos ? "" : piece.substr(bar + 1);
+  auto entries = sfx::testing::EntriesFromText(std::string_view(raw).substr(1), 8);
+  for (auto& e : entries) {
     e.method = e.data.size() % 3 == 0 ? 0 : 8;
     e.externalAttributes = static_cast<std::uint32_t>(e.name.size()) * 0x01010101u;
     if (e.name.size() > 2 && e.name[0] == 'U') e.localExtra = e.data.substr(0, 24);
     if (e.name.size() > 1 && e.name[1] == '8') e.flags = 0x800;
-    entries.push_back(e);
-    at = end + 1;
   }
   std::string zip = sfx::testing::BuildZip(entries);
   for (std::size_t i = 0; i + 1 < size && i < 8; i += 2) {

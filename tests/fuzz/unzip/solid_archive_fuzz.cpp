@@ -22,22 +22,13 @@ std::string Section(const std::uint8_t* data, std::size_t size) {
   if (raw.empty() || (raw[0] & 1) == 0) return raw;
   // Entries: name and data separated by "|", entries by "#"; each data is
   // repeated so that some streams pass the plain tail.
-  std::vector<sfx::testing::ZipEntrySpec> entries;
-  std::size_t at = 1;
-  while (at < raw.size() && entries.size() < 6) {
-    const std::size_t end = std::min(raw.find('#', at), raw.size());
-    const std::string piece = raw.substr(at, end - at);
-    const std::size_t bar = piece.find('|');
-    sfx::testing::ZipEntrySpec e;
-    e.name = piece.substr(0, bar);
-    e.data = bar == std::string::npos ? "" : piece.substr(bar + 1);
+  auto entries = sfx::testing::EntriesFromText(std::string_view(raw).substr(1), 6);
+  for (auto& e : entries) {
     std::string repeated;
     for (std::size_t copies = (raw[0] >> 1) & 7; copies > 0 && repeated.size() < 40000; --copies)
       repeated += e.data.empty() ? std::string(4096, 'x') : e.data + std::string(1000, e.data[0]);
     e.data += repeated;
     e.method = 0;
-    entries.push_back(e);
-    at = end + 1;
   }
   std::string section = sfx::testing::BuildSolidSection(sfx::testing::BuildZip(entries));
   if (section.empty()) return raw;
