@@ -26,23 +26,23 @@ std::string EncodeLzma2(const std::string& data, std::uint32_t dictionary) {
 
 }  // namespace
 
-std::string BuildSolidSection(const std::string& zip, const SolidSpec& spec) {
+std::string BuildSolidSection(const std::string& zip, const SolidParts& parts) {
   const std::size_t end = zip.rfind("PK\x05\x06");
   if (end == std::string::npos || end + 22 != zip.size()) return {};
   const std::uint32_t directory = text::ReadLe32(zip, end + 16);
-  const std::size_t tail = spec.tailSize.value_or(static_cast<std::uint32_t>(std::max<std::size_t>(
+  const std::size_t tail = parts.tailSize.value_or(static_cast<std::uint32_t>(std::max<std::size_t>(
       zip.size() - directory, std::min<std::size_t>(zip.size(), unzip::kMinSolidTail))));
   const std::size_t streamed = zip.size() - tail;
-  std::string decoded = zip.substr(0, streamed - std::min(spec.decodedShort, streamed)) + spec.decodedExtra;
+  std::string decoded = zip.substr(0, streamed - std::min(parts.decodedShort, streamed)) + parts.decodedExtra;
   unzip::SolidLayout layout;
-  layout.codec = spec.codec;
+  layout.codec = parts.codec;
   layout.dictionary = unzip::SolidDictionaryFor(decoded.size());
-  layout.streamedSize = spec.claimedStreamedSize.value_or(static_cast<std::uint32_t>(streamed));
+  layout.streamedSize = parts.claimedStreamedSize.value_or(static_cast<std::uint32_t>(streamed));
   layout.tailSize = static_cast<std::uint32_t>(tail);
   std::string stream = decoded.empty() ? std::string() : EncodeLzma2(decoded, layout.dictionary);
-  if (spec.claimedDictionary != 0) layout.dictionary = spec.claimedDictionary;
-  stream.resize(stream.size() - std::min(spec.cutStream, stream.size()));
-  return unzip::WriteSolidLayout(layout) + zip.substr(streamed) + stream + spec.afterStream;
+  if (parts.claimedDictionary != 0) layout.dictionary = parts.claimedDictionary;
+  stream.resize(stream.size() - std::min(parts.cutStream, stream.size()));
+  return unzip::WriteSolidLayout(layout) + zip.substr(streamed) + stream + parts.afterStream;
 }
 
 }  // namespace sfx::testing

@@ -8,7 +8,7 @@
 
 namespace sfx::testing {
 
-struct SolidSpec {
+struct SolidParts {
   std::uint32_t codec = 1;
   // The dictionary the header claims; 0: the one the stream was made with.
   std::uint32_t claimedDictionary = 0;
@@ -27,6 +27,6 @@ struct SolidSpec {
 
 // The section for `zip` (a ZIP with no comment); empty when `zip` has no
 // end record at its end or the encoder fails.
-std::string BuildSolidSection(const std::string& zip, const SolidSpec& spec = {});
+std::string BuildSolidSection(const std::string& zip, const SolidParts& parts = {});
 
 }  // namespace sfx::testing

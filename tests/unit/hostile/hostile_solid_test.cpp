@@ -23,7 +23,7 @@ using sfx::testing::BuildSolidSection;
 using sfx::testing::BuildZip;
 using sfx::testing::FileEntry;
 using sfx::testing::FolderEntry;
-using sfx::testing::SolidSpec;
+using sfx::testing::SolidParts;
 
 struct SolidCase {
   std::string what;
@@ -53,10 +53,10 @@ std::string OutOfOrder() {
   return zip.substr(0, first) + zip.substr(second, end - second) + zip.substr(first, second - first) + zip.substr(end);
 }
 
-SolidSpec With(void (*change)(SolidSpec&)) {
-  SolidSpec spec;
-  change(spec);
-  return spec;
+SolidParts With(void (*change)(SolidParts&)) {
+  SolidParts parts;
+  change(parts);
+  return parts;
 }
 
 std::string Corrupted() {
@@ -72,28 +72,28 @@ std::string PastTheStream() {
   return BuildSolidSection(zip);
 }
 
-std::function<std::string()> Made(void (*change)(SolidSpec&)) {
+std::function<std::string()> Made(void (*change)(SolidParts&)) {
   return [change] { return BuildSolidSection(Tree(), With(change)); };
 }
 
 std::vector<SolidCase> Cases() {
   return {
-      {"a stream cut short by one byte", Made([](SolidSpec& s) { s.cutStream = 1; }), "cut short"},
-      {"a stream cut in half", Made([](SolidSpec& s) { s.cutStream = 3000; }), ""},
+      {"a stream cut short by one byte", Made([](SolidParts& s) { s.cutStream = 1; }), "cut short"},
+      {"a stream cut in half", Made([](SolidParts& s) { s.cutStream = 3000; }), ""},
       {"a stream with a changed byte", Corrupted, ""},
-      {"a stream that decodes to more than the tail says", Made([](SolidSpec& s) { s.decodedExtra = "more bytes"; }),
+      {"a stream that decodes to more than the tail says", Made([](SolidParts& s) { s.decodedExtra = "more bytes"; }),
        "more than the tail"},
-      {"a stream that decodes to less than the tail says", Made([](SolidSpec& s) { s.decodedShort = 10; }), ""},
-      {"bytes after the stream's end", Made([](SolidSpec& s) { s.afterStream = "trailing"; }), "follow the end"},
-      {"a dictionary of 1 GiB claimed", Made([](SolidSpec& s) { s.claimedDictionary = 1u << 30; }), "dictionary"},
+      {"a stream that decodes to less than the tail says", Made([](SolidParts& s) { s.decodedShort = 10; }), ""},
+      {"bytes after the stream's end", Made([](SolidParts& s) { s.afterStream = "trailing"; }), "follow the end"},
+      {"a dictionary of 1 GiB claimed", Made([](SolidParts& s) { s.claimedDictionary = 1u << 30; }), "dictionary"},
       {"a dictionary of 64 MiB and one byte claimed",
-       Made([](SolidSpec& s) { s.claimedDictionary = (64u << 20) + 1; }), "dictionary"},
-      {"a dictionary smaller than the stream reaches back", Made([](SolidSpec& s) { s.claimedDictionary = 4096; }),
+       Made([](SolidParts& s) { s.claimedDictionary = (64u << 20) + 1; }), "dictionary"},
+      {"a dictionary smaller than the stream reaches back", Made([](SolidParts& s) { s.claimedDictionary = 4096; }),
        ""},
-      {"an unknown codec", Made([](SolidSpec& s) { s.codec = 2; }), "codec"},
+      {"an unknown codec", Made([](SolidParts& s) { s.codec = 2; }), "codec"},
       {"a stream size that disagrees with the end record",
-       Made([](SolidSpec& s) { s.claimedStreamedSize = 1000; }), "disagree"},
-      {"a plain tail that starts after the central directory", Made([](SolidSpec& s) { s.tailSize = 22; }),
+       Made([](SolidParts& s) { s.claimedStreamedSize = 1000; }), "disagree"},
+      {"a plain tail that starts after the central directory", Made([](SolidParts& s) { s.tailSize = 22; }),
        "inside the stream"},
       {"a tail longer than the section",
        [] { return sfx::unzip::WriteSolidLayout({1, 1 << 20, 100, 5000}) + "PK"; }, "past"},
