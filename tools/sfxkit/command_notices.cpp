@@ -8,8 +8,9 @@
 #include "commands.h"
 #include "exit_codes.h"
 
-// The text lives in docs/, where the package installs it too; the assembler
-// takes its bytes as they are.
+// The text is made beside the build (our words and the licences as Debian
+// ships them), where the package installs it from too; the assembler takes
+// its bytes as they are.
 #if defined(_WIN32)
 #define SFXKIT_NOTICES_SECTION ".section .rdata,\"dr\"\n"
 #define SFXKIT_NOTICES_RESUME ".text\n"
@@ -18,7 +19,7 @@
 #define SFXKIT_NOTICES_RESUME ".previous\n"
 #endif
 __asm__(SFXKIT_NOTICES_SECTION ".globl sfxkit_installer_notices_begin\nsfxkit_installer_notices_begin:\n"
-        ".incbin \"" SFXKIT_SOURCE_DIR "/docs/installer-notices.txt\"\n"
+        ".incbin \"" SFXKIT_NOTICES_FILE "\"\n"
         ".globl sfxkit_installer_notices_end\nsfxkit_installer_notices_end:\n" SFXKIT_NOTICES_RESUME);
 extern "C" const char sfxkit_installer_notices_begin[], sfxkit_installer_notices_end[];
 
