@@ -146,9 +146,8 @@ std::string CheckArchiveEntries(const std::string& path) {
     }
     if (name.size() > unzip::kMaxNameBytes)
       return entry + "has a name longer than " + std::to_string(unzip::kMaxNameBytes) + " bytes";
-    for (std::size_t i = 0; i < name.size(); ++i) {
-      if (text::IsLeadByte(name[i])) ++i;
-      else if (name[i] == '\\') name[i] = '/';
+    for (std::size_t i = 0; i < name.size(); i = text::NextCharacter(name, i)) {
+      if (name[i] == '\\') name[i] = '/';
     }
     if (name.empty()) return entry + "has an empty name";
     if (unzip::EscapesTarget(name)) return entry + "would land outside the target folder (a '..', a drive or a root)";
