@@ -32,16 +32,16 @@ inline bool IsCutCharacter(std::string_view text, std::size_t at) {
 }
 
 // The bytes Windows' conversion takes as one character: a lead byte
-// 0x81-0xFE and the byte after it, whatever that byte is (an invalid pair
-// becomes one substitute character); any other byte, a lead byte that ends
-// the text included, on its own.
+// 0x81-0xFE and the byte after it, whatever that byte is but zero (an
+// invalid pair becomes one substitute character); any other byte, a lead
+// byte that ends the text included, on its own.
 inline bool IsWindowsLeadByte(char c) {
   const auto b = static_cast<unsigned char>(c);
   return b >= 0x81 && b <= 0xFE;
 }
 
 inline std::size_t NextConvertedCharacter(std::string_view text, std::size_t at) {
-  return at + (IsWindowsLeadByte(text[at]) && at + 1 < text.size() ? 2 : 1);
+  return at + (IsWindowsLeadByte(text[at]) && at + 1 < text.size() && text[at + 1] != '\0' ? 2 : 1);
 }
 
 // The bytes of the character at `at` when Windows converts the text

@@ -32,6 +32,7 @@ inline const std::vector<Cp936Case>& Cp936Cases() {
       {"lead byte before a line feed", "\xB0\n", 0, 2, 2},
       {"lead byte before a carriage return", "\xB0\r", 0, 2, 2},
       {"lead byte before a digit", "\x81" "0", 0, 2, 2},
+      {"lead byte before a zero byte", std::string("\x81\0", 2), 0, 2, 1},
       {"lead byte before 0x7F", "\x81\x7F", 0, 2, 2},
       {"lead byte before 0xFF", "\x81\xFF", 0, 2, 2},
       {"lowest pair 81 40", "\x81\x40", 2, 2, 2},

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/case_name.h"
-#include "text/cp936_cases.h"
+#include "unit/text/cp936_cases.h"
 
 namespace sfx::text {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "support/case_name.h"
-#include "text/cp936_cases.h"
+#include "unit/text/cp936_cases.h"
 #include "text/cp936_character.h"
 
 namespace sfx::text {
