@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "support/case_name.h"
 #include "unit/text/cp936_cases.h"
 #include "text/cp936_character.h"
+#include "text/cp936_private_use.h"
 
 namespace sfx::text {
 namespace {
@@ -71,6 +73,30 @@ TEST(Cp936WindowsTableTest, EveryByteAndPairAsWindowsConvertsIt) {
     }
   }
   EXPECT_EQ(disagreements, 0);
+}
+
+// The private-use characters Windows gives the user-defined rows and GBK's
+// empty slots are the ones our converters use where the system's do not.
+TEST(Cp936WindowsTableTest, PrivateUseCharactersAreWindows) {
+  for (int a = 0x81; a < 0xFF; ++a) {
+    for (int b = 0x40; b < 0xFF; ++b) {
+      const char pair[2] = {static_cast<char>(a), static_cast<char>(b)};
+      wchar_t wide = 0;
+      const bool converted = MultiByteToWideChar(kCp936, MB_ERR_INVALID_CHARS, pair, 2, &wide, 1) == 1;
+      const bool privateUse = converted && wide >= 0xE000 && wide <= 0xF8FF;
+      const auto ours = PrivateUseOfPair(static_cast<unsigned char>(a), static_cast<unsigned char>(b));
+      ASSERT_EQ(ours.has_value(), privateUse) << "pair " << a << " " << b;
+      if (ours) ASSERT_EQ(*ours, static_cast<char32_t>(wide)) << "pair " << a << " " << b;
+    }
+  }
+  for (char32_t c = 0xE000; c <= 0xE864; ++c) {
+    const wchar_t wide = static_cast<wchar_t>(c);
+    char bytes[4];
+    BOOL lossy = FALSE;
+    const int n = WideCharToMultiByte(kCp936, WC_NO_BEST_FIT_CHARS, &wide, 1, bytes, 4, nullptr, &lossy);
+    ASSERT_EQ(PairOfPrivateUse(c), lossy ? std::nullopt : std::optional<std::string>(std::string(bytes, n > 0 ? n : 0)))
+        << "U+" << std::hex << static_cast<unsigned>(c);
+  }
 }
 
 }  // namespace
