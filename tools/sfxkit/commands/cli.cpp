@@ -62,16 +62,16 @@ int RunCommandLine(const Args& args) {
   app.add_flag("-q,--quiet", quiet, "print only results, warnings and errors: no progress, no notes");
   app.add_flag_callback(
       "--version", [] { throw CLI::CallForVersion(); }, "print the version, the embedded stubs and the salt's fingerprint");
+  // Every command is wired the same way: its own --help ends with the exit
+  // codes, and the top-level options (--quiet) may follow its name.
   std::map<const CLI::App*, Runner> runners;
-  for (auto add : {AddBuildCommand, AddInitCommand, AddVerifyCommand, AddInfoCommand, AddListCommand,
-                   AddExtractCommand, AddPreviewCommand,
-                   AddNoticesCommand}) {
-    Runner run = add(app);
-    runners[app.get_subcommands({}).back()] = std::move(run);
-  }
-  for (CLI::App* sub : app.get_subcommands({})) {
+  for (const Command* command : {&kBuildCommand, &kInitCommand, &kVerifyCommand, &kInfoCommand, &kListCommand,
+                                 &kExtractCommand, &kPreviewCommand, &kNoticesCommand}) {
+    CLI::App* sub = app.add_subcommand(command->name, command->summary);
+    if (command->description != nullptr) sub->description(command->description);
     sub->fallthrough();
     sub->footer(std::string("\n") + kExitCodeTable);
+    runners[sub] = command->declare(*sub);
   }
 
   // CLI11 takes the arguments last first.

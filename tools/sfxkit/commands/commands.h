@@ -1,29 +1,24 @@
 #pragma once
-// The packer's commands. Each Add*Command declares its subcommand and its
-// options on the one command-line parser and gives back what runs it once
-// the line has been parsed; the runner returns the exit code (exit_codes.h).
-#include <functional>
+// The packer's commands, in the order `sfxkit --help` lists them, and the
+// command line that runs one of them.
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace CLI {
-class App;
-}
+#include "command.h"
 
 namespace sfx::packer {
 
 using Args = std::vector<std::string>;
-using Runner = std::function<int()>;
 
-Runner AddBuildCommand(CLI::App& app);
-Runner AddInitCommand(CLI::App& app);
-Runner AddVerifyCommand(CLI::App& app);
-Runner AddInfoCommand(CLI::App& app);
-Runner AddExtractCommand(CLI::App& app);
-Runner AddListCommand(CLI::App& app);
-Runner AddPreviewCommand(CLI::App& app);
-Runner AddNoticesCommand(CLI::App& app);
+extern const Command kBuildCommand;
+extern const Command kInitCommand;
+extern const Command kVerifyCommand;
+extern const Command kInfoCommand;
+extern const Command kListCommand;
+extern const Command kExtractCommand;
+extern const Command kPreviewCommand;
+extern const Command kNoticesCommand;
 
 // What `notices` prints: the notices an installer's publisher ships with it.
 std::string_view InstallerNotices();
