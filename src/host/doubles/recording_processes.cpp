@@ -2,33 +2,15 @@
 
 #include <algorithm>
 
-#include "text/ansi_text.h"
+#include "host/name_comparison.h"
 
 namespace sfx::host {
-namespace {
-
-// The second byte of a two-byte character is compared as it is.
-bool EqualIgnoringAsciiCase(const AnsiText& a, const AnsiText& b) {
-  if (a.size() != b.size()) return false;
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (text::IsLeadByte(a[i])) {
-      if (a[i] != b[i] || (i + 1 < a.size() && a[i + 1] != b[i + 1])) return false;
-      ++i;
-    } else if (lower(a[i]) != lower(b[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 int RecordingProcesses::EndProcessByName(const AnsiText& name) {
   endCalls.push_back(name);
   if (name.empty()) return 0;
   auto it = std::find_if(running.begin(), running.end(), [&](const ProcessRecord& r) {
-    return r.processId != ownProcessId && EqualIgnoringAsciiCase(r.executableName, name);
+    return r.processId != ownProcessId && SameNameIgnoringCase(r.executableName, name);
   });
   if (it == running.end()) return 0;
   ended.push_back(it->processId);

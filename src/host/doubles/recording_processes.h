@@ -1,7 +1,7 @@
 #pragma once
 // Processes for tests of the installer's logic: a list the test sets, and
 // EndProcessByName removing the first match as the real search would pick
-// it (letter case ignored for ASCII letters), every call recorded.
+// it (names compared as the system compares them), every call recorded.
 #include <vector>
 
 #include "host/processes.h"
