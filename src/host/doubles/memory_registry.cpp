@@ -9,16 +9,19 @@ namespace sfx::host {
 namespace {
 
 // Levels are split by characters, so a two-byte character whose second
-// byte is 0x5C stays one level. The system opens "a\b\" as "a\b", but an
-// empty level ("a\\b", a leading backslash, or a path that ends in two
-// backslashes) names no key. Names match as the system matches them.
+// byte is 0x5C stays one level. The system opens "a\b\" as "a\b", and
+// passes over empty levels inside or at the end ("a\\b" is "a\b"), but a
+// leading backslash names no key. Names match as the system matches them.
 bool Normalise(const AnsiText& keyPath, std::u16string* out) {
-  std::vector<AnsiText> levels = text::Split(keyPath, "\\");
+  const std::vector<AnsiText> levels = text::Split(keyPath, "\\");
   out->clear();
-  for (const AnsiText& level : levels) {
-    if (level.empty()) return false;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (levels[i].empty()) {
+      if (i == 0) return false;
+      continue;
+    }
     if (!out->empty()) out->push_back(u'\\');
-    out->append(FoldedName(level));
+    out->append(FoldedName(levels[i]));
   }
   return true;
 }

@@ -4,7 +4,7 @@
 
 #include "host/doubles/memory_registry.h"
 #include "host/doubles/recording_processes.h"
-#include "subject.h"
+#include "contracts/subject.h"
 #include "ui/doubles/recording_window.h"
 
 namespace sfx::contract {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "host/name_comparison.h"
-#include "subject.h"
+#include "contracts/subject.h"
 
 namespace sfx::host {
 namespace {
@@ -17,7 +17,7 @@ TEST(NameComparisonTest, LettersOfEveryScriptCodePage936HoldsMatchTheirOtherCase
   };
   const Case cases[] = {
       {"Setup.exe", "SETUP.EXE", true},   {"αβγ", "ΑΒΓ", true},        {"ёж", "ЁЖ", true},
-      {"ｓｅｔｕｐ", "ＳＥＴＵＰ", true}, {"ⅺ", "Ⅺ", true},          {"安装", "安装", true},
+      {"ｓｅｔｕｐ", "ＳＥＴＵＰ", true}, {"ⅹ", "Ⅹ", true},          {"安装", "安装", true},
       {"ā", "a", false},                  {"丄", "乤", false},        {"Setup", "Setup.exe", false},
       {"", "", true},                     {"ａ", "a", false},         // full-width is not ASCII
   };

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "subject.h"
+#include "contracts/subject.h"
 
 namespace sfx::contract {
 namespace {

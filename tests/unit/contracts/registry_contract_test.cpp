@@ -4,7 +4,7 @@
 // long values, names in code page 936 and in other letter case.
 #include <gtest/gtest.h>
 
-#include "subject.h"
+#include "contracts/subject.h"
 
 namespace sfx::contract {
 namespace {
@@ -35,7 +35,7 @@ class RegistryContract : public testing::TestWithParam<SubjectMaker<RegistrySubj
 TEST_P(RegistryContract, AbsentKeysAndValuesSayWhereTheReadStopped) {
   subject_->AddKey(key_, RegistryView::k64Bit);
   EXPECT_EQ(Exists(key_ + "\\none\\").failed, RegistryStep::kOpenKey);
-  EXPECT_EQ(Read(key_ + "\\none", "value").failed, RegistryStep::kOpenKey);
+  EXPECT_EQ(Read(key_ + "\\none", "value").status.failed, RegistryStep::kOpenKey);
   EXPECT_EQ(Exists(key_, "missing").failed, RegistryStep::kQueryValue);
   const host::RegistryValue missing = Read(key_, "missing");
   EXPECT_EQ(missing.status.failed, RegistryStep::kQueryValue);
@@ -55,9 +55,12 @@ TEST_P(RegistryContract, KeyPathsOpenAsTheSystemOpensThem) {
       {key_, true},
       {key_ + "\\", true},               // a trailing backslash names the key alone
       {key_ + "\\level", true},
-      {key_ + "\\\\level", false},       // an empty level names no key
-      {key_ + "\\level\\\\", false},     // nor does an empty last level
+      // Empty levels are passed over (Windows does so from its cache of
+      // open keys, and refuses them on a rare miss of it).
+      {key_ + "\\\\level", true},
+      {key_ + "\\level\\\\", true},
       {"\\" + key_, false},
+      {key_ + "\\none", false},
       {"", true},                        // the root itself
   };
   for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 // value). Cases are written once against these.
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,8 @@ std::unique_ptr<WindowSubject> MakeWin32Window();
 
 // The double everywhere; under Windows its real twin too.
 template <typename Subject>
-std::vector<SubjectMaker<Subject>> Makers(std::unique_ptr<Subject> (*double_)(), std::unique_ptr<Subject> (*real)()) {
+std::vector<SubjectMaker<Subject>> Makers(std::unique_ptr<Subject> (*double_)(),
+                                         std::type_identity_t<std::unique_ptr<Subject> (*)()> real) {
   std::vector<SubjectMaker<Subject>> makers{{"Double", double_}};
   if (real) makers.push_back({"Real", real});
   return makers;

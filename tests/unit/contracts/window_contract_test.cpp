@@ -3,7 +3,7 @@
 // read back the same design, texts, truths, places and clamps.
 #include <gtest/gtest.h>
 
-#include "subject.h"
+#include "contracts/subject.h"
 #include "text/shown_text_limits.h"
 #include "ui/window_design.h"
 

@@ -42,7 +42,7 @@ TEST(NameRuleTest, AgreesWithTheSystemOnEveryCodePage936CharacterAndItsCasePartn
       const char16_t x = static_cast<char16_t>(wide[0]);
       folded.insert(FoldedName(std::u16string_view(&x, 1))[0]);
       for (const char16_t partner : {CaseOf(x, true), CaseOf(x, false), FoldedName(std::u16string_view(&x, 1))[0]}) {
-        EXPECT_EQ(RuleSays(x, partner), SystemSays(x, partner)) << std::hex << x << " / " << partner;
+        EXPECT_EQ(RuleSays(x, partner), SystemSays(x, partner)) << std::hex << unsigned{x} << " / " << unsigned{partner};
       }
     }
   }
@@ -53,7 +53,7 @@ TEST(NameRuleTest, AgreesWithTheSystemOnEveryCodePage936CharacterAndItsCasePartn
     const char16_t unit = static_cast<char16_t>(u);
     const char16_t upper = CaseOf(unit, true);
     if (upper != unit && folded.count(upper)) {
-      EXPECT_EQ(RuleSays(unit, upper), SystemSays(unit, upper)) << std::hex << u << " / " << upper;
+      EXPECT_EQ(RuleSays(unit, upper), SystemSays(unit, upper)) << std::hex << u << " / " << unsigned{upper};
     }
   }
 }

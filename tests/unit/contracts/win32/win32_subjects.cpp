@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/win32/scoped_handles.h"
-#include "subject.h"
+#include "contracts/subject.h"
 #include "text/win32/wide_text.h"
 #include "ui/win32/win32_installer_window.h"
 
