@@ -5,6 +5,7 @@
 // value). Cases are written once against these.
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <type_traits>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ template <typename Subject>
 struct SubjectMaker {
   const char* name;
   std::unique_ptr<Subject> (*make)();
+  friend void PrintTo(const SubjectMaker& maker, std::ostream* out) { *out << maker.name; }
 };
 
 // Source files are UTF-8; the interfaces take code page 936.
