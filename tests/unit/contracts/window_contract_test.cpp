@@ -52,7 +52,9 @@ TEST_P(WindowContract, ItOpensAsDesignedCentredOnTheScreen) {
     const bool parentShown = d.parent == Control::窗口;
     EXPECT_EQ(Visible(d.control), d.shownAtStart && parentShown && d.kind != ui::ControlKind::kExtractor);
     EXPECT_FALSE(Disabled(d.control));
-    if (const auto text = TextOf(d.kind)) EXPECT_EQ(Window().GetText(d.control, *text), AnsiText(d.text));
+    if (const auto text = TextOf(d.kind)) {
+      EXPECT_EQ(Window().GetText(d.control, *text), AnsiText(d.text));
+    }
     EXPECT_EQ(Window().GetText(d.control, Property::kTag), "");
   }
 }
