@@ -16,6 +16,13 @@ class RecordingProcesses : public Processes {
   std::vector<AnsiText> endCalls;
   std::vector<std::uint32_t> ended;
   int snapshots = 0;
+  // Top-level windows: one titled with the name picks its process before
+  // any executable name is looked at.
+  struct TitledWindow {
+    AnsiText title;
+    std::uint32_t processId = 0;
+  };
+  std::vector<TitledWindow> windows;
 
   std::vector<ProcessRecord> ListProcesses() override {
     ++snapshots;

@@ -21,6 +21,11 @@ class RecordingProcessesSubject final : public ProcessesSubject {
     processes_.running.push_back({nextId_, name});
     return nextId_++;
   }
+  std::uint32_t StartWithWindow(const AnsiText& name, const AnsiText& title) override {
+    const std::uint32_t id = Start(name);
+    processes_.windows.push_back({title, id});
+    return id;
+  }
   bool WaitUntilEnded(std::uint32_t id) override { return !StillRunning(id); }
   bool StillRunning(std::uint32_t id) override {
     return std::any_of(processes_.running.begin(), processes_.running.end(),
@@ -28,6 +33,7 @@ class RecordingProcessesSubject final : public ProcessesSubject {
   }
   void Finish(std::uint32_t id) override {
     std::erase_if(processes_.running, [&](const host::ProcessRecord& r) { return r.processId == id; });
+    std::erase_if(processes_.windows, [&](const auto& w) { return w.processId == id; });
   }
   std::uint32_t OwnId() override { return kOwnId; }
   AnsiText OwnName() override { return "contract_tests.exe"; }

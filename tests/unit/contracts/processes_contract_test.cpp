@@ -117,6 +117,25 @@ TEST_P(ProcessesContract, EachCallEndsOneProcessTheFirstInSnapshotOrder) {
   subject_->Finish(b);
 }
 
+TEST_P(ProcessesContract, AWindowTitledWithTheNameChoosesTheProcessFirst) {
+  // Both run SfxTitled.exe; the second one's window carries the name.
+  const std::uint32_t plain = subject_->Start(Cp936("SfxTitled.exe"));
+  const std::uint32_t titled = subject_->StartWithWindow(Cp936("SfxTitled.exe"), Cp936("SfxTitled.exe"));
+  const std::uint32_t other = subject_->StartWithWindow(Cp936("SfxOther.exe"), Cp936("合同 窗口 Title"));
+  ASSERT_NE(plain, 0u);
+  ASSERT_NE(titled, 0u);
+  ASSERT_NE(other, 0u);
+  EXPECT_NE(Processes().EndProcessByName(Cp936("SfxTitled.exe")), 0);
+  EXPECT_TRUE(subject_->WaitUntilEnded(titled));
+  EXPECT_TRUE(subject_->StillRunning(plain));
+  // A title names a process whatever its executable is called, and its
+  // letter case does not matter.
+  EXPECT_NE(Processes().EndProcessByName(Cp936("合同 窗口 TITLE")), 0);
+  EXPECT_TRUE(subject_->WaitUntilEnded(other));
+  EXPECT_TRUE(subject_->StillRunning(plain));
+  subject_->Finish(plain);
+}
+
 INSTANTIATE_TEST_SUITE_P(, ProcessesContract,
                          testing::ValuesIn(Makers(&MakeRecordingProcesses, SFX_REAL_TWIN(&MakeWin32Processes))),
                          MakerName());

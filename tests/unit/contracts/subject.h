@@ -33,6 +33,8 @@ class ProcessesSubject {
   virtual host::Processes& Processes() = 0;
   // Starts a process whose executable is named `name`; its id, 0 if none.
   virtual std::uint32_t Start(const AnsiText& name) = 0;
+  // The same, the process showing a top-level window titled `title`.
+  virtual std::uint32_t StartWithWindow(const AnsiText& name, const AnsiText& title) = 0;
   // Whether the process has ended (the real one is waited for a while).
   virtual bool WaitUntilEnded(std::uint32_t id) = 0;
   virtual bool StillRunning(std::uint32_t id) = 0;

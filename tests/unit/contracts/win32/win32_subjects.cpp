@@ -50,14 +50,24 @@ class Win32ProcessesSubject final : public ProcessesSubject {
   }
   host::Processes& Processes() override { return host::RealProcesses(); }
 
-  std::uint32_t Start(const AnsiText& name) override {
+  std::uint32_t Start(const AnsiText& name) override { return Launch(name, L""); }
+  std::uint32_t StartWithWindow(const AnsiText& name, const AnsiText& title) override {
+    const std::wstring wide = Cp936ToWide(title);
+    const std::uint32_t id = Launch(name, L" --window \"" + wide + L"\"");
+    // The case goes on once the window is there to be found.
+    for (int i = 0; id != 0 && i < 400 && !FindWindowW(nullptr, wide.c_str()); ++i) Sleep(25);
+    return id;
+  }
+
+ private:
+  std::uint32_t Launch(const AnsiText& name, const std::wstring& arguments) {
     const std::wstring program = folder_ + L"\\" + Cp936ToWide(name);
     const std::wstring sleeper = OwnFolder() + L"\\..\\host\\SfxSleeper.exe";
     if (GetFileAttributesW(program.c_str()) == INVALID_FILE_ATTRIBUTES &&
         !CopyFileW(sleeper.c_str(), program.c_str(), TRUE)) {
       return 0;
     }
-    std::wstring line = L"\"" + program + L"\"";
+    std::wstring line = L"\"" + program + L"\"" + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
@@ -68,6 +78,8 @@ class Win32ProcessesSubject final : public ProcessesSubject {
     started_[info.dwProcessId].Reset(info.hProcess);
     return info.dwProcessId;
   }
+
+ public:
   bool WaitUntilEnded(std::uint32_t id) override {
     return WaitForSingleObject(started_[id].Get(), 10000) == WAIT_OBJECT_0;
   }
