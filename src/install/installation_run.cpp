@@ -3,6 +3,7 @@
 #include "install/archive_file.h"
 
 #include "host/file_operations.h"
+#include "host/name_comparison.h"
 #include "install/install_texts.h"
 #include "install/status_log.h"
 #include "unzip/extract_all.h"
@@ -85,7 +86,7 @@ void EndListedProcesses(InstallerState& state, const AnsiText& processesToEnd) {
   for (const AnsiText& name : names) {
     if (name.empty()) continue;
     for (const host::ProcessRecord& record : snapshot) {
-      if (record.executableName == name && record.processId != state.ownProcessId) {
+      if (host::ListedNameMatches(record.executableName, name) && record.processId != state.ownProcessId) {
         // The record's own spelling: each call finds its victim by a search
         // of its own.
         state.services.processes.EndProcessByName(record.executableName);

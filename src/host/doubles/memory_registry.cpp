@@ -2,30 +2,36 @@
 
 #include <cstdio>
 
+#include "host/name_comparison.h"
+#include "text/ansi_text.h"
+
 namespace sfx::host {
 namespace {
 
-std::string Lower(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+// Levels are split by characters, so a two-byte character whose second
+// byte is 0x5C stays one level. The system opens "a\b\" as "a\b", and
+// passes over empty levels inside or at the end ("a\\b" is "a\b"), but a
+// leading backslash names no key. Names match as the system matches them.
+bool Normalise(const AnsiText& keyPath, std::u16string* out) {
+  const std::vector<AnsiText> levels = text::Split(keyPath, "\\");
+  out->clear();
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (levels[i].empty()) {
+      if (i == 0) return false;
+      continue;
+    }
+    if (!out->empty()) out->push_back(u'\\');
+    out->append(FoldedName(levels[i]));
   }
-  return s;
-}
-
-// The system opens "a\b\" as "a\b", but an empty level ("a\\b", or a path
-// that ends in two backslashes) names no key.
-bool Normalise(const AnsiText& keyPath, std::string* out) {
-  std::string path = keyPath;
-  if (!path.empty() && path.back() == '\\') path.pop_back();
-  if (path.find("\\\\") != std::string::npos || (!path.empty() && (path.front() == '\\' || path.back() == '\\'))) {
-    return false;
-  }
-  *out = Lower(path);
   return true;
 }
 
-std::string Slot(MemoryRegistry::View view, RegistryRoot root, const std::string& path) {
-  return std::to_string(static_cast<int>(view)) + "|" + std::to_string(static_cast<int>(root)) + "|" + path;
+std::u16string Slot(MemoryRegistry::View view, RegistryRoot root, const std::u16string& path) {
+  std::u16string slot;
+  slot.push_back(static_cast<char16_t>(u'0' + static_cast<int>(view)));
+  slot.push_back(static_cast<char16_t>(u'0' + static_cast<int>(root)));
+  slot.push_back(u'|');
+  return slot + path;
 }
 
 const char* RootName(RegistryRoot root) {
@@ -47,9 +53,9 @@ bool ValidRoot(RegistryRoot root) {
 }  // namespace
 
 void MemoryRegistry::AddKey(RegistryRoot root, const AnsiText& keyPath, View view) {
-  std::string path;
+  std::u16string path;
   if (!Normalise(keyPath, &path)) return;
-  for (std::size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', at + 1)) {
+  for (std::size_t at = path.find(u'\\'); at != std::u16string::npos; at = path.find(u'\\', at + 1)) {
     keys_[Slot(view, root, path.substr(0, at))];
   }
   keys_[Slot(view, root, path)];
@@ -58,15 +64,18 @@ void MemoryRegistry::AddKey(RegistryRoot root, const AnsiText& keyPath, View vie
 void MemoryRegistry::SetValue(RegistryRoot root, const AnsiText& keyPath, const AnsiText& name,
                               const ByteBuffer& data, View view) {
   AddKey(root, keyPath, view);
-  std::string path;
-  if (Normalise(keyPath, &path)) keys_[Slot(view, root, path)].values[Lower(name)] = data;
+  std::u16string path;
+  if (Normalise(keyPath, &path)) keys_[Slot(view, root, path)].values[FoldedName(name)] = data;
 }
 
 const MemoryRegistry::Key* MemoryRegistry::Find(RegistryRoot root, const AnsiText& keyPath) const {
-  std::string path;
+  std::u16string path;
   if (!Normalise(keyPath, &path)) return nullptr;
   const auto it = keys_.find(Slot(ReadView(), root, path));
-  return it == keys_.end() ? nullptr : &it->second;
+  if (it != keys_.end()) return &it->second;
+  // An empty key path opens the root itself, which is always there.
+  static const Key kEmptyRoot;
+  return path.empty() ? &kEmptyRoot : nullptr;
 }
 
 std::string MemoryRegistry::Record(const char* what, RegistryRoot root, const RegistryPath& path,
@@ -94,7 +103,7 @@ RegistryStatus MemoryRegistry::TestEntry(RegistryRoot root, const RegistryPath& 
   const Key* key = Find(root, path.keyPath);
   if (!key) return RegistryFailure(RegistryStep::kOpenKey, 2);
   if (path.valueName.empty()) return {};
-  const auto value = key->values.find(Lower(path.valueName));
+  const auto value = key->values.find(FoldedName(path.valueName));
   if (value == key->values.end()) return RegistryFailure(RegistryStep::kQueryValue, 2);
   if (value->second.empty()) return RegistryFailure(RegistryStep::kEmptyValue, 0);
   return {};
@@ -105,7 +114,7 @@ RegistryValue MemoryRegistry::Read(RegistryRoot root, const RegistryPath& path) 
   if (native64Bit && redirectionSwitchFails) return {{}, RegistryFailure(RegistryStep::kRedirectionSwitch, 1)};
   const Key* key = Find(root, path.keyPath);
   if (!key) return {{}, RegistryFailure(RegistryStep::kOpenKey, 2)};
-  const auto value = key->values.find(Lower(path.valueName));
+  const auto value = key->values.find(FoldedName(path.valueName));
   if (value == key->values.end()) return {{}, RegistryFailure(RegistryStep::kQueryValue, 2)};
   if (value->second.empty()) return {{}, RegistryFailure(RegistryStep::kEmptyValue, 0)};
   return {value->second, {}};

@@ -1,8 +1,8 @@
 #pragma once
 // A registry for tests of the installer's logic: keys and values held in
 // memory, in two views as a 64-bit Windows has them (the native one and the
-// one offered to 32-bit programs). Keys and value names match ignoring the
-// letter case of ASCII letters, as the system's do. Every call is recorded
+// one offered to 32-bit programs). Keys and value names match ignoring
+// letter case as the system's do. Every call is recorded
 // with the access it would ask for.
 #include <map>
 #include <string>
@@ -36,7 +36,7 @@ class MemoryRegistry : public Registry {
 
  private:
   struct Key {
-    std::map<std::string, ByteBuffer> values;  // lower-cased names
+    std::map<std::u16string, ByteBuffer> values;  // folded names
   };
   // The view a call sees: the native one on an AMD64 or IA64 system (the
   // installer asks for it there); elsewhere the view 32-bit programs get,
@@ -47,7 +47,7 @@ class MemoryRegistry : public Registry {
   RegistryValue Read(RegistryRoot root, const RegistryPath& path) const;
   std::string Record(const char* what, RegistryRoot root, const RegistryPath& path, RegistryUse use) const;
 
-  std::map<std::string, Key> keys_;  // "view|root|lower-cased path"
+  std::map<std::u16string, Key> keys_;  // view, root, "|", folded path
 };
 
 }  // namespace sfx::host

@@ -2,37 +2,29 @@
 
 #include <algorithm>
 
-#include "text/ansi_text.h"
+#include "host/name_comparison.h"
 
 namespace sfx::host {
-namespace {
-
-// The second byte of a two-byte character is compared as it is.
-bool EqualIgnoringAsciiCase(const AnsiText& a, const AnsiText& b) {
-  if (a.size() != b.size()) return false;
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (std::size_t i = 0, next; i < a.size(); i = next) {
-    next = text::NextCharacter(a, i);
-    if (next - i == 2) {
-      if (a.compare(i, 2, b, i, 2) != 0) return false;
-    } else if (lower(a[i]) != lower(b[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 int RecordingProcesses::EndProcessByName(const AnsiText& name) {
   endCalls.push_back(name);
   if (name.empty()) return 0;
-  auto it = std::find_if(running.begin(), running.end(), [&](const ProcessRecord& r) {
-    return r.processId != ownProcessId && EqualIgnoringAsciiCase(r.executableName, name);
+  std::uint32_t victim = 0;
+  const auto window = std::find_if(windows.begin(), windows.end(), [&](const TitledWindow& w) {
+    return w.processId != ownProcessId && SameNameIgnoringCase(w.title, name);
   });
-  if (it == running.end()) return 0;
-  ended.push_back(it->processId);
-  running.erase(it);
+  if (window != windows.end()) {
+    victim = window->processId;
+  } else {
+    const auto it = std::find_if(running.begin(), running.end(), [&](const ProcessRecord& r) {
+      return r.processId != ownProcessId && SameNameIgnoringCase(r.executableName, name);
+    });
+    if (it == running.end()) return 0;
+    victim = it->processId;
+  }
+  ended.push_back(victim);
+  std::erase_if(running, [&](const ProcessRecord& r) { return r.processId == victim; });
+  std::erase_if(windows, [&](const TitledWindow& w) { return w.processId == victim; });
   return 1;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Processes for tests of the installer's logic: a list the test sets, and
 // EndProcessByName removing the first match as the real search would pick
-// it (letter case ignored for ASCII letters), every call recorded.
+// it (names compared as the system compares them), every call recorded.
 #include <vector>
 
 #include "host/processes.h"
@@ -16,6 +16,13 @@ class RecordingProcesses : public Processes {
   std::vector<AnsiText> endCalls;
   std::vector<std::uint32_t> ended;
   int snapshots = 0;
+  // Top-level windows: one titled with the name picks its process before
+  // any executable name is looked at.
+  struct TitledWindow {
+    AnsiText title;
+    std::uint32_t processId = 0;
+  };
+  std::vector<TitledWindow> windows;
 
   std::vector<ProcessRecord> ListProcesses() override {
     ++snapshots;

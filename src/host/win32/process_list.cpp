@@ -1,6 +1,10 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include <cwchar>
+#include <string_view>
+
+#include "host/name_comparison.h"
 #include "host/processes.h"
 #include "host/win32/scoped_handles.h"
 #include "text/win32/wide_text.h"
@@ -18,6 +22,11 @@ void WalkSnapshot(Visit visit) {
   for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry)) {
     if (!visit(entry)) return;
   }
+}
+
+std::u16string_view Units(const wchar_t* wide, std::size_t size) {
+  static_assert(sizeof(wchar_t) == sizeof(char16_t));
+  return {reinterpret_cast<const char16_t*>(wide), size};
 }
 
 ProcessRecord ToRecord(const PROCESSENTRY32W& entry) {
@@ -41,11 +50,12 @@ DWORD FindProcessToEnd(const AnsiText& name) {
   }
   DWORD found = 0;
   WalkSnapshot([&](const PROCESSENTRY32W& entry) {
-    // Letter case is ignored character by character; the installer's own
-    // process is skipped, or an installer named like a listed program
-    // would end itself in the middle of the installation.
+    // The snapshot's own UTF-16 name is compared, so a name that code page
+    // 936 cannot hold is never mistaken for another. The installer's own
+    // process is skipped, or an installer named like a listed program would
+    // end itself in the middle of the installation.
     if (entry.th32ProcessID != own &&
-        CompareStringOrdinal(entry.szExeFile, -1, wide.c_str(), static_cast<int>(wide.size()), TRUE) == CSTR_EQUAL) {
+        SameNameIgnoringCase(Units(entry.szExeFile, std::wcslen(entry.szExeFile)), Units(wide.data(), wide.size()))) {
       found = entry.th32ProcessID;
       return false;
     }

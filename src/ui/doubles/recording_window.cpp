@@ -38,7 +38,8 @@ const char* ControlName(Control control) {
 }
 
 RecordingWindow::RecordingWindow() {
-  Of(Control::窗口).rect = {0, 0, kWindowWidth, kWindowHeight};
+  Of(Control::窗口).rect = {(screenWidth - kWindowWidth) / 2, (screenHeight - kWindowHeight) / 2, kWindowWidth,
+                           kWindowHeight};
   for (const ControlDesign& d : kControlDesigns) {
     State& s = Of(d.control);
     s.rect = {d.left, d.top, d.width, d.height};
@@ -50,6 +51,8 @@ RecordingWindow::RecordingWindow() {
 bool RecordingWindow::VisibleOnScreen(Control control) const {
   if (!Of(control).visible) return false;
   const ControlDesign* design = DesignOf(control);
+  // The ZIP component has no visible part.
+  if (design && design->kind == ControlKind::kExtractor) return false;
   if (design && design->parent != Control::窗口 && !VisibleOnScreen(design->parent)) return false;
   return control == Control::窗口 || Of(Control::窗口).visible;
 }

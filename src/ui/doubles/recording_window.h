@@ -21,6 +21,10 @@ class RecordingWindow : public InstallerWindow {
  public:
   RecordingWindow();
 
+  // The primary screen the window is centred on when it is made.
+  const int screenWidth = 1024;
+  const int screenHeight = 768;
+
   // One line per call that changes something, in order:
   // "SetProperty 编辑框路径.8 C:\Program Files", "MoveControl 编辑框显示内容 -,-,-,216".
   std::vector<std::string> calls;

@@ -346,7 +346,9 @@ ui::PropertyValue Win32InstallerWindow::GetProperty(Control control, Property pr
     case PropertySlot::kHeight: return RectOf(control).height;
     case PropertySlot::kTag: return tags_[static_cast<std::size_t>(control)];
     case PropertySlot::kVisible: return h != nullptr && IsWindowVisible(h) != FALSE;
-    case PropertySlot::kDisabled: return h != nullptr && IsWindowEnabled(h) == FALSE;
+    case PropertySlot::kDisabled:
+      if (control == Control::ZIP压缩) return extractorDisabled_;
+      return h != nullptr && IsWindowEnabled(h) == FALSE;
     case PropertySlot::kText:
       if (control == Control::编辑框显示内容 && storedDisplayText_) return *storedDisplayText_;
       if (control == Control::编辑框显示内容 && displayText_.Whole()) return Ansi(*displayText_.Whole());
@@ -385,6 +387,7 @@ void Win32InstallerWindow::SetProperty(Control control, Property property, const
       if (h) ShowWindow(h, ui::AsTruth(value) ? SW_SHOW : SW_HIDE);
       return;
     case PropertySlot::kDisabled:
+      if (control == Control::ZIP压缩) extractorDisabled_ = ui::AsTruth(value);
       if (h) EnableWindow(h, ui::AsTruth(value) ? FALSE : TRUE);
       return;
     case PropertySlot::kText:

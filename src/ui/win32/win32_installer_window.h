@@ -93,6 +93,7 @@ class Win32InstallerWindow final : public ui::InstallerWindow, private BoundWind
   AnsiText webAddress_;
   std::int32_t progressKept_ = 0;
   ui::ControlRect extractorRect_;  // the ZIP component has no window
+  bool extractorDisabled_ = false;
 };
 
 }  // namespace sfx::ui::win32

@@ -69,8 +69,8 @@ namespace {
 
 // Every byte of a small package pinned: a package built without the solid
 // form is the one packages have always been, field order and tags
-// included. The integrity text depends on the build's salt, so it is
-// checked against the install data rather than pinned.
+// included. The integrity text depends on the build's salt: it is checked
+// against the install data always, and pinned under the default salt.
 TEST(PackageWriterTest, ADefaultPackageIsPinnedByteForByte) {
   PackageSettings s = SomeFields();
   s.runAfterInstall = "App\\app.exe";
@@ -80,6 +80,13 @@ TEST(PackageWriterTest, ADefaultPackageIsPinnedByteForByte) {
   const std::size_t integrityAt = block.size() - tags::kIntegrityEnd.size() - 54;
   EXPECT_EQ(Md5Hex(block.substr(0, integrityAt) + block.substr(integrityAt + 54)), "ea7b012dc50a364f2aba608fece817fe");
   EXPECT_EQ(block.substr(integrityAt, 54), ComputeIntegrityText(BuildInstallData(s, ByteView("PK\3\4 the archive", 17))));
+  // Under the default salt (known by its answer for no bytes) the integrity
+  // text is pinned as well, so every byte of the block is: a writer that
+  // hashed other bytes, or in another order, fails here even though it
+  // agrees with itself above.
+  if (ComputeIntegrityText("") == "f8427e8b4eaa068aeef6a11ab1c1be13f425f84865ee98f7ee98f7") {
+    EXPECT_EQ(block.substr(integrityAt, 54), "d0ece6cca7ff98319eff222cec1bc2c3e3d1e05fd22011ee2011ee");
+  }
 }
 
 }  // namespace
