@@ -3,7 +3,9 @@
 #include <set>
 
 #include "unzip/archive_start.h"
+#include "unzip/entry_file_writer.h"
 #include "unzip/entry_name.h"
+#include "unzip/entry_walk.h"
 #include "unzip/zip_entry_info.h"
 #include "unzip/zip_entry_reader.h"
 
@@ -158,21 +160,28 @@ std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& arc
     return fail(reader.Problem().empty() ? std::string("the ZIP directory cannot be read") : reader.Problem());
   }
 
-  ZipEntryInfo info;
+  ZipEntryInfo described;
   std::int32_t counted = 0;
-  while (reader.GetEntryInfo(counted, info) == kReaderOk) ++counted;
+  while (reader.GetEntryInfo(counted, described) == kReaderOk) ++counted;
   run.entryCount_ = counted;
 
+  EntryFileWriter writer(fs, reader.BaseFolder());
+  if (extras.tick) writer.SetWriteTick(extras.tick, extras.tickEveryBytes);
+  // Declared after the reader and the writer: it stops reading ahead before
+  // they go.
+  EntryWalk walk(reader, extras.threads);
   std::set<AnsiText> linkFree;
   for (std::int32_t i = 0;; ++i) {
     why.entry = i;
     why.name.clear();
-    if (const int code = reader.GetEntryInfo(i, info); code != kReaderOk) {
+    WalkedEntry walked = walk.Next();
+    if (walked.code != kReaderOk) {
       // Only running past the last entry is the end of the walk; an entry
       // that is there but cannot be read is a failure, not success.
-      if (code == kIndexPastEnd && i == reader.EntryCount()) return run.End(kExtractDone);
-      return fail(reader.Problem());
+      if (walked.code == kIndexPastEnd && i == reader.EntryCount()) return run.End(kExtractDone);
+      return fail(walked.problem);
     }
+    const ZipEntryInfo& info = walked.info;
     why.name = info.name;
     // A name cut to nothing by a zero byte would name the target folder.
     if (info.name.empty()) return fail("its name is empty");
@@ -192,6 +201,18 @@ std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& arc
           return fail("its folder cannot be created");
         }
       }
+    } else if (walked.data) {
+      // Archives written on Windows would otherwise leave every file read-only.
+      int written = writer.Write(info, *walked.data, entryPath, host::kAttrNormal);
+      if (written == kCannotOpen) {
+        // As below: cleared only when the create fails.
+        fs.SetAttributes(entryPath, host::kAttrNormal);
+        written = writer.Write(info, *walked.data, entryPath, host::kAttrNormal);
+      }
+      if (written != kReaderOk) {
+        because(writer.FailureCause(*archivePath));
+        return fail(writer.Problem());
+      }
     } else {
       // Archives written on Windows would otherwise leave every file read-only.
       int extracted = reader.ExtractEntry(i, entryPath, host::kAttrNormal);
@@ -206,6 +227,7 @@ std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& arc
         because(reader.FailureCause(*archivePath));
         return fail(reader.Problem());
       }
+      walk.GiveBackReader();
     }
     run.currentEntry_ = i;
     run.Raise();

@@ -1,0 +1,85 @@
+#include "unzip/entry_walk.h"
+
+namespace sfx::unzip {
+
+EntryWalk::EntryWalk(ZipEntryReader& reader, host::Threads* threads) : reader_(reader) {
+  if (!threads) return;
+  monitor_ = threads->NewMonitor();
+  if (monitor_) thread_ = threads->Start([this] { ReadAhead(); });
+  if (!thread_) monitor_.reset();
+}
+
+EntryWalk::~EntryWalk() {
+  if (!thread_) return;
+  {
+    host::MonitorLock held(*monitor_);
+    stop_ = true;
+    monitor_->WakeAll();
+  }
+  thread_.reset();
+}
+
+WalkedEntry EntryWalk::Next() {
+  if (!thread_) {
+    WalkedEntry e;
+    e.index = next_++;
+    e.code = reader_.GetEntryInfo(e.index, e.info);
+    if (e.code != kReaderOk) e.problem = reader_.Problem();
+    return e;
+  }
+  host::MonitorLock held(*monitor_);
+  while (queue_.empty()) monitor_->Wait();
+  WalkedEntry e = std::move(queue_.front());
+  queue_.pop_front();
+  if (e.data) queuedBytes_ -= e.data->size;
+  monitor_->WakeAll();
+  return e;
+}
+
+void EntryWalk::GiveBackReader() {
+  if (!thread_) return;
+  host::MonitorLock held(*monitor_);
+  lent_ = false;
+  monitor_->WakeAll();
+}
+
+// On the second thread: it alone touches the reader, except while the
+// reader is lent to the caller.
+void EntryWalk::ReadAhead() {
+  for (std::int32_t i = 0;; ++i) {
+    {
+      host::MonitorLock held(*monitor_);
+      while (!stop_ && (queue_.size() >= kMaxEntries || (queuedBytes_ > kMaxBytes && !queue_.empty())))
+        monitor_->Wait();
+      if (stop_) return;
+    }
+    WalkedEntry e;
+    e.index = i;
+    e.code = reader_.GetEntryInfo(i, e.info);
+    // The walk ends at an entry that cannot be described, and the run at
+    // one whose data is damaged: nothing after it is read.
+    bool last = e.code != kReaderOk;
+    bool lend = false;
+    if (last) {
+      e.problem = reader_.Problem();
+    } else if (!IsFolderEntry(e.info.name, e.info.attributes)) {
+      EntryData data;
+      if (reader_.ReadAhead(i, data)) {
+        last = !data.whole();
+        e.data = std::move(data);
+      } else {
+        lend = true;
+      }
+    }
+    host::MonitorLock held(*monitor_);
+    if (e.data) queuedBytes_ += e.data->size;
+    queue_.push_back(std::move(e));
+    lent_ = lend;
+    monitor_->WakeAll();
+    if (last) return;
+    while (!stop_ && lent_) monitor_->Wait();
+    if (stop_) return;
+  }
+}
+
+}  // namespace sfx::unzip
