@@ -28,10 +28,14 @@ WalkedEntry EntryWalk::Next() {
     return e;
   }
   host::MonitorLock held(*monitor_);
+  // The caller is done with the entry it had.
+  bytesInFlight_ -= bytesHandedOut_;
+  bytesHandedOut_ = 0;
+  monitor_->WakeAll();
   while (queue_.empty()) monitor_->Wait();
   WalkedEntry e = std::move(queue_.front());
   queue_.pop_front();
-  if (e.data) queuedBytes_ -= e.data->size;
+  bytesHandedOut_ = e.room;
   monitor_->WakeAll();
   return e;
 }
@@ -49,8 +53,7 @@ void EntryWalk::ReadAhead() {
   for (std::int32_t i = 0;; ++i) {
     {
       host::MonitorLock held(*monitor_);
-      while (!stop_ && (queue_.size() >= kMaxEntries || (queuedBytes_ > kMaxBytes && !queue_.empty())))
-        monitor_->Wait();
+      while (!stop_ && queue_.size() >= kMaxEntries) monitor_->Wait();
       if (stop_) return;
     }
     WalkedEntry e;
@@ -63,8 +66,15 @@ void EntryWalk::ReadAhead() {
     if (last) {
       e.problem = reader_.Problem();
     } else if (!IsFolderEntry(e.info.name, e.info.attributes)) {
+      e.room = reader_.ReadAheadRoom(i);
+      if (e.room > 0) {
+        host::MonitorLock held(*monitor_);
+        while (!stop_ && bytesInFlight_ > 0 && bytesInFlight_ + e.room > kMaxBytes) monitor_->Wait();
+        if (stop_) return;
+        bytesInFlight_ += e.room;
+      }
       EntryData data;
-      if (reader_.ReadAhead(i, data)) {
+      if (e.room > 0 && reader_.ReadAhead(i, data)) {
         last = !data.whole();
         e.data = std::move(data);
       } else {
@@ -72,7 +82,10 @@ void EntryWalk::ReadAhead() {
       }
     }
     host::MonitorLock held(*monitor_);
-    if (e.data) queuedBytes_ += e.data->size;
+    if (lend) {
+      bytesInFlight_ -= e.room;
+      e.room = 0;
+    }
     queue_.push_back(std::move(e));
     lent_ = lend;
     monitor_->WakeAll();

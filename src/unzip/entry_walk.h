@@ -29,6 +29,8 @@ struct WalkedEntry {
   // The data of a file entry read ahead; without it the caller extracts
   // the entry with the reader and then calls GiveBackReader.
   std::optional<EntryData> data;
+  // The memory it holds, as counted against the walk's limit.
+  std::uint64_t room = 0;
 };
 
 class EntryWalk {
@@ -50,10 +52,11 @@ class EntryWalk {
   void GiveBackReader();
 
  private:
-  // At most this many entries, and this many bytes past the first entry,
-  // wait in the queue; the caller holds one more while it writes it.
+  // At most this many entries wait in the queue, and at most this many
+  // bytes of data are read ahead, counting the entry the caller is writing
+  // (an entry larger than what is left waits until it is the only one).
   static constexpr std::size_t kMaxEntries = 64;
-  static constexpr std::uint64_t kMaxBytes = 48u << 20;
+  static constexpr std::uint64_t kMaxBytes = 36u << 20;
 
   void ReadAhead();
 
@@ -62,7 +65,8 @@ class EntryWalk {
   std::unique_ptr<host::Monitor> monitor_;
   // Guarded by monitor_:
   std::deque<WalkedEntry> queue_;
-  std::uint64_t queuedBytes_ = 0;
+  std::uint64_t bytesInFlight_ = 0;
+  std::uint64_t bytesHandedOut_ = 0;  // of the entry the caller holds
   bool lent_ = false;  // the reader is the caller's
   bool stop_ = false;
   std::unique_ptr<host::Thread> thread_;  // last: it goes first

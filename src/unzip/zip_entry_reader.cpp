@@ -460,23 +460,26 @@ bool ZipEntryReader::CopyEntry(std::int32_t index, Sink& sink) {
   return copied;
 }
 
-bool ZipEntryReader::ReadAhead(std::int32_t index, EntryData& data) {
-  CloseOpenEntry();
-  if (!zip_ || index != cachedIndex_ || MoveTo(index) != kReaderOk) return false;
+std::uint64_t ZipEntryReader::ReadAheadRoom(std::int32_t index) const {
+  if (!zip_ || index != cachedIndex_) return 0;
   const std::uint64_t in = cachedInfo_.compressedSize;
   const std::uint64_t out = cachedInfo_.uncompressedSize;
+  if (in > kWholeEntryMax || out > kWholeEntryMax) return 0;
   // Room for all that the copies can put: a stored entry's bytes as they
   // are, and for deflated data the entry's size and one more piece, which
   // is how far streaming runs on before it sees damage.
-  std::uint64_t room = in;
-  if (cachedMethod_ != 0) {
-    // A size the data cannot inflate to claims memory it will never use.
-    if (out / kMaxInflateRatio > in) return false;
-    room = out + std::min<std::uint64_t>(kChunkSize, out + 1);
-  }
-  if (in > kWholeEntryMax || out > kWholeEntryMax) return false;
+  if (cachedMethod_ == 0) return std::max<std::uint64_t>(in, 1);
+  // A size the data cannot inflate to claims memory it will never use.
+  if (out / kMaxInflateRatio > in) return 0;
+  return out + std::min<std::uint64_t>(kChunkSize, out + 1);
+}
+
+bool ZipEntryReader::ReadAhead(std::int32_t index, EntryData& data) {
+  const std::uint64_t room = ReadAheadRoom(index);
+  CloseOpenEntry();
+  if (room == 0 || MoveTo(index) != kReaderOk) return false;
   data.bytes.SetAllocator(whole_.allocator());
-  if (!data.bytes.TryReserve(static_cast<std::size_t>(std::max<std::uint64_t>(room, 1)))) return false;
+  if (!data.bytes.TryReserve(static_cast<std::size_t>(room))) return false;
   data.size = 0;
   MemorySink sink(data);
   if (!CopyEntry(index, sink)) {

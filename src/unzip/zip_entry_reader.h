@@ -62,6 +62,9 @@ class ZipEntryReader {
   // extracted with ExtractEntry as ever. GetEntryInfo must have described
   // the entry.
   bool ReadAhead(std::int32_t index, EntryData& data);
+  // The memory ReadAhead would take for entry `index`, just described;
+  // 0 when it would not read it ahead.
+  std::uint64_t ReadAheadRoom(std::int32_t index) const;
   // The folder that was current when the archive was opened, with a
   // trailing backslash.
   const AnsiText& BaseFolder() const { return baseFolder_; }
