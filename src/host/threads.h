@@ -2,7 +2,6 @@
 // A second thread, for work that can go on beside the caller's (decoding
 // the next entries while this one's file is written), and the one lock
 // with a wake-up that hands work between the two.
-#include <functional>
 #include <memory>
 
 namespace sfx::host {
@@ -39,9 +38,9 @@ class Thread {
 class Threads {
  public:
   virtual ~Threads() = default;
-  // Null when no thread can be started; the caller then does the work
-  // itself.
-  virtual std::unique_ptr<Thread> Start(std::function<void()> job) = 0;
+  // Runs job(context) on a thread of its own; null when no thread can be
+  // started, and the caller then does the work itself.
+  virtual std::unique_ptr<Thread> Start(void (*job)(void* context), void* context) = 0;
   virtual std::unique_ptr<Monitor> NewMonitor() = 0;
 };
 

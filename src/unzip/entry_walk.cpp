@@ -5,7 +5,7 @@ namespace sfx::unzip {
 EntryWalk::EntryWalk(ZipEntryReader& reader, host::Threads* threads) : reader_(reader) {
   if (!threads) return;
   monitor_ = threads->NewMonitor();
-  if (monitor_) thread_ = threads->Start([this] { ReadAhead(); });
+  if (monitor_) thread_ = threads->Start([](void* walk) { static_cast<EntryWalk*>(walk)->ReadAhead(); }, this);
   if (!thread_) monitor_.reset();
 }
 
@@ -32,9 +32,10 @@ WalkedEntry EntryWalk::Next() {
   bytesInFlight_ -= bytesHandedOut_;
   bytesHandedOut_ = 0;
   monitor_->WakeAll();
-  while (queue_.empty()) monitor_->Wait();
-  WalkedEntry e = std::move(queue_.front());
-  queue_.pop_front();
+  while (queued_ == 0) monitor_->Wait();
+  WalkedEntry e = std::move(queue_[first_]);
+  first_ = (first_ + 1) % kMaxEntries;
+  --queued_;
   bytesHandedOut_ = e.room;
   monitor_->WakeAll();
   return e;
@@ -53,7 +54,7 @@ void EntryWalk::ReadAhead() {
   for (std::int32_t i = 0;; ++i) {
     {
       host::MonitorLock held(*monitor_);
-      while (!stop_ && queue_.size() >= kMaxEntries) monitor_->Wait();
+      while (!stop_ && queued_ == kMaxEntries) monitor_->Wait();
       if (stop_) return;
     }
     WalkedEntry e;
@@ -86,7 +87,8 @@ void EntryWalk::ReadAhead() {
       bytesInFlight_ -= e.room;
       e.room = 0;
     }
-    queue_.push_back(std::move(e));
+    queue_[(first_ + queued_) % kMaxEntries] = std::move(e);
+    ++queued_;
     lent_ = lend;
     monitor_->WakeAll();
     if (last) return;

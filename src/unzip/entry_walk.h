@@ -7,7 +7,7 @@
 // or whose memory cannot be had, comes without data, and the reader is the
 // caller's until it is given back.
 #include <cstdint>
-#include <deque>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,7 +55,7 @@ class EntryWalk {
   // At most this many entries wait in the queue, and at most this many
   // bytes of data are read ahead, counting the entry the caller is writing
   // (an entry larger than what is left waits until it is the only one).
-  static constexpr std::size_t kMaxEntries = 64;
+  static constexpr std::size_t kMaxEntries = 32;
   static constexpr std::uint64_t kMaxBytes = 36u << 20;
 
   void ReadAhead();
@@ -64,7 +64,10 @@ class EntryWalk {
   std::int32_t next_ = 0;  // without a thread: the next index to describe
   std::unique_ptr<host::Monitor> monitor_;
   // Guarded by monitor_:
-  std::deque<WalkedEntry> queue_;
+  // A ring of kMaxEntries: queued entries from `first_` on.
+  std::array<WalkedEntry, kMaxEntries> queue_;
+  std::size_t first_ = 0;
+  std::size_t queued_ = 0;
   std::uint64_t bytesInFlight_ = 0;
   std::uint64_t bytesHandedOut_ = 0;  // of the entry the caller holds
   bool lent_ = false;  // the reader is the caller's

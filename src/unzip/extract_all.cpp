@@ -201,33 +201,27 @@ std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& arc
           return fail("its folder cannot be created");
         }
       }
-    } else if (walked.data) {
-      // Archives written on Windows would otherwise leave every file read-only.
-      int written = writer.Write(info, *walked.data, entryPath, host::kAttrNormal);
-      if (written == kCannotOpen) {
-        // As below: cleared only when the create fails.
-        fs.SetAttributes(entryPath, host::kAttrNormal);
-        written = writer.Write(info, *walked.data, entryPath, host::kAttrNormal);
-      }
-      if (written != kReaderOk) {
-        because(writer.FailureCause(*archivePath));
-        return fail(writer.Problem());
-      }
     } else {
-      // Archives written on Windows would otherwise leave every file read-only.
-      int extracted = reader.ExtractEntry(i, entryPath, host::kAttrNormal);
+      // The data read ahead, or else the entry straight from the reader.
+      // Archives written on Windows would otherwise leave every file
+      // read-only.
+      const auto extract = [&] {
+        return walked.data ? writer.Write(info, *walked.data, entryPath, host::kAttrNormal)
+                           : reader.ExtractEntry(i, entryPath, host::kAttrNormal);
+      };
+      int extracted = extract();
       if (extracted == kCannotOpen) {
         // A file already there that is read-only, hidden or system cannot
         // be replaced until those are cleared. Cleared only when the create
         // fails: a probe before every file costs a lookup of its name each.
         fs.SetAttributes(entryPath, host::kAttrNormal);
-        extracted = reader.ExtractEntry(i, entryPath, host::kAttrNormal);
+        extracted = extract();
       }
       if (extracted != kReaderOk) {
-        because(reader.FailureCause(*archivePath));
-        return fail(reader.Problem());
+        because(walked.data ? writer.FailureCause(*archivePath) : reader.FailureCause(*archivePath));
+        return fail(walked.data ? writer.Problem() : reader.Problem());
       }
-      walk.GiveBackReader();
+      if (!walked.data) walk.GiveBackReader();
     }
     run.currentEntry_ = i;
     run.Raise();

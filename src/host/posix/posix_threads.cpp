@@ -25,7 +25,7 @@ class StdMonitor final : public Monitor {
 
 class StdThread final : public Thread {
  public:
-  explicit StdThread(std::function<void()> job) : thread_(std::move(job)) {}
+  StdThread(void (*job)(void*), void* context) : thread_(job, context) {}
   ~StdThread() override { thread_.join(); }
 
  private:
@@ -34,8 +34,8 @@ class StdThread final : public Thread {
 
 class StdThreads final : public Threads {
  public:
-  std::unique_ptr<Thread> Start(std::function<void()> job) override {
-    return std::make_unique<StdThread>(std::move(job));
+  std::unique_ptr<Thread> Start(void (*job)(void*), void* context) override {
+    return std::make_unique<StdThread>(job, context);
   }
   std::unique_ptr<Monitor> NewMonitor() override { return std::make_unique<StdMonitor>(); }
 };

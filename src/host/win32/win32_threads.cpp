@@ -23,7 +23,7 @@ class SrwMonitor final : public Monitor {
 
 class Win32Thread final : public Thread {
  public:
-  explicit Win32Thread(std::function<void()> job) : job_(std::move(job)) {}
+  Win32Thread(void (*job)(void*), void* context) : job_(job), context_(context) {}
   ~Win32Thread() override {
     if (handle_) WaitForSingleObject(handle_.Get(), INFINITE);
   }
@@ -34,17 +34,19 @@ class Win32Thread final : public Thread {
 
  private:
   static DWORD WINAPI Run(void* self) {
-    static_cast<Win32Thread*>(self)->job_();
+    auto* thread = static_cast<Win32Thread*>(self);
+    thread->job_(thread->context_);
     return 0;
   }
-  std::function<void()> job_;
+  void (*job_)(void*);
+  void* context_;
   win32::ScopedHandle<win32::KernelHandleTraits> handle_;
 };
 
 class Win32Threads final : public Threads {
  public:
-  std::unique_ptr<Thread> Start(std::function<void()> job) override {
-    auto thread = std::make_unique<Win32Thread>(std::move(job));
+  std::unique_ptr<Thread> Start(void (*job)(void*), void* context) override {
+    auto thread = std::make_unique<Win32Thread>(job, context);
     if (!thread->Start()) return nullptr;
     return thread;
   }
