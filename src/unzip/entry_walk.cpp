@@ -2,6 +2,9 @@
 
 namespace sfx::unzip {
 
+WalkedEntry::WalkedEntry() = default;
+WalkedEntry::~WalkedEntry() = default;
+
 EntryWalk::EntryWalk(ZipEntryReader& reader, host::Threads* threads) : reader_(reader) {
   if (!threads) return;
   monitor_ = threads->NewMonitor();
@@ -19,12 +22,12 @@ EntryWalk::~EntryWalk() {
   thread_.reset();
 }
 
-WalkedEntry EntryWalk::Next() {
+std::unique_ptr<WalkedEntry> EntryWalk::Next() {
   if (!thread_) {
-    WalkedEntry e;
-    e.index = next_++;
-    e.code = reader_.GetEntryInfo(e.index, e.info);
-    if (e.code != kReaderOk) e.problem = reader_.Problem();
+    auto e = std::make_unique<WalkedEntry>();
+    e->index = next_++;
+    e->code = reader_.GetEntryInfo(e->index, e->info);
+    if (e->code != kReaderOk) e->problem = reader_.Problem();
     return e;
   }
   host::MonitorLock held(*monitor_);
@@ -33,10 +36,10 @@ WalkedEntry EntryWalk::Next() {
   bytesHandedOut_ = 0;
   monitor_->WakeAll();
   while (queued_ == 0) monitor_->Wait();
-  WalkedEntry e = std::move(queue_[first_]);
+  std::unique_ptr<WalkedEntry> e = std::move(queue_[first_]);
   first_ = (first_ + 1) % kMaxEntries;
   --queued_;
-  bytesHandedOut_ = e.room;
+  bytesHandedOut_ = e->room;
   monitor_->WakeAll();
   return e;
 }
@@ -57,7 +60,8 @@ void EntryWalk::ReadAhead() {
       while (!stop_ && queued_ == kMaxEntries) monitor_->Wait();
       if (stop_) return;
     }
-    WalkedEntry e;
+    auto entry = std::make_unique<WalkedEntry>();
+    WalkedEntry& e = *entry;
     e.index = i;
     e.code = reader_.GetEntryInfo(i, e.info);
     // The walk ends at an entry that cannot be described, and the run at
@@ -74,10 +78,9 @@ void EntryWalk::ReadAhead() {
         if (stop_) return;
         bytesInFlight_ += e.room;
       }
-      EntryData data;
-      if (e.room > 0 && reader_.ReadAhead(i, data)) {
-        last = !data.whole();
-        e.data = std::move(data);
+      if (e.room > 0 && reader_.ReadAhead(i, e.data)) {
+        e.hasData = true;
+        last = !e.data.whole();
       } else {
         lend = true;
       }
@@ -87,7 +90,7 @@ void EntryWalk::ReadAhead() {
       bytesInFlight_ -= e.room;
       e.room = 0;
     }
-    queue_[(first_ + queued_) % kMaxEntries] = std::move(e);
+    queue_[(first_ + queued_) % kMaxEntries] = std::move(entry);
     ++queued_;
     lent_ = lend;
     monitor_->WakeAll();

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "host/threads.h"
@@ -20,15 +19,23 @@
 namespace sfx::unzip {
 
 struct WalkedEntry {
+  // Made and ended in one place: the stub's size counts every inlined copy.
+  WalkedEntry();
+  ~WalkedEntry();
+  WalkedEntry(const WalkedEntry&) = delete;
+  WalkedEntry& operator=(const WalkedEntry&) = delete;
+
   std::int32_t index = 0;
   // GetEntryInfo's code for the entry, and the reader's words when it is
   // not kReaderOk; no entry follows such a one.
   int code = kReaderOk;
   std::string problem;
   ZipEntryInfo info;
-  // The data of a file entry read ahead; without it the caller extracts
-  // the entry with the reader and then calls GiveBackReader.
-  std::optional<EntryData> data;
+  // The data of a file entry read ahead, when `hasData`; without it the
+  // caller extracts the entry with the reader and then calls
+  // GiveBackReader.
+  bool hasData = false;
+  EntryData data;
   // The memory it holds, as counted against the walk's limit.
   std::uint64_t room = 0;
 };
@@ -46,7 +53,7 @@ class EntryWalk {
 
   // The next entry, from index 0 on. Not to be called after an entry whose
   // code is not kReaderOk or whose data is not whole.
-  WalkedEntry Next();
+  std::unique_ptr<WalkedEntry> Next();
   // After a file entry that came without data: the caller is done with the
   // reader, and reading ahead goes on from the next entry.
   void GiveBackReader();
@@ -65,7 +72,7 @@ class EntryWalk {
   std::unique_ptr<host::Monitor> monitor_;
   // Guarded by monitor_:
   // A ring of kMaxEntries: queued entries from `first_` on.
-  std::array<WalkedEntry, kMaxEntries> queue_;
+  std::array<std::unique_ptr<WalkedEntry>, kMaxEntries> queue_;
   std::size_t first_ = 0;
   std::size_t queued_ = 0;
   std::uint64_t bytesInFlight_ = 0;

@@ -3,7 +3,6 @@
 #include <set>
 
 #include "unzip/archive_start.h"
-#include "unzip/entry_file_writer.h"
 #include "unzip/entry_name.h"
 #include "unzip/entry_walk.h"
 #include "unzip/zip_entry_info.h"
@@ -165,16 +164,15 @@ std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& arc
   while (reader.GetEntryInfo(counted, described) == kReaderOk) ++counted;
   run.entryCount_ = counted;
 
-  EntryFileWriter writer(fs, reader.BaseFolder());
-  if (extras.tick) writer.SetWriteTick(extras.tick, extras.tickEveryBytes);
-  // Declared after the reader and the writer: it stops reading ahead before
-  // they go.
+  // Declared after the reader: it stops reading ahead before the reader
+  // goes.
   EntryWalk walk(reader, extras.threads);
   std::set<AnsiText> linkFree;
   for (std::int32_t i = 0;; ++i) {
     why.entry = i;
     why.name.clear();
-    WalkedEntry walked = walk.Next();
+    const std::unique_ptr<WalkedEntry> next = walk.Next();
+    WalkedEntry& walked = *next;
     if (walked.code != kReaderOk) {
       // Only running past the last entry is the end of the walk; an entry
       // that is there but cannot be read is a failure, not success.
@@ -206,7 +204,7 @@ std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& arc
       // Archives written on Windows would otherwise leave every file
       // read-only.
       const auto extract = [&] {
-        return walked.data ? writer.Write(info, *walked.data, entryPath, host::kAttrNormal)
+        return walked.hasData ? reader.WriteReadAhead(info, walked.data, entryPath, host::kAttrNormal)
                            : reader.ExtractEntry(i, entryPath, host::kAttrNormal);
       };
       int extracted = extract();
@@ -218,10 +216,10 @@ std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& arc
         extracted = extract();
       }
       if (extracted != kReaderOk) {
-        because(walked.data ? writer.FailureCause(*archivePath) : reader.FailureCause(*archivePath));
-        return fail(walked.data ? writer.Problem() : reader.Problem());
+        because(reader.FailureCause(*archivePath));
+        return fail(walked.hasData ? reader.WriteProblem() : reader.Problem());
       }
-      if (!walked.data) walk.GiveBackReader();
+      if (!walked.hasData) walk.GiveBackReader();
     }
     run.currentEntry_ = i;
     run.Raise();

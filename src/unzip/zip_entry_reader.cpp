@@ -11,7 +11,6 @@
 #include "text/codepage.h"
 #include "unzip/archive_stream.h"
 #include "unzip/file_times.h"
-#include "unzip/relative_folders.h"
 
 namespace sfx::unzip {
 namespace {
@@ -34,6 +33,39 @@ std::uint32_t Crc32(std::uint32_t crc, const char* bytes, std::size_t size) {
 }
 
 unzFile Zip(void* z) { return static_cast<unzFile>(z); }
+
+// A failure of an entry's data that nothing has put in words yet.
+void SayDataFailed(std::string& problem) {
+  if (problem.empty()) problem = "its data cannot be read or written";
+}
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// The bytes before the last "/" or "\\" byte, found byte by byte.
+AnsiText FolderPart(const AnsiText& path) {
+  for (std::size_t i = path.size(); i-- > 0;) {
+    if (IsSeparator(path[i])) return path.substr(0, i);
+  }
+  return {};
+}
+
+bool IsRelativeWithoutParent(const AnsiText& folder) {
+  if (IsSeparator(folder[0]) || (folder.size() > 1 && folder[1] == ':')) return false;
+  return text::Find(folder, "..\\") == -1 && text::Find(folder, "../") == -1;
+}
+
+// When the part of `filePath` before its last "/" or "\\" byte is relative
+// and does not climb up, creates each of its levels below `baseFolder`,
+// ignoring failures.
+void CreateRelativeFolders(host::FileSystem& fs, const AnsiText& baseFolder, const AnsiText& filePath) {
+  const AnsiText folder = FolderPart(filePath);
+  if (folder.empty() || !IsRelativeWithoutParent(folder)) return;
+  for (std::size_t i = 0; i < folder.size(); ++i) {
+    if (IsSeparator(folder[i])) fs.CreateFolder(baseFolder + folder.substr(0, i));
+  }
+  fs.CreateFolder(baseFolder + folder);
+}
+
 
 // minizip reads the end record field by field and takes a field past the
 // end of the file as 0 (its "end of file" code is its "ok"), so an archive
@@ -61,55 +93,43 @@ bool EndRecordComplete(ArchiveStream& stream) {
 
 void ZipEntryReader::InflaterFree::operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 
+// Where an entry's data goes: a file, with where a failed write is told,
+// or memory for a file written later, whose room is sized before reading
+// for everything the copies can put, so it never runs out.
 class ZipEntryReader::Sink {
  public:
-  virtual ~Sink() = default;
-  // False stops the entry; the sink has said why.
-  virtual bool Put(const char* bytes, std::size_t size) = 0;
-  // Room for the whole entry of `size` bytes to be inflated into in place,
-  // or null; Took says it was.
-  virtual char* Room(std::size_t size) = 0;
-  virtual void Took(std::size_t size) = 0;
-};
+  Sink(ZipEntryReader& reader, host::File& file, std::string& problem)
+      : reader_(&reader), file_(&file), problem_(&problem) {}
+  explicit Sink(EntryData& data) : data_(&data) {}
 
-class ZipEntryReader::FileSink final : public Sink {
- public:
-  FileSink(ZipEntryReader& reader, host::File& file) : reader_(reader), file_(file) {}
-  bool Put(const char* bytes, std::size_t size) override {
-    if (host::FileStatus put = file_.Write(bytes, size); !put) {
-      reader_.fileFailure_ = std::move(put);
-      reader_.problem_ = "the file cannot be written";
+  // False stops the entry; the sink has said why.
+  bool Put(const char* bytes, std::size_t size) {
+    if (data_) {
+      if (size > data_->bytes.size() - data_->size) return false;
+      std::memcpy(data_->bytes.data() + data_->size, bytes, size);
+      data_->size += size;
+      return true;
+    }
+    if (host::FileStatus put = file_->Write(bytes, size); !put) {
+      reader_->fileFailure_ = std::move(put);
+      *problem_ = "the file cannot be written";
       return false;
     }
-    reader_.Tick(size);
+    reader_->Tick(size);
     return true;
   }
-  char* Room(std::size_t) override { return nullptr; }
-  void Took(std::size_t) override {}
+  // Room for the whole entry of `size` bytes to be inflated into in place,
+  // or null; Took says it was.
+  char* Room(std::size_t size) {
+    return data_ && data_->size == 0 && size <= data_->bytes.size() ? data_->bytes.data() : nullptr;
+  }
+  void Took(std::size_t size) { data_->size = size; }
 
  private:
-  ZipEntryReader& reader_;
-  host::File& file_;
-};
-
-// Holds what the file would receive. Its room is sized before reading for
-// everything the copies can put, so it never runs out.
-class ZipEntryReader::MemorySink final : public Sink {
- public:
-  explicit MemorySink(EntryData& data) : data_(data) {}
-  bool Put(const char* bytes, std::size_t size) override {
-    if (size > data_.bytes.size() - data_.size) return false;
-    std::memcpy(data_.bytes.data() + data_.size, bytes, size);
-    data_.size += size;
-    return true;
-  }
-  char* Room(std::size_t size) override {
-    return data_.size == 0 && size <= data_.bytes.size() ? data_.bytes.data() : nullptr;
-  }
-  void Took(std::size_t size) override { data_.size = size; }
-
- private:
-  EntryData& data_;
+  ZipEntryReader* reader_ = nullptr;
+  host::File* file_ = nullptr;
+  std::string* problem_ = nullptr;
+  EntryData* data_ = nullptr;
 };
 
 ZipEntryReader::ZipEntryReader(host::FileSystem& fs) : fs_(fs), scratch_(65536) {}
@@ -410,32 +430,61 @@ int ZipEntryReader::Extract(std::int32_t index, const AnsiText& filePath,
   if (int code = GetEntryInfo(index, info); code != kReaderOk) return code;
   if (int code = MoveTo(index); code != kReaderOk) return code;
 
-  CreateRelativeFolders(fs_, baseFolder_, filePath);
-
-  fileFailure_ = host::FileStatus::Ok();
-  host::OpenedFile file = fs_.Create(filePath, info.attributes);
-  if (!file) {
-    fileFailure_ = std::move(file.status);
-    return Fail(kCannotOpen, "the file cannot be created");
-  }
-
-  FileSink sink(*this, *file.file);
-  bool failed = !CopyEntry(index, sink);
-  if (!failed && file->IsDiskFile()) file->SetTimes(info.creationTime, info.accessTime, info.writeTime);
-  // Through the open handle: under Wine a change by path costs an open,
-  // a lookup of the name and a close for each file.
-  if (!failed && attributesAfter) file->SetAttributes(*attributesAfter);
-  if (host::FileStatus closed = file->Close(); !closed) {
-    if (fileFailure_) fileFailure_ = std::move(closed);
-    failed = true;
-  }
+  host::OpenedFile file = CreateEntryFile(info, filePath, problem_);
+  if (!file) return kCannotOpen;
+  Sink sink(*this, *file.file, problem_);
+  bool failed = !FinishFile(*file.file, info, !CopyEntry(index, sink), attributesAfter);
   if (openEntry_ != -1) {
     // Whatever minizip still reports on closing is a failure too.
     if (unzCloseCurrentFile(Zip(zip_)) != UNZ_OK) failed = true;
     openEntry_ = -1;
   }
   if (!failed) return kReaderOk;
-  if (problem_.empty()) problem_ = "its data cannot be read or written";
+  SayDataFailed(problem_);
+  return kDataError;
+}
+
+host::OpenedFile ZipEntryReader::CreateEntryFile(const ZipEntryInfo& info, const AnsiText& filePath, std::string& problem) {
+  CreateRelativeFolders(fs_, baseFolder_, filePath);
+  fileFailure_ = host::FileStatus::Ok();
+  host::OpenedFile file = fs_.Create(filePath, info.attributes);
+  if (!file) {
+    fileFailure_ = std::move(file.status);
+    problem = "the file cannot be created";
+  }
+  return file;
+}
+
+bool ZipEntryReader::FinishFile(host::File& file, const ZipEntryInfo& info, bool failed,
+                                std::optional<std::uint32_t> attributesAfter) {
+  if (!failed && file.IsDiskFile()) file.SetTimes(info.creationTime, info.accessTime, info.writeTime);
+  // Through the open handle: under Wine a change by path costs an open,
+  // a lookup of the name and a close for each file.
+  if (!failed && attributesAfter) file.SetAttributes(*attributesAfter);
+  if (host::FileStatus closed = file.Close(); !closed) {
+    if (fileFailure_) fileFailure_ = std::move(closed);
+    return false;
+  }
+  return !failed;
+}
+
+int ZipEntryReader::WriteReadAhead(const ZipEntryInfo& info, const EntryData& data, const AnsiText& filePath,
+                                   std::uint32_t attributesAfter) {
+  host::OpenedFile file = CreateEntryFile(info, filePath, writeProblem_);
+  if (!file) return kCannotOpen;
+  writeProblem_.clear();
+  Sink sink(*this, *file.file, writeProblem_);
+  std::uint64_t written = 0;
+  // In pieces of the streaming size, so that a failing write stops where
+  // it would have and progress moves inside a long entry.
+  bool failed = !PutWhole(sink, data.bytes.data(), data.size, &written);
+  if (!failed && !data.problem.empty()) {
+    writeProblem_ = data.problem;
+    failed = true;
+  }
+  failed = !FinishFile(*file.file, info, failed, attributesAfter) || data.closeFailed;
+  if (!failed) return kReaderOk;
+  SayDataFailed(writeProblem_);
   return kDataError;
 }
 
@@ -481,9 +530,10 @@ bool ZipEntryReader::ReadAhead(std::int32_t index, EntryData& data) {
   data.bytes.SetAllocator(whole_.allocator());
   if (!data.bytes.TryReserve(static_cast<std::size_t>(room))) return false;
   data.size = 0;
-  MemorySink sink(data);
+  Sink sink(data);
   if (!CopyEntry(index, sink)) {
-    data.problem = problem_.empty() ? std::string("its data cannot be read or written") : problem_;
+    data.problem = problem_;
+    SayDataFailed(data.problem);
   }
   if (openEntry_ != -1) {
     data.closeFailed = unzCloseCurrentFile(Zip(zip_)) != UNZ_OK;

@@ -65,9 +65,6 @@ class ZipEntryReader {
   // The memory ReadAhead would take for entry `index`, just described;
   // 0 when it would not read it ahead.
   std::uint64_t ReadAheadRoom(std::int32_t index) const;
-  // The folder that was current when the archive was opened, with a
-  // trailing backslash.
-  const AnsiText& BaseFolder() const { return baseFolder_; }
   // Calls `tick` each time another `everyBytes` of entry data have been
   // written, also inside one long entry.
   void SetWriteTick(std::function<void()> tick, std::uint64_t everyBytes);
@@ -87,6 +84,15 @@ class ZipEntryReader {
   // What went wrong in the last call that failed, in words.
   const std::string& Problem() const { return problem_; }
 
+  // Creates the file of entry data read ahead (ReadAhead) and writes it:
+  // the same file, times, attributes and codes as ExtractEntry. It touches
+  // nothing that reading does, so the caller may run it while another
+  // thread reads ahead; WriteProblem and FailureCause then tell why it
+  // failed.
+  int WriteReadAhead(const ZipEntryInfo& info, const EntryData& data, const AnsiText& filePath,
+                     std::uint32_t attributesAfter);
+  const std::string& WriteProblem() const { return writeProblem_; }
+
  private:
   int Fail(int code, std::string problem) {
     problem_ = std::move(problem);
@@ -99,12 +105,17 @@ class ZipEntryReader {
   void Tick(std::uint64_t bytes);
   // Where an entry's data goes: a file, or memory for a file written later.
   class Sink;
-  class FileSink;
-  class MemorySink;
   // Opens the entry (the reader stands at it, described) and copies all of
   // its data to `sink`; false, with problem_ set when it is known, on a
   // read, inflate, write, CRC-32 or size failure. The entry is left open.
   bool CopyEntry(std::int32_t index, Sink& sink);
+  // Creates `filePath` with the entry's attributes, its folders first when
+  // it is relative; on failure says so in `problem`.
+  host::OpenedFile CreateEntryFile(const ZipEntryInfo& info, const AnsiText& filePath, std::string& problem);
+  // Gives a file that was written whole its times and attributes, then
+  // closes it: false when it failed or its close did.
+  bool FinishFile(host::File& file, const ZipEntryInfo& info, bool failed,
+                  std::optional<std::uint32_t> attributesAfter);
   // Write the open entry's data to `sink`; false on a read, inflate, write
   // or CRC-32 failure.
   bool CopyStored(Sink& sink, std::uint64_t* written);
@@ -140,6 +151,7 @@ class ZipEntryReader {
   OptionalBuffer whole_;       // an entry inflated in one call
   OptionalBuffer wholeInput_;  // its compressed bytes, when the stream cannot lend them
   std::string problem_;
+  std::string writeProblem_;  // the caller's thread's, while another reads
 };
 
 }  // namespace sfx::unzip
