@@ -31,6 +31,7 @@ bool ExtractWrittenArchive(InstallerState& state, const AnsiText& archivePath) {
   if (!AppendStatus(state, AnsiText(texts::kUnpacking))) return false;
   state.installSucceeded = 0;
   unzip::ExtractExtras extras;
+  extras.threads = state.services.threads;
   // Repaints only, never input: the bar moves and the window answers the
   // system, while a click still waits for the next status line.
   extras.tick = [&state] {

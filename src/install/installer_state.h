@@ -9,6 +9,7 @@
 #include "host/processes.h"
 #include "host/registry.h"
 #include "host/shell.h"
+#include "host/threads.h"
 #include "package/image_source.h"
 #include "package/package_settings.h"
 #include "text/ansi_text.h"
@@ -22,6 +23,9 @@ struct Services {
   host::Registry& registry;
   host::Processes& processes;
   ui::InstallerWindow& window;
+  // A second thread for extraction to decode on; without one it decodes
+  // between its file writes.
+  host::Threads* threads = nullptr;
 };
 
 // The exit code when the window was closed while the installation ran.

@@ -11,6 +11,7 @@
 #include "host/processes.h"
 #include "host/registry.h"
 #include "host/shell.h"
+#include "host/threads.h"
 #include "host/win32/host_startup.h"
 #include "host/win32/message_pump.h"
 #include "host/win32/own_executable_path.h"
@@ -33,7 +34,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   sfx::ui::win32::Win32InstallerWindow window(
       {instance, TEXT(SFX_DEFAULT_ICON), TEXT(SFX_HAND_CURSOR), sfx::app::CoverWebAddress().c_str()});
   sfx::app::Installer installer(
-      {shell, sfx::host::RealFileSystem(), sfx::host::RealRegistry(), sfx::host::RealProcesses(), window},
+      {shell, sfx::host::RealFileSystem(), sfx::host::RealRegistry(), sfx::host::RealProcesses(), window,
+       &sfx::host::RealThreads()},
       image ? static_cast<sfx::package::ImageSource&>(*image) : nothing);
   sfx::host::RegisterExitRoutine([&installer] { installer.ReleasePackage(); });
 

@@ -4,6 +4,7 @@
 
 #include "unzip/archive_start.h"
 #include "unzip/entry_name.h"
+#include "unzip/entry_walk.h"
 #include "unzip/zip_entry_info.h"
 #include "unzip/zip_entry_reader.h"
 
@@ -158,21 +159,27 @@ std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& arc
     return fail(reader.Problem().empty() ? std::string("the ZIP directory cannot be read") : reader.Problem());
   }
 
-  ZipEntryInfo info;
+  ZipEntryInfo described;
   std::int32_t counted = 0;
-  while (reader.GetEntryInfo(counted, info) == kReaderOk) ++counted;
+  while (reader.GetEntryInfo(counted, described) == kReaderOk) ++counted;
   run.entryCount_ = counted;
 
+  // Declared after the reader: it stops reading ahead before the reader
+  // goes.
+  EntryWalk walk(reader, extras.threads);
   std::set<AnsiText> linkFree;
   for (std::int32_t i = 0;; ++i) {
     why.entry = i;
     why.name.clear();
-    if (const int code = reader.GetEntryInfo(i, info); code != kReaderOk) {
+    const std::unique_ptr<WalkedEntry> next = walk.Next();
+    WalkedEntry& walked = *next;
+    if (walked.code != kReaderOk) {
       // Only running past the last entry is the end of the walk; an entry
       // that is there but cannot be read is a failure, not success.
-      if (code == kIndexPastEnd && i == reader.EntryCount()) return run.End(kExtractDone);
-      return fail(reader.Problem());
+      if (walked.code == kIndexPastEnd && i == reader.EntryCount()) return run.End(kExtractDone);
+      return fail(walked.problem);
     }
+    const ZipEntryInfo& info = walked.info;
     why.name = info.name;
     // A name cut to nothing by a zero byte would name the target folder.
     if (info.name.empty()) return fail("its name is empty");
@@ -193,19 +200,26 @@ std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& arc
         }
       }
     } else {
-      // Archives written on Windows would otherwise leave every file read-only.
-      int extracted = reader.ExtractEntry(i, entryPath, host::kAttrNormal);
+      // The data read ahead, or else the entry straight from the reader.
+      // Archives written on Windows would otherwise leave every file
+      // read-only.
+      const auto extract = [&] {
+        return walked.hasData ? reader.WriteReadAhead(info, walked.data, entryPath, host::kAttrNormal)
+                           : reader.ExtractEntry(i, entryPath, host::kAttrNormal);
+      };
+      int extracted = extract();
       if (extracted == kCannotOpen) {
         // A file already there that is read-only, hidden or system cannot
         // be replaced until those are cleared. Cleared only when the create
         // fails: a probe before every file costs a lookup of its name each.
         fs.SetAttributes(entryPath, host::kAttrNormal);
-        extracted = reader.ExtractEntry(i, entryPath, host::kAttrNormal);
+        extracted = extract();
       }
       if (extracted != kReaderOk) {
         because(reader.FailureCause(*archivePath));
-        return fail(reader.Problem());
+        return fail(walked.hasData ? reader.WriteProblem() : reader.Problem());
       }
+      if (!walked.hasData) walk.GiveBackReader();
     }
     run.currentEntry_ = i;
     run.Raise();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/file_system.h"
+#include "host/threads.h"
 #include "text/ansi_text.h"
 #include "unzip/scratch_buffer.h"
 
@@ -48,6 +49,9 @@ struct ExtractExtras {
   // Where the memory for entries inflated in one call comes from (the heap
   // unless given); tests give one that fails.
   TryAllocate wholeEntryAllocator = nullptr;
+  // When given, the next entries are read and inflated on a second thread
+  // while this one's file is written; the results are the same.
+  host::Threads* threads = nullptr;
 };
 std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& archivePath,
                         const std::optional<AnsiText>& targetFolder, const ExtractProgress& onProgress,

@@ -40,6 +40,7 @@ class OptionalBuffer {
  public:
   explicit OptionalBuffer(TryAllocate allocate = &TryAllocateFromHeap) : allocate_(allocate) {}
   void SetAllocator(TryAllocate allocate) { allocate_ = allocate ? allocate : &TryAllocateFromHeap; }
+  TryAllocate allocator() const { return allocate_; }
 
   // Room for at least `size` bytes (earlier contents are not kept), or
   // false and no room at all: the smaller block goes first, so that it
@@ -55,6 +56,7 @@ class OptionalBuffer {
     return true;
   }
   char* data() { return bytes_.get(); }
+  const char* data() const { return bytes_.get(); }
   std::size_t size() const { return size_; }
 
  private:

@@ -15,10 +15,7 @@
 namespace sfx::unzip {
 namespace {
 
-// Uncompressed data goes to the file in chunks of this size. Bigger chunks
-// than the classic 16 KiB mean fewer writes and let zlib copy less of its
-// output into its window; the data and the files are the same.
-constexpr unsigned kChunkSize = 256 * 1024;
+constexpr unsigned kChunkSize = kEntryChunkSize;
 
 // Entries up to this size are inflated in one call: about twice as fast as
 // streaming through zlib, at the cost of holding the entry, and its
@@ -37,6 +34,11 @@ std::uint32_t Crc32(std::uint32_t crc, const char* bytes, std::size_t size) {
 
 unzFile Zip(void* z) { return static_cast<unzFile>(z); }
 
+// A failure of an entry's data that nothing has put in words yet.
+void SayDataFailed(std::string& problem) {
+  if (problem.empty()) problem = "its data cannot be read or written";
+}
+
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 // The bytes before the last "/" or "\\" byte, found byte by byte.
@@ -51,6 +53,19 @@ bool IsRelativeWithoutParent(const AnsiText& folder) {
   if (IsSeparator(folder[0]) || (folder.size() > 1 && folder[1] == ':')) return false;
   return text::Find(folder, "..\\") == -1 && text::Find(folder, "../") == -1;
 }
+
+// When the part of `filePath` before its last "/" or "\\" byte is relative
+// and does not climb up, creates each of its levels below `baseFolder`,
+// ignoring failures.
+void CreateRelativeFolders(host::FileSystem& fs, const AnsiText& baseFolder, const AnsiText& filePath) {
+  const AnsiText folder = FolderPart(filePath);
+  if (folder.empty() || !IsRelativeWithoutParent(folder)) return;
+  for (std::size_t i = 0; i < folder.size(); ++i) {
+    if (IsSeparator(folder[i])) fs.CreateFolder(baseFolder + folder.substr(0, i));
+  }
+  fs.CreateFolder(baseFolder + folder);
+}
+
 
 // minizip reads the end record field by field and takes a field past the
 // end of the file as 0 (its "end of file" code is its "ok"), so an archive
@@ -77,6 +92,45 @@ bool EndRecordComplete(ArchiveStream& stream) {
 }  // namespace
 
 void ZipEntryReader::InflaterFree::operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+
+// Where an entry's data goes: a file, with where a failed write is told,
+// or memory for a file written later, whose room is sized before reading
+// for everything the copies can put, so it never runs out.
+class ZipEntryReader::Sink {
+ public:
+  Sink(ZipEntryReader& reader, host::File& file, std::string& problem)
+      : reader_(&reader), file_(&file), problem_(&problem) {}
+  explicit Sink(EntryData& data) : data_(&data) {}
+
+  // False stops the entry; the sink has said why.
+  bool Put(const char* bytes, std::size_t size) {
+    if (data_) {
+      if (size > data_->bytes.size() - data_->size) return false;
+      std::memcpy(data_->bytes.data() + data_->size, bytes, size);
+      data_->size += size;
+      return true;
+    }
+    if (host::FileStatus put = file_->Write(bytes, size); !put) {
+      reader_->fileFailure_ = std::move(put);
+      *problem_ = "the file cannot be written";
+      return false;
+    }
+    reader_->Tick(size);
+    return true;
+  }
+  // Room for the whole entry of `size` bytes to be inflated into in place,
+  // or null; Took says it was.
+  char* Room(std::size_t size) {
+    return data_ && data_->size == 0 && size <= data_->bytes.size() ? data_->bytes.data() : nullptr;
+  }
+  void Took(std::size_t size) { data_->size = size; }
+
+ private:
+  ZipEntryReader* reader_ = nullptr;
+  host::File* file_ = nullptr;
+  std::string* problem_ = nullptr;
+  EntryData* data_ = nullptr;
+};
 
 ZipEntryReader::ZipEntryReader(host::FileSystem& fs) : fs_(fs), scratch_(65536) {}
 
@@ -224,19 +278,12 @@ int ZipEntryReader::ReadEntryInfo(std::int32_t index) {
   return kReaderOk;
 }
 
-void ZipEntryReader::CreateRelativeFolders(const AnsiText& folder) {
-  for (std::size_t i = 0; i < folder.size(); ++i) {
-    if (IsSeparator(folder[i])) fs_.CreateFolder(baseFolder_ + folder.substr(0, i));
-  }
-  fs_.CreateFolder(baseFolder_ + folder);
-}
-
 // minizip has opened the entry, checked its local header against the
 // central record and says where the data starts; the data itself is taken
 // from there without minizip's 16 KiB staging copy (and, for stored data,
 // its byte-by-byte loop): stored bytes go from the read-ahead block to the
 // file, deflated bytes are inflated by zlib straight out of that block.
-bool ZipEntryReader::CopyStored(host::File& file, std::uint64_t* written) {
+bool ZipEntryReader::CopyStored(Sink& sink, std::uint64_t* written) {
   if (!stream_->Seek(static_cast<std::int64_t>(unzGetCurrentFileZStreamPos64(Zip(zip_))), host::SeekFrom::kBegin)) {
     return false;
   }
@@ -247,21 +294,16 @@ bool ZipEntryReader::CopyStored(host::File& file, std::uint64_t* written) {
       problem_ = "its data ends early";
       return false;
     }
-    if (host::FileStatus put = file.Write(bytes.data(), bytes.size()); !put) {
-      fileFailure_ = std::move(put);
-      problem_ = "the file cannot be written";
-      return false;
-    }
+    if (!sink.Put(bytes.data(), bytes.size())) return false;
     crc = Crc32(crc, bytes.data(), bytes.size());
     *written += bytes.size();
-    Tick(bytes.size());
     left -= bytes.size();
   }
   if (crc != cachedCrc_) problem_ = "its data does not match its CRC-32";
   return problem_.empty();
 }
 
-bool ZipEntryReader::CopyDeflated(host::File& file, std::uint64_t* written) {
+bool ZipEntryReader::CopyDeflated(Sink& sink, std::uint64_t* written) {
   if (!stream_->Seek(static_cast<std::int64_t>(unzGetCurrentFileZStreamPos64(Zip(zip_))), host::SeekFrom::kBegin)) {
     return false;
   }
@@ -298,16 +340,9 @@ bool ZipEntryReader::CopyDeflated(host::File& file, std::uint64_t* written) {
       problem_ = "its compressed data is damaged";
       ok = false;
     }
-    if (ok && produced > 0) {
-      if (host::FileStatus put = file.Write(chunk_.data(), produced); !put) {
-        fileFailure_ = std::move(put);
-        problem_ = "the file cannot be written";
-        ok = false;
-      }
-    }
+    if (ok && produced > 0 && !sink.Put(chunk_.data(), produced)) ok = false;
     crc = Crc32(crc, chunk_.data(), produced);
     *written += produced;
-    Tick(produced);
     // More data than the archive announces is damage; stop before it fills the disk.
     if (ok && *written > cachedInfo_.uncompressedSize) {
       problem_ = "its data is longer than its recorded size";
@@ -322,7 +357,7 @@ bool ZipEntryReader::CopyDeflated(host::File& file, std::uint64_t* written) {
   return ok;
 }
 
-std::optional<bool> ZipEntryReader::InflateWhole(host::File& file, std::uint64_t* written) {
+std::optional<bool> ZipEntryReader::InflateWhole(Sink& sink, std::uint64_t* written) {
   const std::uint64_t in = cachedInfo_.compressedSize;
   const std::uint64_t out = cachedInfo_.uncompressedSize;
   if (in == 0 || out == 0 || in > kWholeEntryMax || out > kWholeEntryMax || out / kMaxInflateRatio > in) {
@@ -341,33 +376,40 @@ std::optional<bool> ZipEntryReader::InflateWhole(host::File& file, std::uint64_t
   }
   if (!inflater_) inflater_.reset(libdeflate_alloc_decompressor());
   if (!inflater_) return std::nullopt;
-  // Without the room the entry streams: memory the process may lack only
-  // makes it slower, never ends the installation.
-  if (!whole_.TryReserve(static_cast<std::size_t>(out))) return std::nullopt;
+  // Memory that holds the entry anyway takes it in place: it is never
+  // held twice.
+  char* room = sink.Room(static_cast<std::size_t>(out));
+  const bool inPlace = room != nullptr;
+  if (!inPlace) {
+    // Without the room the entry streams: memory the process may lack only
+    // makes it slower, never ends the installation.
+    if (!whole_.TryReserve(static_cast<std::size_t>(out))) return std::nullopt;
+    room = whole_.data();
+  }
   // Anything but the exact size (a stream that is cut, damaged, shorter or
   // longer than declared) and the CRC-32 goes to the streaming inflation,
   // so that every failure is told as it always was.
-  if (libdeflate_deflate_decompress(inflater_.get(), input.data(), input.size(), whole_.data(),
+  if (libdeflate_deflate_decompress(inflater_.get(), input.data(), input.size(), room,
                                     static_cast<std::size_t>(out), nullptr) != LIBDEFLATE_SUCCESS ||
-      Crc32(0, whole_.data(), static_cast<std::size_t>(out)) != cachedCrc_) {
+      Crc32(0, room, static_cast<std::size_t>(out)) != cachedCrc_) {
     return std::nullopt;
   }
-  return WriteWhole(file, whole_.data(), out, written);
+  if (inPlace) {
+    sink.Took(static_cast<std::size_t>(out));
+    *written += out;
+    return true;
+  }
+  return PutWhole(sink, room, out, written);
 }
 
 // In pieces of the streaming size, so that progress moves inside an entry
 // as it does when streaming.
-bool ZipEntryReader::WriteWhole(host::File& file, const char* bytes, std::uint64_t size, std::uint64_t* written) {
+bool ZipEntryReader::PutWhole(Sink& sink, const char* bytes, std::uint64_t size, std::uint64_t* written) {
   for (std::uint64_t done = 0; done < size;) {
     const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(size - done, kChunkSize));
-    if (host::FileStatus put = file.Write(bytes + done, n); !put) {
-      fileFailure_ = std::move(put);
-      problem_ = "the file cannot be written";
-      return false;
-    }
+    if (!sink.Put(bytes + done, n)) return false;
     done += n;
     *written += n;
-    Tick(n);
   }
   return true;
 }
@@ -388,51 +430,116 @@ int ZipEntryReader::Extract(std::int32_t index, const AnsiText& filePath,
   if (int code = GetEntryInfo(index, info); code != kReaderOk) return code;
   if (int code = MoveTo(index); code != kReaderOk) return code;
 
-  const AnsiText folder = FolderPart(filePath);
-  if (!folder.empty() && IsRelativeWithoutParent(folder)) CreateRelativeFolders(folder);
+  host::OpenedFile file = CreateEntryFile(info, filePath, problem_);
+  if (!file) return kCannotOpen;
+  Sink sink(*this, *file.file, problem_);
+  bool failed = !FinishFile(*file.file, info, !CopyEntry(index, sink), attributesAfter);
+  if (openEntry_ != -1) {
+    // Whatever minizip still reports on closing is a failure too.
+    if (unzCloseCurrentFile(Zip(zip_)) != UNZ_OK) failed = true;
+    openEntry_ = -1;
+  }
+  if (!failed) return kReaderOk;
+  SayDataFailed(problem_);
+  return kDataError;
+}
 
+host::OpenedFile ZipEntryReader::CreateEntryFile(const ZipEntryInfo& info, const AnsiText& filePath, std::string& problem) {
+  CreateRelativeFolders(fs_, baseFolder_, filePath);
   fileFailure_ = host::FileStatus::Ok();
   host::OpenedFile file = fs_.Create(filePath, info.attributes);
   if (!file) {
     fileFailure_ = std::move(file.status);
-    return Fail(kCannotOpen, "the file cannot be created");
+    problem = "the file cannot be created";
   }
+  return file;
+}
 
-  unzFile zip = Zip(zip_);
-  problem_.clear();
-  bool failed = unzOpenCurrentFile(zip) != UNZ_OK;
-  if (!failed) openEntry_ = index;
+bool ZipEntryReader::FinishFile(host::File& file, const ZipEntryInfo& info, bool failed,
+                                std::optional<std::uint32_t> attributesAfter) {
+  if (!failed && file.IsDiskFile()) file.SetTimes(info.creationTime, info.accessTime, info.writeTime);
+  // Through the open handle: under Wine a change by path costs an open,
+  // a lookup of the name and a close for each file.
+  if (!failed && attributesAfter) file.SetAttributes(*attributesAfter);
+  if (host::FileStatus closed = file.Close(); !closed) {
+    if (fileFailure_) fileFailure_ = std::move(closed);
+    return false;
+  }
+  return !failed;
+}
+
+int ZipEntryReader::WriteReadAhead(const ZipEntryInfo& info, const EntryData& data, const AnsiText& filePath,
+                                   std::uint32_t attributesAfter) {
+  host::OpenedFile file = CreateEntryFile(info, filePath, writeProblem_);
+  if (!file) return kCannotOpen;
+  writeProblem_.clear();
+  Sink sink(*this, *file.file, writeProblem_);
   std::uint64_t written = 0;
-  if (!failed) {
-    if (cachedMethod_ == 0) {
-      failed = !CopyStored(*file.file, &written);
-    } else {
-      const std::optional<bool> whole = InflateWhole(*file.file, &written);
-      failed = !(whole ? *whole : CopyDeflated(*file.file, &written));
-    }
+  // In pieces of the streaming size, so that a failing write stops where
+  // it would have and progress moves inside a long entry.
+  bool failed = !PutWhole(sink, data.bytes.data(), data.size, &written);
+  if (!failed && !data.problem.empty()) {
+    writeProblem_ = data.problem;
+    failed = true;
+  }
+  failed = !FinishFile(*file.file, info, failed, attributesAfter) || data.closeFailed;
+  if (!failed) return kReaderOk;
+  SayDataFailed(writeProblem_);
+  return kDataError;
+}
+
+bool ZipEntryReader::CopyEntry(std::int32_t index, Sink& sink) {
+  problem_.clear();
+  if (unzOpenCurrentFile(Zip(zip_)) != UNZ_OK) return false;
+  openEntry_ = index;
+  std::uint64_t written = 0;
+  bool copied = false;
+  if (cachedMethod_ == 0) {
+    copied = CopyStored(sink, &written);
+  } else {
+    const std::optional<bool> whole = InflateWhole(sink, &written);
+    copied = whole ? *whole : CopyDeflated(sink, &written);
   }
   // A deflate stream that ends early leaves the file short, and one that
   // runs on makes it longer than the archive says; either is damage.
-  if (!failed && written != info.uncompressedSize) {
-    failed = true;
+  if (copied && written != cachedInfo_.uncompressedSize) {
     problem_ = "its data is shorter than its recorded size";
+    return false;
   }
-  if (!failed && file->IsDiskFile()) file->SetTimes(info.creationTime, info.accessTime, info.writeTime);
-  // Through the open handle: under Wine a change by path costs an open,
-  // a lookup of the name and a close for each file.
-  if (!failed && attributesAfter) file->SetAttributes(*attributesAfter);
-  if (host::FileStatus closed = file->Close(); !closed) {
-    if (fileFailure_) fileFailure_ = std::move(closed);
-    failed = true;
+  return copied;
+}
+
+std::uint64_t ZipEntryReader::ReadAheadRoom(std::int32_t index) const {
+  if (!zip_ || index != cachedIndex_) return 0;
+  const std::uint64_t in = cachedInfo_.compressedSize;
+  const std::uint64_t out = cachedInfo_.uncompressedSize;
+  if (in > kWholeEntryMax || out > kWholeEntryMax) return 0;
+  // Room for all that the copies can put: a stored entry's bytes as they
+  // are, and for deflated data the entry's size and one more piece, which
+  // is how far streaming runs on before it sees damage.
+  if (cachedMethod_ == 0) return std::max<std::uint64_t>(in, 1);
+  // A size the data cannot inflate to claims memory it will never use.
+  if (out / kMaxInflateRatio > in) return 0;
+  return out + std::min<std::uint64_t>(kChunkSize, out + 1);
+}
+
+bool ZipEntryReader::ReadAhead(std::int32_t index, EntryData& data) {
+  const std::uint64_t room = ReadAheadRoom(index);
+  CloseOpenEntry();
+  if (room == 0 || MoveTo(index) != kReaderOk) return false;
+  data.bytes.SetAllocator(whole_.allocator());
+  if (!data.bytes.TryReserve(static_cast<std::size_t>(room))) return false;
+  data.size = 0;
+  Sink sink(data);
+  if (!CopyEntry(index, sink)) {
+    data.problem = problem_;
+    SayDataFailed(data.problem);
   }
   if (openEntry_ != -1) {
-    // Whatever minizip still reports on closing is a failure too.
-    if (unzCloseCurrentFile(zip) != UNZ_OK) failed = true;
+    data.closeFailed = unzCloseCurrentFile(Zip(zip_)) != UNZ_OK;
     openEntry_ = -1;
   }
-  if (!failed) return kReaderOk;
-  if (problem_.empty()) problem_ = "its data cannot be read or written";
-  return kDataError;
+  return true;
 }
 
 }  // namespace sfx::unzip

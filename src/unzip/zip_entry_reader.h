@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/file_system.h"
+#include "unzip/entry_data.h"
 #include "unzip/scratch_buffer.h"
 #include "unzip/zip_entry_info.h"
 
@@ -55,6 +56,15 @@ class ZipEntryReader {
   // (the file is still created with the entry's own).
   int ExtractEntry(std::int32_t index, const AnsiText& filePath, std::uint32_t attributesAfter);
   void CloseArchive();
+  // Reads entry `index`'s data into `data`, as far as it can be read, for
+  // a file written later (EntryFileWriter). False, with nothing read, when
+  // the entry is too large to hold or the memory cannot be had: it is then
+  // extracted with ExtractEntry as ever. GetEntryInfo must have described
+  // the entry.
+  bool ReadAhead(std::int32_t index, EntryData& data);
+  // The memory ReadAhead would take for entry `index`, just described;
+  // 0 when it would not read it ahead.
+  std::uint64_t ReadAheadRoom(std::int32_t index) const;
   // Calls `tick` each time another `everyBytes` of entry data have been
   // written, also inside one long entry.
   void SetWriteTick(std::function<void()> tick, std::uint64_t everyBytes);
@@ -74,6 +84,15 @@ class ZipEntryReader {
   // What went wrong in the last call that failed, in words.
   const std::string& Problem() const { return problem_; }
 
+  // Creates the file of entry data read ahead (ReadAhead) and writes it:
+  // the same file, times, attributes and codes as ExtractEntry. It touches
+  // nothing that reading does, so the caller may run it while another
+  // thread reads ahead; WriteProblem and FailureCause then tell why it
+  // failed.
+  int WriteReadAhead(const ZipEntryInfo& info, const EntryData& data, const AnsiText& filePath,
+                     std::uint32_t attributesAfter);
+  const std::string& WriteProblem() const { return writeProblem_; }
+
  private:
   int Fail(int code, std::string problem) {
     problem_ = std::move(problem);
@@ -83,18 +102,30 @@ class ZipEntryReader {
   int MoveTo(std::int32_t index);
   int ReadEntryInfo(std::int32_t index);
   void CloseOpenEntry();
-  void CreateRelativeFolders(const AnsiText& folderPart);
-  // Write the open entry's data to `file`; false on a read, inflate, write
-  // or CRC-32 failure.
   void Tick(std::uint64_t bytes);
-  bool CopyStored(host::File& file, std::uint64_t* written);
-  bool CopyDeflated(host::File& file, std::uint64_t* written);
+  // Where an entry's data goes: a file, or memory for a file written later.
+  class Sink;
+  // Opens the entry (the reader stands at it, described) and copies all of
+  // its data to `sink`; false, with problem_ set when it is known, on a
+  // read, inflate, write, CRC-32 or size failure. The entry is left open.
+  bool CopyEntry(std::int32_t index, Sink& sink);
+  // Creates `filePath` with the entry's attributes, its folders first when
+  // it is relative; on failure says so in `problem`.
+  host::OpenedFile CreateEntryFile(const ZipEntryInfo& info, const AnsiText& filePath, std::string& problem);
+  // Gives a file that was written whole its times and attributes, then
+  // closes it: false when it failed or its close did.
+  bool FinishFile(host::File& file, const ZipEntryInfo& info, bool failed,
+                  std::optional<std::uint32_t> attributesAfter);
+  // Write the open entry's data to `sink`; false on a read, inflate, write
+  // or CRC-32 failure.
+  bool CopyStored(Sink& sink, std::uint64_t* written);
+  bool CopyDeflated(Sink& sink, std::uint64_t* written);
   // Inflates the open entry in one call when it and its compressed bytes
   // are small enough to hold whole: nothing when that path does not apply or
   // does not give exactly the entry's size and CRC-32 (the streaming
-  // inflation then decides), else whether the file was written.
-  std::optional<bool> InflateWhole(host::File& file, std::uint64_t* written);
-  bool WriteWhole(host::File& file, const char* bytes, std::uint64_t size, std::uint64_t* written);
+  // inflation then decides), else whether the data was put.
+  std::optional<bool> InflateWhole(Sink& sink, std::uint64_t* written);
+  bool PutWhole(Sink& sink, const char* bytes, std::uint64_t size, std::uint64_t* written);
 
   host::FileSystem& fs_;
   host::FileStatus fileFailure_;
@@ -120,6 +151,7 @@ class ZipEntryReader {
   OptionalBuffer whole_;       // an entry inflated in one call
   OptionalBuffer wholeInput_;  // its compressed bytes, when the stream cannot lend them
   std::string problem_;
+  std::string writeProblem_;  // the caller's thread's, while another reads
 };
 
 }  // namespace sfx::unzip

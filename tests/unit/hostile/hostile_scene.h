@@ -32,7 +32,11 @@ struct Scene {
   }
   std::int32_t Extract(const std::string& zip, const std::string& target = "out") {
     const AnsiText archive = Archive(zip);
-    return unzip::ExtractAll(host::RealFileSystem(), archive, dir.Ansi(target), [](std::int32_t) { return true; });
+    // As the installer runs it: the next entries read ahead on a thread.
+    unzip::ExtractExtras extras;
+    extras.threads = &host::RealThreads();
+    return unzip::ExtractAll(host::RealFileSystem(), archive, dir.Ansi(target), [](std::int32_t) { return true; },
+                             extras);
   }
   std::filesystem::path Out(const std::string& relative) const { return dir.Native("out/" + relative); }
 };

@@ -39,8 +39,9 @@ app::Installer& InstallerTest::Start(const package::PackageSettings& settings) {
 app::Installer& InstallerTest::StartWithBlock(std::string block) {
   block_ = std::move(block);
   image_ = std::make_unique<package::MemoryImageSource>(block_, 4096);
-  installer_ = std::make_unique<app::Installer>(install::Services{shell_, *files_, registry_, processes_, window_},
-                                                *image_, coverLink_);
+  // Extraction reads ahead on a thread of its own, as in the installer.
+  installer_ = std::make_unique<app::Installer>(
+      install::Services{shell_, *files_, registry_, processes_, window_, &host::RealThreads()}, *image_, coverLink_);
   installer_->OnInstallerWindowCreated();
   return *installer_;
 }

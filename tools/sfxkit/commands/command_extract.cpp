@@ -117,6 +117,7 @@ int Extract(const ExtractRequest& r) {
   unzip::ExtractExtras extras;
   extras.cause = &cause;
   extras.failure = &why;
+  extras.threads = &host::RealThreads();
   std::optional<Failure> notPut;
   // The extraction reports after each entry it completed, and once more at
   // its end; a file is put in its place only when its entry is reported
