@@ -1,23 +1,8 @@
 #include "zip/extra_field.h"
 
-#include <algorithm>
-
 #include "zip/zip_format.h"
 
 namespace sfx::zip {
-
-void ForEachExtraBlock(ByteView field, const std::function<bool(const ExtraBlock&)>& visit) {
-  for (std::size_t at = 0; at + 4 <= field.size();) {
-    ExtraBlock block;
-    block.id = text::ReadLe16(field, at);
-    const std::size_t size = text::ReadLe16(field, at + 2);
-    const std::size_t left = field.size() - (at + 4);
-    block.cut = size > left;
-    block.data = field.substr(at + 4, std::min(size, left));
-    if (!visit(block) || block.cut) return;
-    at += 4 + size;
-  }
-}
 
 std::optional<ExtendedTimestamp> ReadExtendedTimestamp(ByteView field) {
   std::optional<ExtendedTimestamp> found;

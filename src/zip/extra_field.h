@@ -3,7 +3,6 @@
 // the data, one after another. The walk and the readers of the blocks we
 // care about never read past the field.
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 #include "text/byte_buffer.h"
@@ -19,7 +18,19 @@ struct ExtraBlock {
 
 // Calls `visit` for each block whose 4-byte header lies inside `field`, in
 // order, until it returns false. A cut block is the last one visited.
-void ForEachExtraBlock(ByteView field, const std::function<bool(const ExtraBlock&)>& visit);
+template <typename Visit>
+void ForEachExtraBlock(ByteView field, Visit&& visit) {
+  for (std::size_t at = 0; at + 4 <= field.size();) {
+    ExtraBlock block;
+    block.id = text::ReadLe16(field, at);
+    const std::size_t size = text::ReadLe16(field, at + 2);
+    const std::size_t left = field.size() - (at + 4);
+    block.cut = size > left;
+    block.data = field.substr(at + 4, size < left ? size : left);
+    if (!visit(static_cast<const ExtraBlock&>(block)) || block.cut) return;
+    at += 4 + size;
+  }
+}
 
 // The times of an extended-timestamp block, each a signed 32-bit Unix time;
 // a time its flags announce but its data does not hold is absent.

@@ -28,7 +28,8 @@ namespace {
 bool IsEndRecordOnly(OpenedZip& zip) {
   if (zip.size() > zip::kEndRecordSearchSpan) return false;
   const auto record = zip::ReadEndRecord(zip.Tail(zip.size()), 0);
-  return record && record->entries == 0 && record->commentLength == zip.size() - zip::kEndRecordSize;
+  return record && record->entriesOnDisk == 0 && record->entries == 0 &&
+         record->commentLength == zip.size() - zip::kEndRecordSize;
 }
 
 // Where an entry's bytes lie in the file: its local header through its data.
