@@ -7,7 +7,8 @@
 namespace sfx::unzip {
 
 ArchiveStart JudgeArchiveStart(ByteView head) {
-  if (head.size() < kArchiveStartBytes || text::ReadLe32(head, 0) != zip::kLocalHeaderSignature) return ArchiveStart::kNoLocalHeader;
+  if (head.size() < kArchiveStartBytes || text::ReadLe32(head, 0) != zip::kLocalHeaderSignature)
+    return ArchiveStart::kNoLocalHeader;
   if (static_cast<std::int32_t>(text::ReadLe32(head, 24)) < 1) return ArchiveStart::kFirstNameEmpty;
   return ArchiveStart::kAccepted;
 }

@@ -13,7 +13,8 @@ std::uint32_t AttributesFromExternal(std::uint32_t x) {
 }
 
 std::uint32_t ExternalForEntry(bool folder) {
-  return folder ? kAttrDirectory | UnixModeBits(kUnixFolderType | 0755) : kAttrArchive | UnixModeBits(kUnixFileType | 0644);
+  return folder ? kAttrDirectory | UnixModeBits(kUnixFolderType | 0755)
+                : kAttrArchive | UnixModeBits(kUnixFileType | 0644);
 }
 
 }  // namespace sfx::zip

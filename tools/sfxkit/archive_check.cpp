@@ -125,7 +125,8 @@ std::string CheckArchiveEntries(const std::string& path) {
       const std::uint64_t header = zip::kLocalHeaderSize + info.size_filename;
       spans.push_back({data >= header ? data - header : 0, data + info.compressed_size, shown});
     }
-    const bool folder = unzip::IsFolderEntry(name, zip::AttributesFromExternal(static_cast<std::uint32_t>(info.external_fa)));
+    const bool folder =
+        unzip::IsFolderEntry(name, zip::AttributesFromExternal(static_cast<std::uint32_t>(info.external_fa)));
     // Every folder on the way must have come earlier: the installer creates
     // folders only from their own entries.
     for (std::size_t slash = name.find('/'); slash != std::string::npos && slash + 1 < name.size();

@@ -129,7 +129,8 @@ void AddNameProblem(const std::string& path, const AnsiText& name, zip::NameProb
                               "Windows drops; rename it, or leave it out with --exclude",
                         "names have a part ending in a dot or a space, which Windows drops", kRenameOrExclude);
   const std::string text(zip::WindowsNameText(problem));
-  problems.Add(path, "Windows cannot create it under this name: " + text + "; rename it, or leave it out with --exclude",
+  problems.Add(path,
+               "Windows cannot create it under this name: " + text + "; rename it, or leave it out with --exclude",
                "names Windows cannot create (" + text + ")", kRenameOrExclude);
 }
 

@@ -24,7 +24,6 @@
 namespace sfx::packer {
 namespace {
 
-
 // A drive, a root or a network share: the installer would put the
 // install folder in front of it all the same.
 bool IsAbsolute(const AnsiText& path) {
@@ -126,7 +125,8 @@ AnsiText TidyProcessList(const AnsiText& list, Findings& findings) {
     else if (HasControlCharacter(item))
       continue;  // said already, with the way out
     else if (auto problem = zip::WindowsNameProblem(item); problem != zip::NameProblem::kNone)
-      findings.errors.push_back("--kill '" + shown + "' is not a file name: " + std::string(zip::WindowsNameText(problem)));
+      findings.errors.push_back("--kill '" + shown +
+                                "' is not a file name: " + std::string(zip::WindowsNameText(problem)));
     tidy += (tidy.empty() ? "" : ",") + item;
   }
   if (doubtful) {
