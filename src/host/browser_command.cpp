@@ -7,18 +7,16 @@ namespace sfx::host {
 AnsiText QuotedAddressArgument(const AnsiText& address) {
   AnsiText quoted = "\"";
   std::size_t backslashes = 0;  // at the end, outside two-byte characters
-  std::size_t i = 0;
-  while (i < address.size()) {
-    const char c = address[i];
-    if (text::IsLeadByte(c) && i + 1 < address.size()) {
+  for (std::size_t i = 0, next; i < address.size(); i = next) {
+    next = text::NextCharacter(address, i);
+    if (next - i == 2) {
       quoted.append(address, i, 2);
-      i += 2;
       backslashes = 0;
       continue;
     }
+    const char c = address[i];
     quoted += c == '"' ? AnsiText("%22") : AnsiText(1, c);
     backslashes = c == '\\' ? backslashes + 1 : 0;
-    ++i;
   }
   // Backslashes before the closing quote are doubled, or the program's
   // argument parser would read the quote as part of the address.

@@ -8,11 +8,7 @@ namespace {
 // Where the program part could end: at each blank outside two-byte characters.
 std::vector<std::size_t> CandidateEnds(const AnsiText& text) {
   std::vector<std::size_t> ends;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text::IsLeadByte(text[i])) {
-      ++i;
-      continue;
-    }
+  for (std::size_t i = 0; i < text.size(); i = text::NextCharacter(text, i)) {
     if (text[i] == ' ' && i > 0) ends.push_back(i);
   }
   return ends;

@@ -12,12 +12,12 @@ Position Find(std::string_view text, std::string_view pattern, Position start) {
   std::size_t i = 0;
   // Step over whole characters up to the start position, so that a start
   // given inside a character does not begin matching at its second byte.
-  while (i < n && i + 1 < static_cast<std::uint64_t>(start)) i += IsLeadByte(text[i]) ? 2 : 1;
+  while (i < n && i + 1 < static_cast<std::uint64_t>(start)) i = NextCharacter(text, i);
   while (i < n) {
-    if (IsLeadByte(text[i]) && i + 1 >= n) break;  // a lone lead byte ends the text
+    if (IsCutCharacter(text, i)) break;
     if (text.compare(i, pattern.size(), pattern) == 0 && i + pattern.size() <= n)
       return static_cast<Position>(i) + 1;
-    i += IsLeadByte(text[i]) ? 2 : 1;
+    i = NextCharacter(text, i);
   }
   return -1;
 }

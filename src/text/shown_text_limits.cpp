@@ -10,7 +10,7 @@ TextExtent MeasureText(std::string_view cp936) {
   const auto lineEnds = [&] {
     if (line > e.longestLine) e.longestLine = line, e.longestLineAt = number;
   };
-  for (std::size_t i = 0; i < cp936.size(); ++i) {
+  for (std::size_t i = 0; i < cp936.size(); i = NextCharacter(cp936, i)) {
     const char c = cp936[i];
     if (c == '\n') {
       lineEnds();
@@ -18,9 +18,9 @@ TextExtent MeasureText(std::string_view cp936) {
       ++number;
       continue;
     }
-    // A line feed is never the second byte of a character, so skipping the
-    // byte after a lead byte cannot miss one.
-    if (IsLeadByte(c) && i + 1 < cp936.size() && cp936[i + 1] != '\n') ++i;
+    // A line feed after a lead byte is that character's second byte: the
+    // conversion turns the pair into one substitute character, so the box
+    // sees no line break there.
     if (c == '\r') continue;
     ++line;
     ++e.characters;

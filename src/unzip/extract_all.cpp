@@ -16,7 +16,7 @@ bool EndsWithBackslash(const AnsiText& path) {
   bool last = false;
   for (std::size_t i = 0; i < path.size();) {
     last = path[i] == '\\';
-    i += text::IsLeadByte(path[i]) ? 2 : 1;
+    i = text::NextCharacter(path, i);
   }
   return last;
 }
@@ -85,7 +85,7 @@ host::FileStatus CreateFolderPath(host::FileSystem& fs, const AnsiText& path) {
         if (host::FileStatus made = fs.CreateFolder(prefix); !made) return made;
       }
     }
-    i += text::IsLeadByte(full[i]) ? 2 : 1;
+    i = text::NextCharacter(full, i);
   }
   return host::FileStatus::Ok();
 }
@@ -107,7 +107,7 @@ bool PassesThroughLink(host::FileSystem& fs, const AnsiText& entryPath, std::siz
       if (i == entryPath.size()) break;
       ++i;
     } else {
-      i += text::IsLeadByte(entryPath[i]) ? 2 : 1;
+      i = text::NextCharacter(entryPath, i);
     }
   }
   return false;

@@ -52,7 +52,7 @@ bool EscapesTarget(std::string_view name) {
       if (IsParentReference(name.substr(start, i - start))) return true;
       start = ++i;
     } else {
-      i = std::min(name.size(), i + (text::IsLeadByte(name[i]) ? 2 : 1));
+      i = text::NextCharacter(name, i);
     }
   }
   return false;
@@ -140,11 +140,12 @@ std::string DescribeNameProblem(NameProblem problem) {
 std::string FoldedName(std::string_view name) {
   std::string folded;
   folded.reserve(name.size());
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    // The euro sign is one byte to Windows: a letter after it folds.
-    if (text::IsLeadByte(name[i]) && name[i] != '\x80' && i + 1 < name.size()) {
-      folded += name[i];
-      folded += name[++i];
+  // Windows compares the names it has converted: the euro sign is one byte
+  // to it, so a letter after it folds.
+  for (std::size_t i = 0, next; i < name.size(); i = next) {
+    next = text::NextConvertedCharacter(name, i);
+    if (next - i == 2) {
+      folded.append(name, i, 2);
     } else {
       folded += name[i] == '/' ? '\\' : Upper(name[i]);
     }
@@ -156,7 +157,7 @@ bool NamesFolder(std::string_view name) {
   bool last = false;
   for (std::size_t i = 0; i < name.size();) {
     last = IsSeparator(name[i]);
-    i += text::IsLeadByte(name[i]) ? 2 : 1;
+    i = text::NextCharacter(name, i);
   }
   return last;
 }

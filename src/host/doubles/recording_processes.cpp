@@ -11,10 +11,10 @@ namespace {
 bool EqualIgnoringAsciiCase(const AnsiText& a, const AnsiText& b) {
   if (a.size() != b.size()) return false;
   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (text::IsLeadByte(a[i])) {
-      if (a[i] != b[i] || (i + 1 < a.size() && a[i + 1] != b[i + 1])) return false;
-      ++i;
+  for (std::size_t i = 0, next; i < a.size(); i = next) {
+    next = text::NextCharacter(a, i);
+    if (next - i == 2) {
+      if (a.compare(i, 2, b, i, 2) != 0) return false;
     } else if (lower(a[i]) != lower(b[i])) {
       return false;
     }

@@ -17,13 +17,12 @@ bool IsAscii(const std::string& s) {
 std::string ToPosixPath(const AnsiText& path) {
   std::string mapped;
   mapped.reserve(path.size());
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    const char c = path[i];
-    if (text::IsLeadByte(c) && i + 1 < path.size()) {
-      mapped += c;
-      mapped += path[++i];
+  for (std::size_t i = 0, next; i < path.size(); i = next) {
+    next = text::NextCharacter(path, i);
+    if (next - i == 2) {
+      mapped.append(path, i, 2);
     } else {
-      mapped += c == '\\' ? '/' : c;
+      mapped += path[i] == '\\' ? '/' : path[i];
     }
   }
   if (IsAscii(mapped)) return mapped;

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <minizip/unzip.h>
 
+#include <map>
 #include <variant>
 
 #include "package/overlay_locator.h"
+#include "package/package_fields.h"
 #include "package/package_loader.h"
 #include "package/package_tags.h"
 #include "package_check.h"
@@ -12,6 +14,7 @@
 #include "sfxkit/integrity_salt.h"
 #include "support/case_name.h"
 #include "support/minimal_pe.h"
+#include "text/codepage.h"
 
 namespace sfx::packer::test {
 namespace {
@@ -46,6 +49,58 @@ TEST_F(PackerTest, UtfTextsArriveAsCodePage936WithWindowsLineBreaks) {
   EXPECT_EQ(s.shortcutSpec, "App\\a.txt||desc");
   EXPECT_EQ(s.runAfterInstall, "App\\a.txt");
   EXPECT_EQ(ArchiveBytes(file), Read("app.zip"));
+}
+
+// The package's fields are build options and project-file keys as the
+// field table names them: each key lands in its own field, and
+// `build --help` shows each under its name, with what it holds and what the
+// installer shows without it.
+TEST_F(PackerTest, EveryPackageFieldIsAKeyAndAnOptionAsTheFieldTableNamesIt) {
+  // Texts the installer checks need their own form; any text does for the rest.
+  const std::map<std::string_view, std::string> kTexts = {
+      {"run", "App\\a.txt"}, {"shortcut", "App\\a.txt|A|B"}, {"kill", "a.exe"}, {"error-page", "https://example.invalid/"}};
+  Write("text.txt", "from a file\n");
+  Write("picture.bin", "not a picture");
+  std::string project = "zip = 'app.zip'\nblock-out = 'block.bin'\nunshowable-pictures = true\n";
+  std::map<std::string_view, std::string> stored;
+  for (const package::PackageField& f : package::kFields) {
+    const std::string_view key = f.option.name;
+    switch (f.option.source) {
+      case package::FieldSource::kText: {
+        const auto text = kTexts.find(key);
+        stored[key] = text != kTexts.end() ? text->second : "text of " + std::string(key);
+        project += std::string(key) + " = '" + stored[key] + "'\n";
+        break;
+      }
+      case package::FieldSource::kTextFile:
+        stored[key] = "from a file\r\n";
+        project += std::string(key) + " = 'text.txt'\n";
+        break;
+      case package::FieldSource::kFile:
+        stored[key] = "not a picture";
+        project += std::string(key) + " = 'picture.bin'\n";
+        break;
+    }
+  }
+  Write("sfxkit.toml", project);
+  const auto o = Sfxkit({"build", Path("sfxkit.toml")});
+  ASSERT_EQ(o.code, 0) << o.err << project;
+  std::string keep;
+  const auto s = LoadBlock(Read("block.bin"), &keep);
+  for (const package::PackageField& f : package::kFields) EXPECT_EQ(s.*f.member, stored[f.option.name]) << f.key;
+
+  const auto help = Sfxkit({"build", "--help"});
+  ASSERT_EQ(help.code, 0);
+  for (const package::PackageField& f : package::kFields) {
+    const std::string option = "--" + std::string(f.option.name) + " " + std::string(f.option.placeholder) + " ";
+    const std::size_t at = help.out.find(option);
+    ASSERT_NE(at, std::string::npos) << option << help.out;
+    const std::string line = help.out.substr(at, help.out.find("\n", at) - at);
+    EXPECT_NE(line.find(f.option.help), std::string::npos) << line;
+    if (!f.fallback.empty()) {
+      EXPECT_NE(line.find("(default " + text::Cp936ToUtf8Lossy(f.fallback) + ")"), std::string::npos) << line;
+    }
+  }
 }
 
 TEST_F(PackerTest, InstallerIsTheStubFollowedByTheBlock) {

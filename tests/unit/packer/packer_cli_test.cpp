@@ -47,9 +47,13 @@ TEST(PackerHelp, ListsTheExitCodesAndEveryCommand) {
   EXPECT_EQ(top.code, 0);
   for (const char* word : {"build", "init", "verify", "info", "list", "extract", "preview", "3  I/O failure"})
     EXPECT_NE(top.out.find(word), std::string::npos) << word;
+  // The list gives each command's one line; its paragraph heads its own help.
+  EXPECT_NE(top.out.find("make an installer (or a bare package block)"), std::string::npos) << top.out;
+  EXPECT_EQ(top.out.find("Makes an installer from a folder"), std::string::npos) << top.out;
   const auto build = Sfxkit({"build", "--help"});
   EXPECT_EQ(build.code, 0);
-  for (const char* word : {"--exclude", "--text-encoding", "--program-elsewhere", "1  the installer is damaged"})
+  for (const char* word : {"Makes an installer from a folder", "--exclude", "--text-encoding", "--program-elsewhere",
+                           "1  the installer is damaged"})
     EXPECT_NE(build.out.find(word), std::string::npos) << word;
 }
 

@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtentCase{"a lone line feed ends a line too", "abcd\nef", 6, 4, 1},
                       ExtentCase{"the last line without a break counts", "a\r\nbcdef", 6, 5, 2},
                       ExtentCase{"the first of equally long lines is named", "abc\ndef\nab", 8, 3, 1},
-                      ExtentCase{"a lead byte before a line feed does not hide it", "ab\xB0\nc", 4, 3, 1},
+                      ExtentCase{"a line feed after a lead byte is its second byte", "ab\xB0\nc", 4, 4, 1},
                       ExtentCase{"a lead byte at the very end is one character", "ab\xB0", 3, 3, 1},
                       ExtentCase{"a second byte 0x0D is part of its character", "\xB0\r" "a\r\nb", 3, 2, 1}),
     sfx::testing::CaseWhat());

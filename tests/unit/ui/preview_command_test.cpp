@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 #include "ui/decode_picture.h"
 #include "ui/png_writer.h"
@@ -39,18 +40,26 @@ class PreviewCommand : public testing::Test {
   }
 
   // Runs `sfxkit preview ARGS` (or another command); gives the exit code.
+  // What the packer (or, under Windows, cmd when it could not start it:
+  // 9009) said is printed when the code is not 0, so a failure says why.
   int Run(const std::string& args, const char* command_name = "preview") {
+    const fs::path said = dir_ / "said.txt";
 #if defined(_WIN32)
     // cmd.exe takes the whole line in one more pair of quotes.
-    const std::string command =
-        std::string("\"\"") + SFX_PACKER_PATH + "\" " + command_name + " " + args + " >NUL 2>&1\"";
-    return std::system(command.c_str());
+    const std::string command = std::string("\"\"") + SFX_PACKER_PATH + "\" " + command_name + " " + args + " >" +
+                                Quoted(said) + " 2>&1\"";
+    const int code = std::system(command.c_str());
 #else
     const std::string command =
-        std::string("\"") + SFX_PACKER_PATH + "\" " + command_name + " " + args + " >/dev/null 2>&1";
+        std::string("\"") + SFX_PACKER_PATH + "\" " + command_name + " " + args + " >" + Quoted(said) + " 2>&1";
     const int status = std::system(command.c_str());
-    return WEXITSTATUS(status);
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
+    if (code != 0) {
+      std::ifstream in(said, std::ios::binary);
+      std::cout << "exit " << code << " from: " << command << "\n" << in.rdbuf() << std::endl;
+    }
+    return code;
   }
 
   Picture Output() {

@@ -115,13 +115,18 @@ TEST_F(ReaderTest, NamesFlaggedUtf8BecomeCodePage936AndOthersStayAsStored) {
   ZipEntrySpec flagged = Entry("\xE4\xB8\xAD\xE6\x96\x87.txt");  // 中文.txt in UTF-8
   flagged.flags = 0x800;
   ZipEntrySpec unflagged = Entry("\xE4\xB8\xAD\xE6\x96\x87.txt");
+  // U+E000, which Windows' code page 936 holds as the user-defined AA A1.
+  ZipEntrySpec privateUse = Entry("\xEE\x80\x80.txt");
+  privateUse.flags = 0x800;
   ZipEntryReader reader(fs_);
-  ASSERT_EQ(reader.OpenArchive(Archive({flagged, unflagged})), kReaderOk);
+  ASSERT_EQ(reader.OpenArchive(Archive({flagged, unflagged, privateUse})), kReaderOk);
   ZipEntryInfo info;
   ASSERT_EQ(reader.GetEntryInfo(0, info), kReaderOk);
   EXPECT_EQ(info.name, "\xD6\xD0\xCE\xC4.txt");
   ASSERT_EQ(reader.GetEntryInfo(1, info), kReaderOk);
   EXPECT_EQ(info.name, "\xE4\xB8\xAD\xE6\x96\x87.txt");
+  ASSERT_EQ(reader.GetEntryInfo(2, info), kReaderOk);
+  EXPECT_EQ(info.name, "\xAA\xA1.txt");
 }
 
 TEST_F(ReaderTest, OpeningFailsForMissingAndNonZipFiles) {

@@ -12,6 +12,9 @@ TEST(PosixPath, MapsBackslashesAtCharacterStartsAndNamesToUtf8) {
             "\xE4\xB8\xAD\xE6\x96\x87/\xE8\xAF\xB4\xE6\x98\x8E.txt");
   // 瞈 is B2 5C in code page 936: the backslash byte inside it stays.
   EXPECT_EQ(ToPosixPath("a\\\xB2\x5C\\b"), "a/\xE7\x9E\x88/b");
+  // A user-defined pair is the private-use character Windows names the
+  // file with, not the raw bytes.
+  EXPECT_EQ(ToPosixPath("a\\\xAA\xA1.txt"), "a/\xEE\x80\x80.txt");
   // Not code page 936: the bytes are kept.
   EXPECT_EQ(ToPosixPath("x\\\xFF"), "x/\xFF");
 }

@@ -13,6 +13,7 @@
 #include "image_file.h"
 #include "package/image_reader.h"
 #include "package/overlay_locator.h"
+#include "package/package_fields.h"
 #include "package/package_writer.h"
 #include "package_check.h"
 #include "output_checks.h"
@@ -56,27 +57,6 @@ std::optional<std::time_t> SourceDateEpoch(std::vector<std::string>* errors) {
   }
   return static_cast<std::time_t>(seconds);
 }
-
-// Which build option fills each package field, and how its value is given.
-enum class From { kOptionText, kTextFile, kFile };
-struct FieldOption {
-  const char* option;
-  std::string package::PackageSettings::*member;
-  From from;
-};
-constexpr FieldOption kFieldOptions[] = {
-    {"name", &package::PackageSettings::softwareName, From::kOptionText},
-    {"licence-title", &package::PackageSettings::licenceTitle, From::kOptionText},
-    {"licence", &package::PackageSettings::licenceText, From::kTextFile},
-    {"install-title", &package::PackageSettings::installTitle, From::kOptionText},
-    {"install-notice", &package::PackageSettings::installText, From::kTextFile},
-    {"run", &package::PackageSettings::runAfterInstall, From::kOptionText},
-    {"kill", &package::PackageSettings::processesToEnd, From::kOptionText},
-    {"shortcut", &package::PackageSettings::shortcutSpec, From::kOptionText},
-    {"error-page", &package::PackageSettings::errorPage, From::kOptionText},
-    {"icon", &package::PackageSettings::icon, From::kFile},
-    {"cover", &package::PackageSettings::cover, From::kFile},
-};
 
 std::optional<std::string> Given(const BuildRequest& r, const char* name) {
   return r.Has(name) ? std::optional<std::string>(r.Get(name)) : std::nullopt;
@@ -185,11 +165,11 @@ package::PackageSettings ReadFields(const BuildRequest& r, const BuildOptions& o
     }
     return how;
   };
-  const auto optionText = [&](const char* name, AnsiText* into) {
+  const auto optionText = [&](const std::string& name, AnsiText* into) {
     if (!r.Has(name)) return;
-    if (auto t = TextFromOption(std::string("--") + name, r.Get(name), &found.errors)) *into = std::move(*t);
+    if (auto t = TextFromOption("--" + name, r.Get(name), &found.errors)) *into = std::move(*t);
   };
-  const auto fileText = [&](const char* name, AnsiText* into) {
+  const auto fileText = [&](const std::string& name, AnsiText* into) {
     if (!r.Has(name)) return;
     const std::string path = r.Get(name);
     MappedFile f = MappedFile::Open(path, &failure);
@@ -207,7 +187,7 @@ package::PackageSettings ReadFields(const BuildRequest& r, const BuildOptions& o
   // Pictures are small: they are copied, as the installer copies them.
   // Those that cannot be read are not checked further: one problem each.
   std::set<std::string> unread;
-  const auto bytes = [&](const char* name, ByteBuffer* into) {
+  const auto bytes = [&](const std::string& name, ByteBuffer* into) {
     if (!r.Has(name)) return;
     MappedFile f = MappedFile::Open(r.Get(name), &failure);
     if (!f.ok()) {
@@ -216,16 +196,17 @@ package::PackageSettings ReadFields(const BuildRequest& r, const BuildOptions& o
     }
     *into = ByteBuffer(f.bytes());
   };
-  for (const FieldOption& option : kFieldOptions) {
-    switch (option.from) {
-      case From::kOptionText:
-        optionText(option.option, &(s.*option.member));
+  for (const package::PackageField& field : package::kFields) {
+    const std::string name(field.option.name);
+    switch (field.option.source) {
+      case package::FieldSource::kText:
+        optionText(name, &(s.*field.member));
         break;
-      case From::kTextFile:
-        fileText(option.option, &(s.*option.member));
+      case package::FieldSource::kTextFile:
+        fileText(name, &(s.*field.member));
         break;
-      case From::kFile:
-        bytes(option.option, &(s.*option.member));
+      case package::FieldSource::kFile:
+        bytes(name, &(s.*field.member));
         break;
     }
   }

@@ -1,7 +1,8 @@
 #pragma once
-// Everything `sfxkit build` can be told, and the one table of its options
+// Everything `sfxkit build` can be told, and the one list of its options
 // that the command line, the project file and `sfxkit init` all read, so an
-// option has the same name everywhere.
+// option has the same name everywhere. The package's own fields come from
+// the package's field table; the list adds what only the packer is told.
 #include <map>
 #include <optional>
 #include <string>
@@ -21,11 +22,11 @@ enum class FieldKind {
 };
 
 struct BuildField {
-  const char* name;   // the long option without dashes, and the project-file key
-  const char* alias;  // a short option ("-o"), or nullptr
+  std::string name;   // the long option without dashes, and the project-file key
+  std::string alias;  // a short option ("-o"), or empty
   FieldKind kind;
-  const char* placeholder;
-  const char* help;
+  std::string placeholder;  // empty for a flag
+  std::string help;
   std::vector<std::string> choices = {};
   // Other ways to write a choice: {alias, choice}; choices and aliases are
   // taken in any letter case.

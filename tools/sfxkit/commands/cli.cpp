@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <memory>
+#include <sstream>
 
 #include "commands.h"
 #include "console.h"
@@ -52,6 +54,23 @@ int ExplainParseError(const CLI::App& app, const CLI::ParseError& e) {
   return Refuse(where + e.what() + " (see " + help + ")");
 }
 
+// `sfxkit --help` lists each command by its one line; the paragraph that
+// heads the command's own --help would bury the list.
+class CommandListFormatter final : public CLI::Formatter {
+ public:
+  std::string make_subcommand(const CLI::App* sub) const override {
+    const auto summary = summaries_.find(sub->get_name());
+    std::stringstream out;
+    CLI::detail::format_help(out, sub->get_display_name(true),
+                             summary != summaries_.end() ? summary->second : sub->get_description(), column_width_);
+    return out.str();
+  }
+  void Add(const Command& command) { summaries_[command.name] = command.summary; }
+
+ private:
+  std::map<std::string, std::string> summaries_;
+};
+
 }  // namespace
 
 int RunCommandLine(const Args& args) {
@@ -62,16 +81,19 @@ int RunCommandLine(const Args& args) {
   app.add_flag("-q,--quiet", quiet, "print only results, warnings and errors: no progress, no notes");
   app.add_flag_callback(
       "--version", [] { throw CLI::CallForVersion(); }, "print the version, the embedded stubs and the salt's fingerprint");
+  // Every command is wired the same way: its own --help ends with the exit
+  // codes, and the top-level options (--quiet) may follow its name.
   std::map<const CLI::App*, Runner> runners;
-  for (auto add : {AddBuildCommand, AddInitCommand, AddVerifyCommand, AddInfoCommand, AddListCommand,
-                   AddExtractCommand, AddPreviewCommand,
-                   AddNoticesCommand}) {
-    Runner run = add(app);
-    runners[app.get_subcommands({}).back()] = std::move(run);
-  }
-  for (CLI::App* sub : app.get_subcommands({})) {
+  auto list = std::make_shared<CommandListFormatter>();
+  app.formatter(list);
+  for (const Command* command : {&kBuildCommand, &kInitCommand, &kVerifyCommand, &kInfoCommand, &kListCommand,
+                                 &kExtractCommand, &kPreviewCommand, &kNoticesCommand}) {
+    list->Add(*command);
+    CLI::App* sub = app.add_subcommand(command->name, command->summary);
+    if (command->description != nullptr) sub->description(command->description);
     sub->fallthrough();
     sub->footer(std::string("\n") + kExitCodeTable);
+    runners[sub] = command->declare(*sub);
   }
 
   // CLI11 takes the arguments last first.

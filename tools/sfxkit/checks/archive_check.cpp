@@ -105,9 +105,8 @@ std::string CheckArchiveEntries(const std::string& path) {
     std::string name = *installed;
     if (const zip::NameProblem problem = zip::PackedNameProblem(name); problem != zip::NameProblem::kNone)
       return entry + "would not install: " + zip::DescribeNameProblem(problem);
-    for (std::size_t i = 0; i < name.size(); ++i) {
-      if (text::IsLeadByte(name[i])) ++i;
-      else if (name[i] == '\\') name[i] = '/';
+    for (std::size_t i = 0; i < name.size(); i = text::NextCharacter(name, i)) {
+      if (name[i] == '\\') name[i] = '/';
     }
     if (flags & zip::kFlagEncrypted) return entry + "is encrypted; the installer cannot decrypt it";
     if (!zip::IsReadableMethod(info.compression_method))

@@ -276,7 +276,7 @@ void CheckProgramTargets(const std::vector<AnsiText>& names, const AnsiText& run
   // The installer always makes a shortcut; an empty target field means
   // NAME\NAME.exe. The "|" is looked for at character starts only.
   std::size_t bar = 0;
-  while (bar < shortcut.size() && shortcut[bar] != '|') bar += text::IsLeadByte(shortcut[bar]) ? 2 : 1;
+  while (bar < shortcut.size() && shortcut[bar] != '|') bar = text::NextCharacter(shortcut, bar);
   AnsiText target = shortcut.substr(0, bar);
   if (HasControlCharacter(target)) return;  // said already, with the way out
   if (target.empty()) {

@@ -19,11 +19,6 @@
 namespace sfx::packer {
 namespace {
 
-struct ListRequest {
-  std::string file;
-  bool json = false;
-};
-
 std::string AttributeLetters(std::uint32_t a) {
   std::string s;
   s += (a & host::kAttrDirectory) ? 'D' : '-';
@@ -63,14 +58,13 @@ std::string Printable(const std::string& utf8) {
   return out;
 }
 
-int List(const ListRequest& r) {
-  const auto refuse = [&](const Failure& failure) { return RefuseWithJson(r.json, r.file, failure); };
+int List(const FileRequest& r) {
   Failure failure;
   auto source = ArchiveSource::Open(r.file, &failure);
-  if (!source) return refuse(failure);
+  if (!source) return r.Refuse(failure);
   unzip::ZipEntryReader reader(*source);
   if (reader.OpenArchive(ArchiveSource::archivePath()) != unzip::kReaderOk)
-    return refuse(Failure::Damaged(r.file + ": the ZIP archive cannot be opened", r.file));
+    return r.Refuse(Failure::Damaged(r.file + ": the ZIP archive cannot be opened", r.file));
   auto doc = JsonDocument();
   doc["file"] = r.file;
   auto& entries = doc["entries"] = nlohmann::ordered_json::array();
@@ -85,7 +79,7 @@ int List(const ListRequest& r) {
       char why[160];
       std::snprintf(why, sizeof why, "entry %d cannot be read (reader code 0x%X); the installer stops there", index,
                     static_cast<unsigned>(code));
-      return refuse(Failure::Damaged(r.file + ": " + why, r.file));
+      return r.Refuse(Failure::Damaged(r.file + ": " + why, r.file));
     }
     total += info.uncompressedSize;
     const std::string name = text::Cp936ToUtf8Lossy(info.name);
@@ -112,16 +106,14 @@ int List(const ListRequest& r) {
 
 }  // namespace
 
-Runner AddListCommand(CLI::App& app) {
-  auto r = std::make_shared<ListRequest>();
-  CLI::App* sub = app.add_subcommand("list", "list the entries of an installer's ZIP (or of a ZIP)");
-  sub->description(
-      "Lists the entries of the ZIP inside installer FILE (or of the plain ZIP FILE): attributes (D folder,\n"
-      "R read-only, H hidden, S system, A archive), last-write time (UTC), sizes and names, as the installer\n"
-      "reads them.");
-  sub->add_option("FILE", r->file, "the installer or ZIP file")->required();
-  sub->add_flag("--json", r->json, "print one JSON object (with \"schema\") instead of lines");
-  return [r] { return List(*r); };
-}
+const Command kListCommand = {
+    "list", "list the entries of an installer's ZIP (or of a ZIP)",
+    "Lists the entries of the ZIP inside installer FILE (or of the plain ZIP FILE): attributes (D folder,\n"
+    "R read-only, H hidden, S system, A archive), last-write time (UTC), sizes and names, as the installer\n"
+    "reads them.",
+    [](CLI::App& sub) -> Runner {
+      auto r = FileArguments<FileRequest>(sub, "the installer or ZIP file", JsonOutput::kOffered);
+      return [r] { return List(*r); };
+    }};
 
 }  // namespace sfx::packer

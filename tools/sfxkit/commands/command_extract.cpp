@@ -22,8 +22,7 @@
 namespace sfx::packer {
 namespace {
 
-struct ExtractRequest {
-  std::string file;
+struct ExtractRequest : FileRequest {
   std::string dir;
 };
 
@@ -149,17 +148,16 @@ int Extract(const ExtractRequest& r) {
 
 }  // namespace
 
-Runner AddExtractCommand(CLI::App& app) {
-  auto r = std::make_shared<ExtractRequest>();
-  CLI::App* sub = app.add_subcommand("extract", "extract an installer's files (or a ZIP) as the installer does");
-  sub->description(
-      "Extracts the ZIP inside installer FILE (or the plain ZIP file FILE) into DIR exactly as the installer\n"
-      "does, and prints the result code: 1 done, 0 failed, -1 no archive. Exit 0 only on 1. Each file is\n"
-      "written under a temporary name beside its own and put in place only when whole: a failure or Ctrl+C\n"
-      "leaves no piece of a file behind.");
-  sub->add_option("FILE", r->file, "the installer or ZIP file")->required();
-  sub->add_option("-d,--dir", r->dir, "the folder to extract into")->required()->type_name("DIR");
-  return [r] { return Extract(*r); };
-}
+const Command kExtractCommand = {
+    "extract", "extract an installer's files (or a ZIP) as the installer does",
+    "Extracts the ZIP inside installer FILE (or the plain ZIP file FILE) into DIR exactly as the installer\n"
+    "does, and prints the result code: 1 done, 0 failed, -1 no archive. Exit 0 only on 1. Each file is\n"
+    "written under a temporary name beside its own and put in place only when whole: a failure or Ctrl+C\n"
+    "leaves no piece of a file behind.",
+    [](CLI::App& sub) -> Runner {
+      auto r = FileArguments<ExtractRequest>(sub, "the installer or ZIP file", JsonOutput::kNone);
+      sub.add_option("-d,--dir", r->dir, "the folder to extract into")->required()->type_name("DIR");
+      return [r] { return Extract(*r); };
+    }};
 
 }  // namespace sfx::packer

@@ -14,15 +14,10 @@
 namespace sfx::packer {
 namespace {
 
-struct VerifyRequest {
-  std::string file;
-  bool json = false;
-};
-
-int Verify(const VerifyRequest& r) {
+int Verify(const FileRequest& r) {
   Failure failure;
   const auto installer = OpenInstaller(r.file, &failure);
-  if (!installer) return RefuseWithJson(r.json, r.file, failure);
+  if (!installer) return r.Refuse(failure);
   const auto loaded = package::LoadPackage(*installer->image, installer->package, installer->exeName);
   const auto* refused = std::get_if<package::LoadError>(&loaded);
   const auto utf8 = [](const AnsiText& t) { return text::Cp936ToUtf8Lossy(t); };
@@ -57,15 +52,13 @@ int Verify(const VerifyRequest& r) {
 
 }  // namespace
 
-Runner AddVerifyCommand(CLI::App& app) {
-  auto r = std::make_shared<VerifyRequest>();
-  CLI::App* sub = app.add_subcommand("verify", "check an installer the way the installer itself does");
-  sub->description(
-      "Checks an installer (or a bare package block) exactly as the installer does at start-up: exit 0 and one\n"
-      "line when it would run; exit 1 and the message box the installer would show when it would refuse.");
-  sub->add_option("FILE", r->file, "the installer")->required();
-  sub->add_flag("--json", r->json, "print one JSON object (with \"schema\") instead of lines");
-  return [r] { return Verify(*r); };
-}
+const Command kVerifyCommand = {
+    "verify", "check an installer the way the installer itself does",
+    "Checks an installer (or a bare package block) exactly as the installer does at start-up: exit 0 and one\n"
+    "line when it would run; exit 1 and the message box the installer would show when it would refuse.",
+    [](CLI::App& sub) -> Runner {
+      auto r = FileArguments<FileRequest>(sub, "the installer", JsonOutput::kOffered);
+      return [r] { return Verify(*r); };
+    }};
 
 }  // namespace sfx::packer

@@ -22,11 +22,6 @@
 namespace sfx::packer {
 namespace {
 
-struct InfoRequest {
-  std::string file;
-  bool json = false;
-};
-
 struct Field {
   std::string_view name;
   bool bytes;
@@ -75,17 +70,16 @@ void PrintStubFacts(const StubFacts& stub) {
   for (const auto& [key, value] : p.version->strings) std::printf("  %s: %s\n", key.c_str(), value.c_str());
 }
 
-int Info(const InfoRequest& r) {
-  const auto refuse = [&](const Failure& failure) { return RefuseWithJson(r.json, r.file, failure); };
+int Info(const FileRequest& r) {
   Failure failure;
   const auto installer = OpenInstaller(r.file, &failure);
-  if (!installer) return refuse(failure);
-  if (!installer->found) return refuse(Failure::Damaged(r.file + ": no package found in this file", r.file));
+  if (!installer) return r.Refuse(failure);
+  if (!installer->found) return r.Refuse(Failure::Damaged(r.file + ": no package found in this file", r.file));
 
   package::ImageSource& image = *installer->image;
   std::optional<package::PackageSettings> read;
   const package::PackageCheck check = package::CheckPackage(image, installer->package, &read);
-  if (!read) return refuse(Failure::Damaged(r.file + ": the package cannot be read", r.file));
+  if (!read) return r.Refuse(Failure::Damaged(r.file + ": the package cannot be read", r.file));
   const package::PackageSettings& s = *read;
   const AnsiText& stored = check.stored;
   const AnsiText& computed = check.computed;
@@ -169,15 +163,13 @@ int Info(const InfoRequest& r) {
 
 }  // namespace
 
-Runner AddInfoCommand(CLI::App& app) {
-  auto r = std::make_shared<InfoRequest>();
-  CLI::App* sub = app.add_subcommand("info", "show every setting stored in an installer");
-  sub->description(
-      "Shows every setting stored in an installer (texts as UTF-8, pictures and the archive as size and MD5)\n"
-      "and its stored and computed integrity texts.");
-  sub->add_option("FILE", r->file, "the installer")->required();
-  sub->add_flag("--json", r->json, "print one JSON object (with \"schema\") instead of lines");
-  return [r] { return Info(*r); };
-}
+const Command kInfoCommand = {
+    "info", "show every setting stored in an installer",
+    "Shows every setting stored in an installer (texts as UTF-8, pictures and the archive as size and MD5)\n"
+    "and its stored and computed integrity texts.",
+    [](CLI::App& sub) -> Runner {
+      auto r = FileArguments<FileRequest>(sub, "the installer", JsonOutput::kOffered);
+      return [r] { return Info(*r); };
+    }};
 
 }  // namespace sfx::packer

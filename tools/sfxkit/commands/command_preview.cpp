@@ -89,23 +89,23 @@ int Preview(const PreviewRequest& r) {
 
 }  // namespace
 
-Runner AddPreviewCommand(CLI::App& app) {
-  auto r = std::make_shared<PreviewRequest>();
-  CLI::App* sub = app.add_subcommand("preview", "paint the cover canvas as the installer shows it, as PNG");
-  sub->description(
-      "Paints the installer's 94 x 300 cover canvas as the installer shows it: the picture tiled from the\n"
-      "top-left corner, PNG transparency blended onto the background, icons drawn with their mask. Exit 1\n"
-      "when the cover is not a picture the installer can show (the canvas then stays plain) or the\n"
-      "installer would refuse its package.");
-  sub->add_option("INSTALLER", r->installer, "the installer whose cover to paint");
-  sub->add_option("--cover", r->cover, "a cover picture file, instead of an installer")->type_name("FILE");
-  sub->add_option("-o,--output", r->output, "where to write the canvas")->required()->type_name("OUT.png");
-  sub->add_option("--background", r->background, "the canvas colour; default 240,240,240, Windows' button face")
-      ->type_name("R,G,B")
-      ->delimiter(',')
-      ->expected(3)
-      ->check(CLI::Range(0, 255));
-  return [r] { return Preview(*r); };
-}
+const Command kPreviewCommand = {
+    "preview", "paint the cover canvas as the installer shows it, as PNG",
+    "Paints the installer's 94 x 300 cover canvas as the installer shows it: the picture tiled from the\n"
+    "top-left corner, PNG transparency blended onto the background, icons drawn with their mask. Exit 1\n"
+    "when the cover is not a picture the installer can show (the canvas then stays plain) or the\n"
+    "installer would refuse its package.",
+    [](CLI::App& sub) -> Runner {
+      auto r = std::make_shared<PreviewRequest>();
+      sub.add_option("INSTALLER", r->installer, "the installer whose cover to paint");
+      sub.add_option("--cover", r->cover, "a cover picture file, instead of an installer")->type_name("FILE");
+      sub.add_option("-o,--output", r->output, "where to write the canvas")->required()->type_name("OUT.png");
+      sub.add_option("--background", r->background, "the canvas colour; default 240,240,240, Windows' button face")
+          ->type_name("R,G,B")
+          ->delimiter(',')
+          ->expected(3)
+          ->check(CLI::Range(0, 255));
+      return [r] { return Preview(*r); };
+    }};
 
 }  // namespace sfx::packer

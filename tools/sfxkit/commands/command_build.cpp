@@ -27,7 +27,7 @@ CLI::Validator ChoiceTransform(const BuildField& field) {
   return CLI::Validator(
       [&field](std::string& value) {
         const auto choice = ChoiceValue(field, value);
-        if (!choice) return "must be " + std::string(field.placeholder) + ", not '" + value + "'";
+        if (!choice) return "must be " + field.placeholder + ", not '" + value + "'";
         value = *choice;
         return std::string();
       },
@@ -81,34 +81,28 @@ int Build(BuildRequest r) {
   return kExitOk;
 }
 
-}  // namespace
-
-Runner AddBuildCommand(CLI::App& app) {
+// Its options are the build fields' list (build_request.h), so the command
+// line, the project file and this --help always name the same options.
+Runner DeclareBuild(CLI::App& sub) {
   auto r = std::make_shared<BuildRequest>();
-  CLI::App* sub = app.add_subcommand("build", "make an installer (or a bare package block)");
-  sub->description(
-      "Makes an installer from a folder or a ZIP, texts, pictures and options, given on the command line or in\n"
-      "a project file (sfxkit.toml: the same names as keys; the command line wins). Texts are stored in code\n"
-      "page 936; every problem found is reported at once and nothing is written then. With SOURCE_DATE_EPOCH\n"
-      "set, no file time in the archive is later than it, so the same sources give the same installer.");
-  sub->add_option("PROJECT", r->project, "a project file (sfxkit.toml) holding any of the options below")
+  sub.add_option("PROJECT", r->project, "a project file (sfxkit.toml) holding any of the options below")
       ->type_name("FILE.toml");
   // Single values parse into their own strings (the last use wins) and
   // join the request only when given, so the project file can tell what the
   // command line left unset.
   auto singles = std::make_shared<std::map<std::string, std::pair<std::string, CLI::Option*>>>();
   for (const auto& f : BuildFields()) {
-    const std::string names = std::string(f.alias ? std::string(f.alias) + "," : "") + "--" + f.name;
+    const std::string names = (f.alias.empty() ? "" : f.alias + ",") + "--" + f.name;
     CLI::Option* o = nullptr;
     if (f.kind == FieldKind::kFlag) {
-      sub->add_flag(names, r->flags[f.name], f.help);
+      sub.add_flag(names, r->flags[f.name], f.help);
       continue;
     }
     if (f.kind == FieldKind::kGlobs) {
-      o = sub->add_option(names, r->given[f.name], f.help);
+      o = sub.add_option(names, r->given[f.name], f.help);
     } else {
       auto& [value, option] = (*singles)[f.name];
-      o = option = sub->add_option(names, value, f.help)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+      o = option = sub.add_option(names, value, f.help)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     }
     o->type_name(f.placeholder);
     if (f.kind == FieldKind::kLevel) o->check(CLI::Range(0, 9).description(""));
@@ -133,10 +127,9 @@ Runner AddBuildCommand(CLI::App& app) {
   };
 }
 
-Runner AddInitCommand(CLI::App& app) {
+Runner DeclareInit(CLI::App& sub) {
   auto file = std::make_shared<std::string>(kProjectFileName);
-  CLI::App* sub = app.add_subcommand("init", "write a commented example project file (sfxkit.toml)");
-  sub->add_option("FILE", *file, "where to write it (default sfxkit.toml); an existing file is kept");
+  sub.add_option("FILE", *file, "where to write it (default sfxkit.toml); an existing file is kept");
   return [file] {
     std::error_code ec;
     if (std::filesystem::exists(PathFromUtf8(*file), ec)) return Refuse(*file + ": already exists; nothing was written");
@@ -148,5 +141,17 @@ Runner AddInitCommand(CLI::App& app) {
     return kExitOk;
   };
 }
+
+}  // namespace
+
+const Command kBuildCommand = {
+    "build", "make an installer (or a bare package block)",
+    "Makes an installer from a folder or a ZIP, texts, pictures and options, given on the command line or in\n"
+    "a project file (sfxkit.toml: the same names as keys; the command line wins). Texts are stored in code\n"
+    "page 936; every problem found is reported at once and nothing is written then. With SOURCE_DATE_EPOCH\n"
+    "set, no file time in the archive is later than it, so the same sources give the same installer.",
+    DeclareBuild};
+
+const Command kInitCommand = {"init", "write a commented example project file (sfxkit.toml)", nullptr, DeclareInit};
 
 }  // namespace sfx::packer

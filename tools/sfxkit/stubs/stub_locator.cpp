@@ -18,7 +18,6 @@ std::string FindStub(const std::string& arch) {
     dirs.push_back(self.parent_path());
     dirs.push_back(self.parent_path() / ".." / "share" / "sfxkit");
   }
-  dirs.push_back(fs::path(SFXKIT_SOURCE_DIR) / "build" / ("win-" + arch) / "src" / "stub");
   for (const auto& dir : dirs) {
     if (fs::is_regular_file(dir / name, ec)) return Utf8FromPath(dir / name);
   }

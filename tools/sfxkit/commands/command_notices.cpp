@@ -30,12 +30,13 @@ std::string_view InstallerNotices() {
           static_cast<std::size_t>(sfxkit_installer_notices_end - sfxkit_installer_notices_begin)};
 }
 
-Runner AddNoticesCommand(CLI::App& app) {
-  app.add_subcommand("notices", "print the notices to ship with every installer (the libraries inside it)");
-  return [] {
-    std::cout << InstallerNotices() << std::flush;
-    return std::cout ? kExitOk : kExitIoFailure;
-  };
-}
+const Command kNoticesCommand = {
+    "notices", "print the notices to ship with every installer (the libraries inside it)", nullptr,
+    [](CLI::App&) -> Runner {
+      return [] {
+        std::cout << InstallerNotices() << std::flush;
+        return std::cout ? kExitOk : kExitIoFailure;
+      };
+    }};
 
 }  // namespace sfx::packer
