@@ -4,6 +4,7 @@
 // packer and the tests use it to say why.
 #include <cstdint>
 
+#include "host/status.h"
 #include "text/ansi_text.h"
 
 namespace sfx::host {
@@ -22,18 +23,7 @@ enum class FileStep : std::uint8_t {
   kRemove,
 };
 
-struct FileStatus {
-  FileStep failed = FileStep::kNone;
-  // GetLastError on Windows, errno elsewhere; 0 when the system gave none.
-  std::uint32_t osError = 0;
-  AnsiText path;
-
-  explicit operator bool() const { return failed == FileStep::kNone; }
-  static FileStatus Ok() { return {}; }
-  static FileStatus Failed(FileStep step, std::uint32_t osError, AnsiText path) {
-    return {step, osError, std::move(path)};
-  }
-};
+using FileStatus = Status<FileStep>;
 
 // What failed, as the start of a sentence: "cannot create".
 const char* DescribeFileStep(FileStep step);

@@ -6,6 +6,7 @@
 // failed, and the installer's plain answers are derived from that.
 #include <cstdint>
 
+#include "host/status.h"
 #include "text/ansi_text.h"
 
 namespace sfx::host {
@@ -46,15 +47,9 @@ enum class RegistryStep : std::uint8_t {
   kInvalidRoot,
 };
 
-struct RegistryStatus {
-  RegistryStep failed = RegistryStep::kNone;
-  // The system's error code (0 when there is none).
-  std::uint32_t osError = 0;
-  // The key path, and "|" and the value name when a value was asked for;
-  // set on failure.
-  AnsiText path;
-  explicit operator bool() const { return failed == RegistryStep::kNone; }
-};
+// Its path is the key path, and "|" and the value name when a value was
+// asked for; set on failure.
+using RegistryStatus = Status<RegistryStep>;
 
 inline RegistryStatus RegistryFailure(RegistryStep step, std::uint32_t osError) { return {step, osError, {}}; }
 

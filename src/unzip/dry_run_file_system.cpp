@@ -4,13 +4,13 @@
 
 #include "text/ansi_text.h"
 #include "text/codepage.h"
-#include "unzip/entry_name.h"
+#include "zip/entry_name.h"
 
 namespace sfx::unzip {
 namespace {
 
 // Whether the path ends in a separator (at a character start).
-bool EndsInSeparator(const AnsiText& path) { return NamesFolder(path); }
+bool EndsInSeparator(const AnsiText& path) { return zip::NamesFolder(path); }
 
 std::string Shown(const AnsiText& path) { return text::Cp936ToUtf8Lossy(path); }
 
@@ -68,8 +68,8 @@ DryRunFileSystem::DryRunFileSystem(host::FileSystem& real, AnsiText archivePath)
     : real_(real), archivePath_(std::move(archivePath)) {}
 
 const DryRunFileSystem::Entry* DryRunFileSystem::Find(const AnsiText& path, std::string* key) const {
-  std::string folded = WithoutCurrentFolderParts(FoldedName(path));
-  while (NamesFolder(folded)) folded.pop_back();
+  std::string folded = WithoutCurrentFolderParts(zip::FoldedName(path));
+  while (zip::NamesFolder(folded)) folded.pop_back();
   const auto it = entries_.find(folded);
   if (key) *key = std::move(folded);
   return it == entries_.end() ? nullptr : &it->second;

@@ -3,10 +3,10 @@
 #include <set>
 
 #include "unzip/archive_start.h"
-#include "unzip/entry_name.h"
 #include "unzip/entry_walk.h"
 #include "unzip/zip_entry_info.h"
 #include "unzip/zip_entry_reader.h"
+#include "zip/entry_name.h"
 
 namespace sfx::unzip {
 namespace {
@@ -182,10 +182,8 @@ std::int32_t ExtractAll(host::FileSystem& fs, const std::optional<AnsiText>& arc
     const ZipEntryInfo& info = walked.info;
     why.name = info.name;
     // A name cut to nothing by a zero byte would name the target folder.
-    if (info.name.empty()) return fail("its name is empty");
-    if (EscapesTarget(info.name)) return fail("its name climbs out of the target folder");
-    if (auto problem = WindowsNameProblem(info.name); !problem.empty())
-      return fail("Windows cannot create it under this name: " + std::string(problem));
+    if (const zip::NameProblem problem = zip::InstallerNameProblem(info.name); problem != zip::NameProblem::kNone)
+      return fail(zip::DescribeNameProblem(problem));
     const AnsiText entryPath = EntryPath(*targetFolder, info.name);
     const std::size_t nameStart = entryPath.size() - info.name.size();
     // A link planted in the target folder (a symbolic link, a junction)

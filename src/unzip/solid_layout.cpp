@@ -1,10 +1,11 @@
 #include "unzip/solid_layout.h"
 
+#include "zip/end_record.h"
+
 namespace sfx::unzip {
 namespace {
 
-constexpr std::size_t kEndRecordSize = 22;
-constexpr std::uint32_t kEndRecordSignature = 0x06054B50;
+constexpr std::size_t kEndRecordSize = zip::kEndRecordSize;
 
 }  // namespace
 
@@ -43,10 +44,10 @@ ByteBuffer WriteSolidLayout(const SolidLayout& layout) {
 std::string CheckSolidTail(ByteView tail, std::uint64_t zipSize) {
   // The packer writes no archive comment: the end record is the last bytes.
   if (tail.size() < kEndRecordSize || tail.size() > zipSize) return "its tail cannot hold an end record";
-  const std::size_t end = tail.size() - kEndRecordSize;
-  if (text::ReadLe32(tail, end) != kEndRecordSignature) return "its tail does not end with an end record";
-  const std::uint64_t directorySize = text::ReadLe32(tail, end + 12);
-  const std::uint64_t directoryOffset = text::ReadLe32(tail, end + 16);
+  const auto record = zip::ReadEndRecord(tail, tail.size() - kEndRecordSize);
+  if (!record) return "its tail does not end with an end record";
+  const std::uint64_t directorySize = record->directorySize;
+  const std::uint64_t directoryOffset = record->directoryOffset;
   const std::uint64_t tailStart = zipSize - tail.size();
   if (directoryOffset < tailStart) return "its central directory starts inside the stream";
   if (directoryOffset + directorySize != zipSize - kEndRecordSize)

@@ -22,21 +22,14 @@ struct ZipEntryInfo {
   std::uint64_t uncompressedSize = 0;
 };
 
-// Windows attributes from the external attributes of the central record,
-// whatever system wrote the archive: the DOS bits where they are, the Unix
-// directory type and owner-write permission from the upper half. An archive
-// written on Windows has no owner-write bit, so its files come out
-// read-only here; extraction resets them afterwards.
-std::uint32_t AttributesFromExternal(std::uint32_t external);
-
 // Whether an entry is a folder: its name ends in a separator, or its
 // attributes (as AttributesFromExternal gives them) say so.
 bool IsFolderEntry(std::string_view name, std::uint32_t attributes);
 
 // Takes the times of the first extended-timestamp ("UT") block of a local
-// extra field: flags bit 0 the last-write time, bit 1 the last-access time,
-// bit 2 the creation time, each a signed 32-bit Unix time. A time the block
-// announces but does not hold is not read.
+// extra field: its last-write, last-access and creation times replace the
+// entry's. A time the block announces but does not hold is not read, and
+// one that cannot be converted keeps the DOS-derived time.
 void ApplyExtendedTimestamp(ByteView localExtra, ZipEntryInfo& info);
 
 }  // namespace sfx::unzip

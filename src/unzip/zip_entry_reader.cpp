@@ -11,6 +11,10 @@
 #include "text/codepage.h"
 #include "unzip/archive_stream.h"
 #include "unzip/file_times.h"
+#include "zip/end_record.h"
+#include "zip/entry_attributes.h"
+#include "zip/entry_name.h"
+#include "zip/zip_format.h"
 
 namespace sfx::unzip {
 namespace {
@@ -70,23 +74,18 @@ void CreateRelativeFolders(host::FileSystem& fs, const AnsiText& baseFolder, con
 // minizip reads the end record field by field and takes a field past the
 // end of the file as 0 (its "end of file" code is its "ok"), so an archive
 // cut inside that record opens as one without entries. Find the record as
-// minizip does (the last signature in the last 64 KiB and 22 bytes) and
-// require all of it, comment included, to be there.
+// minizip does and require all of it, comment included, to be there.
 bool EndRecordComplete(ArchiveStream& stream) {
-  constexpr std::uint64_t kRecord = 22;
-  constexpr std::uint64_t kMaxComment = 0xFFFF;
   if (!stream.Seek(0, host::SeekFrom::kEnd)) return false;
   const std::uint64_t size = stream.Tell();
-  const std::uint64_t tail = std::min<std::uint64_t>(size, kRecord + kMaxComment);
+  const std::uint64_t tail = std::min<std::uint64_t>(size, zip::kEndRecordSearchSpan);
   std::string bytes(static_cast<std::size_t>(tail), '\0');
   if (!stream.Seek(static_cast<std::int64_t>(size - tail), host::SeekFrom::kBegin) ||
       stream.Read(bytes.data(), tail) != tail) {
     return false;
   }
-  const std::size_t at = bytes.rfind(std::string_view("PK\x05\x06", 4));
-  if (at == std::string::npos || at + kRecord > bytes.size()) return false;
-  const std::uint32_t commentLength = text::ReadLe16(bytes, at + 20);
-  return at + kRecord + commentLength <= bytes.size();
+  const auto record = zip::FindEndRecord(bytes);
+  return record && record->complete;
 }
 
 }  // namespace
@@ -236,13 +235,14 @@ int ZipEntryReader::ReadEntryInfo(std::int32_t index) {
   }
   ZipEntryInfo info;
   info.index = index;
-  // The name is a zero-terminated text: a zero byte inside ends it, as it
-  // would for every file function that gets it.
-  info.name.assign(name, strnlen(name, central.size_filename));
+  // A copy: the local extra field is read into the same scratch space. It
+  // becomes the installed name only after the local header is checked, so
+  // an unreadable header is told first.
+  const std::string storedName(name, central.size_filename);
 
   // minizip itself lets method 12 through its local-header check and would
   // then copy the compressed bytes as they are; only 0 and 8 are data here.
-  if (central.compression_method != 0 && central.compression_method != 8)
+  if (!zip::IsReadableMethod(central.compression_method))
     return Fail(kBadLocalHeader, "it uses compression method " + std::to_string(central.compression_method) +
                                      "; only stored and deflated data install");
   // Opening the data is where minizip compares the local header with the
@@ -255,14 +255,10 @@ int ZipEntryReader::ReadEntryInfo(std::int32_t index) {
   if (extraLength < 0 || got != extraLength) return Fail(kExtraFieldUnreadable, "its local extra field cannot be read");
   const ByteView extra(scratch_.data(), static_cast<std::size_t>(extraLength));
 
-  // Bit 11: the archive stores the name as UTF-8. Windows would show those
-  // bytes as code page 936 and create files under garbled names.
-  if (central.flag & 0x800) {
-    auto converted = text::Utf8ToCp936(info.name);
-    if (!converted) return Fail(kNameNotConvertible, "its UTF-8 name has a character code page 936 cannot hold");
-    info.name = std::move(*converted);
-  }
-  info.attributes = AttributesFromExternal(static_cast<std::uint32_t>(central.external_fa));
+  auto installed = zip::InstalledName(storedName, static_cast<std::uint16_t>(central.flag));
+  if (!installed) return Fail(kNameNotConvertible, "its UTF-8 name has a character code page 936 cannot hold");
+  info.name = std::move(*installed);
+  info.attributes = zip::AttributesFromExternal(static_cast<std::uint32_t>(central.external_fa));
   info.compressedSize = central.compressed_size;
   info.uncompressedSize = central.uncompressed_size;
   const auto dos = static_cast<std::uint32_t>(central.dosDate);

@@ -12,7 +12,7 @@
 #include "text/codepage.h"
 #include "text_input.h"
 #include "ui/long_lines.h"
-#include "unzip/entry_name.h"
+#include "zip/entry_name.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -33,11 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> errors;
   if (!sfx::packer::TextFromOption("fuzz", bytes, &errors) && errors.empty()) __builtin_trap();
   // A name that passes both rules is one Windows creates under the target.
-  if (!sfx::unzip::EscapesTarget(bytes) && sfx::unzip::WindowsNameProblem(bytes).empty()) {
+  if (!sfx::zip::EscapesTarget(bytes) && sfx::zip::WindowsNameProblem(bytes) == sfx::zip::NameProblem::kNone) {
     if (bytes.find(':') != std::string_view::npos) __builtin_trap();
   }
-  const std::string folded = sfx::unzip::FoldedName(bytes);
-  if (folded.size() != bytes.size() || sfx::unzip::FoldedName(folded) != folded) __builtin_trap();
+  const std::string folded = sfx::zip::FoldedName(bytes);
+  if (folded.size() != bytes.size() || sfx::zip::FoldedName(folded) != folded) __builtin_trap();
   (void)sfx::host::posix::ToPosixPath(std::string(bytes));
   // Every line of the shown copy keeps to the limit (a surrogate pair is
   // one character), and a text that needs no break is not copied.

@@ -139,6 +139,48 @@ TEST_P(HostileArchive, IsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileArchive, ::testing::ValuesIn(Cases()), sfx::testing::CaseWhat());
 
+// A name holding a zero byte reaches the installer as a zero-terminated
+// text, cut there. The packer judges the name so cut, never the bytes after
+// it: what would be refused there is never extracted, and the file the
+// installer makes is the one the packer's checks of --run look for.
+struct ZeroByteCase {
+  std::string what;
+  std::string zip;
+  std::string installed;  // the file the installer makes, below the target
+};
+
+class ZeroByteName : public ::testing::TestWithParam<ZeroByteCase> {};
+
+TEST_P(ZeroByteName, IsJudgedByThePackerAsTheInstallerCutsIt) {
+  const ZeroByteCase& c = GetParam();
+  sfx::testing::Scene scene;
+  EXPECT_EQ(scene.Extract(c.zip), unzip::kExtractDone);
+  EXPECT_TRUE(std::filesystem::is_regular_file(scene.Out(c.installed)));
+#ifdef SFX_HOSTILE_WITH_PACKER
+  sfx::testing::WriteBytes(scene.dir.Native("checked.zip"), c.zip);
+  EXPECT_EQ(packer::CheckArchiveEntries(scene.dir.Native("checked.zip").string()), "");
+  std::string run = c.installed;
+  for (char& ch : run)
+    if (ch == '/') ch = '\\';
+  const auto [code, output] = sfx::testing::RunPacker(
+      "build --zip " + sfx::testing::Quoted(scene.dir.Native("checked.zip")) + " --name App --run '" + run +
+      "' --block-out " + sfx::testing::Quoted(scene.dir.Native("out.bin")));
+  EXPECT_EQ(code, 0) << output;
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ZeroByteName,
+    ::testing::Values(
+        ZeroByteCase{"a name climbing out only after its zero byte",
+                     BuildZip({FolderEntry("app/"), FileEntry(std::string("app/a.exe\0/../../evil.exe", 25), "MZ")}),
+                     "app/a.exe"},
+        ZeroByteCase{"a name too long only after its zero byte",
+                     BuildZip({FileEntry(std::string("a.exe\0", 6) + std::string(300, 'x'), "MZ")}), "a.exe"},
+        ZeroByteCase{"a program name with more after its zero byte",
+                     BuildZip({FileEntry(std::string("app.exe\0.txt", 12), "MZ")}), "app.exe"}),
+    sfx::testing::CaseWhat());
+
 TEST(HostileArchiveName, ThatIsNoCodePage936TextFailsWhateverTheTargetIsCalled) {
   const std::string zip = BuildZip({FileEntry("\x80\xFF.txt", "x")});
   for (const char* target : {"out", "\xD6\xD0\xCE\xC4" /* 中文 */}) {

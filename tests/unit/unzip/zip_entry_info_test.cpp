@@ -13,31 +13,6 @@ namespace {
 using sfx::testing::ExtraBlock;
 using sfx::testing::UtBlock;
 
-struct AttributeCase {
-  const char* what;
-  std::uint32_t external;
-  std::uint32_t attributes;
-};
-
-class Attributes : public ::testing::TestWithParam<AttributeCase> {};
-
-TEST_P(Attributes, FollowTheExternalAttributes) {
-  EXPECT_EQ(AttributesFromExternal(GetParam().external), GetParam().attributes) << GetParam().what;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, Attributes,
-    ::testing::Values(AttributeCase{"a Windows file (archive bit only) is read-only", 0x20, 0xA1},
-                      AttributeCase{"a Windows folder", 0x10, 0x91},
-                      AttributeCase{"Windows read-only, hidden, system", 0x07, 0x87},
-                      AttributeCase{"a zeroed value", 0, 0x81},
-                      AttributeCase{"a Unix file 0644", 0x81A40000, 0x80},
-                      AttributeCase{"a Unix file 0444 is read-only", 0x81240000, 0x81},
-                      AttributeCase{"a Unix folder 0755 with the DOS folder bit", 0x41ED0010, 0x90},
-                      AttributeCase{"a Unix folder 0755 without it", 0x41ED0000, 0x90},
-                      AttributeCase{"a Unix file with the DOS read-only bit", 0x81A40001, 0x81}),
-    sfx::testing::CaseWhat());
-
 host::FileTime Unix(std::int64_t s) { return *CalendarToFileTime(UnixTimeToCalendar(s)); }
 
 ZipEntryInfo DosStamped() {

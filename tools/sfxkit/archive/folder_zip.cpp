@@ -20,7 +20,9 @@
 #include "text/cp936_character.h"
 #include "text/utf8_character.h"
 #include "text/codepage.h"
-#include "unzip/entry_name.h"
+#include "zip/entry_attributes.h"
+#include "zip/entry_name.h"
+#include "zip/zip_format.h"
 #include "utf8_path.h"
 
 namespace sfx::packer {
@@ -28,9 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint32_t kDosDirectory = 0x10;
-constexpr std::uint32_t kDosArchive = 0x20;
-constexpr std::uint64_t kMaxEntrySize = 0xFFFFFFFFull;  // the installer reads 32-bit sizes
+constexpr std::uint64_t kMaxEntrySize = zip::kZip64Marker;  // the installer reads 32-bit sizes
 constexpr std::uint64_t kParallelWindowBytes = 64u << 20;
 
 // The installer takes DOS times as UTC, so they are written in UTC.
@@ -72,8 +72,8 @@ using TakenNames = std::map<std::string, std::string>;
 
 // A folder and a file of one name are one name to Windows.
 std::string FoldedKey(const AnsiText& name) {
-  std::string key = unzip::FoldedName(name);
-  if (unzip::NamesFolder(key)) key.pop_back();
+  std::string key = zip::FoldedName(name);
+  if (zip::NamesFolder(key)) key.pop_back();
   return key;
 }
 
@@ -106,8 +106,8 @@ std::string ShownCharacter(unsigned char c) {
 }
 
 // The rule of Windows a name breaks, said for the name and for a list.
-void AddNameProblem(const std::string& path, const AnsiText& name, std::string_view problem, PathProblems& problems) {
-  if (problem == "it has a character Windows does not allow in names") {
+void AddNameProblem(const std::string& path, const AnsiText& name, zip::NameProblem problem, PathProblems& problems) {
+  if (problem == zip::NameProblem::kForbiddenCharacter) {
     std::string shown;
     for (std::size_t i = 0; i < name.size() && shown.empty(); i = text::NextCharacter(name, i)) {
       const auto c = static_cast<unsigned char>(name[i]);
@@ -119,18 +119,19 @@ void AddNameProblem(const std::string& path, const AnsiText& name, std::string_v
                         "names have a character Windows does not allow in names (< > : \" | ? * or a control "
                         "character)", kRenameOrExclude, "(" + shown + ")");
   }
-  if (problem == "a part of it is a device name on Windows")
+  if (problem == zip::NameProblem::kDeviceName)
     return problems.Add(path, "Windows cannot create it: a part of its name is a device name on Windows (CON, PRN, "
                               "AUX, NUL, COM1-9, LPT1-9, with any extension); rename it, or leave it out with --exclude",
                         "names have a part that is a device name on Windows (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with "
                         "any extension)", kRenameOrExclude);
-  if (problem == "a part of it ends in a dot or a space, which Windows drops")
+  if (problem == zip::NameProblem::kDroppedEnding)
     return problems.Add(path, "Windows cannot create it under this name: a part of it ends in a dot or a space, which "
                               "Windows drops; rename it, or leave it out with --exclude",
                         "names have a part ending in a dot or a space, which Windows drops", kRenameOrExclude);
-  problems.Add(path, "Windows cannot create it under this name: " + std::string(problem) +
-                         "; rename it, or leave it out with --exclude",
-               "names Windows cannot create (" + std::string(problem) + ")", kRenameOrExclude);
+  const std::string text(zip::WindowsNameText(problem));
+  problems.Add(path,
+               "Windows cannot create it under this name: " + text + "; rename it, or leave it out with --exclude",
+               "names Windows cannot create (" + text + ")", kRenameOrExclude);
 }
 
 // Paths stay UTF-8 text throughout, the names in the archive come from them.
@@ -175,16 +176,16 @@ void Walk(const std::string& dir, const std::string& relative, const std::vector
       problems.Add(path, "this name has a character that code page 936 cannot hold (" + shown +
                              "); rename it, or leave it out with --exclude",
                    "names have a character that code page 936 cannot hold", kRenameOrExclude, "(" + shown + ")");
-    } else if (name->size() > unzip::kMaxNameBytes) {
+    } else if (const auto problem = zip::PackedNameProblem(*name); problem == zip::NameProblem::kTooLong) {
       problems.Add(path, "the name is longer than Windows paths allow (259 bytes); shorten it, or leave it out with "
                          "--exclude",
                    "names are longer than Windows paths allow (259 bytes)",
                    "shorten them, or leave them out with --exclude");
-    } else if (unzip::EscapesTarget(*name)) {
+    } else if (problem == zip::NameProblem::kClimbsOut) {
       problems.Add(path, "Windows reads this name as '..', out of the target folder; rename it, or leave it out "
                          "with --exclude",
                    "names Windows reads as '..', out of the target folder", kRenameOrExclude);
-    } else if (const auto problem = unzip::WindowsNameProblem(*name); !problem.empty()) {
+    } else if (problem != zip::NameProblem::kNone) {
       AddNameProblem(path, *name, problem, problems);
     } else if (const auto [first, fresh] = taken.emplace(FoldedKey(*name), path); !fresh) {
       problems.Add(path, "lands on the same name as " + first->second + " (Windows does not tell letter case apart); rename one, or leave it out with --exclude",
@@ -298,11 +299,7 @@ std::string ZipEntries(const std::vector<FolderEntry>& entries, ArchiveOutput& o
     const std::time_t modified = latest ? std::min(e.modified, *latest) : e.modified;
     zip_fileinfo info{};
     info.dosDate = DosTime(modified);
-    // DOS attributes below, the Unix mode above: owner-write set, so the
-    // installer does not mark the files read-only; fixed modes keep builds
-    // reproducible.
-    info.external_fa = (e.folder ? kDosDirectory : kDosArchive) |
-                       (static_cast<std::uint32_t>(e.folder ? 040755 : 0100644) << 16);
+    info.external_fa = zip::ExternalForEntry(e.folder);
     const std::string extra = TimestampExtra(modified);
     DeflatedFile first;
     if (!e.folder) {

@@ -11,7 +11,6 @@
 #include "package/package_writer.h"
 #include "text/codepage.h"
 #include "unzip/dry_run_file_system.h"
-#include "unzip/entry_name.h"
 #include "unzip/extract_all.h"
 #include "archive_source.h"
 

@@ -17,13 +17,12 @@
 #include "ui/cover_picture.h"
 #include "ui/decode_picture.h"
 #include "ui/picture_decoders.h"
-#include "unzip/entry_name.h"
-#include "zip_file_io.h"
+#include "zip/entry_name.h"
+#include "zip/zip_format.h"
+#include "opened_zip.h"
 
 namespace sfx::packer {
 namespace {
-
-constexpr unsigned long kUtf8NameFlag = 1u << 11;
 
 // A drive, a root or a network share: the installer would put the
 // install folder in front of it all the same.
@@ -62,11 +61,11 @@ std::string CheckSoftwareName(const AnsiText& name) {
     if (c == '\\' || c == '/')
       return std::string("the software name contains '") + c + "', which Windows does not allow in file names";
   }
-  if (name == "." || name == ".." || unzip::EscapesTarget(name))
+  if (name == "." || name == ".." || zip::EscapesTarget(name))
     return "the software name '" + text::Cp936ToUtf8Lossy(name) + "' names no folder of its own";
-  if (auto problem = unzip::WindowsNameProblem(name); !problem.empty())
+  if (auto problem = zip::WindowsNameProblem(name); problem != zip::NameProblem::kNone)
     return "the software name '" + text::Cp936ToUtf8Lossy(name) + "' cannot be a Windows folder name: " +
-           std::string(problem);
+           std::string(zip::WindowsNameText(problem));
   return {};
 }
 
@@ -125,8 +124,9 @@ AnsiText TidyProcessList(const AnsiText& list, Findings& findings) {
       findings.errors.push_back("--kill '" + shown + "' is a path; give the program's file name alone");
     else if (HasControlCharacter(item))
       continue;  // said already, with the way out
-    else if (auto problem = unzip::WindowsNameProblem(item); !problem.empty())
-      findings.errors.push_back("--kill '" + shown + "' is not a file name: " + std::string(problem));
+    else if (auto problem = zip::WindowsNameProblem(item); problem != zip::NameProblem::kNone)
+      findings.errors.push_back("--kill '" + shown +
+                                "' is not a file name: " + std::string(zip::WindowsNameText(problem)));
     tidy += (tidy.empty() ? "" : ",") + item;
   }
   if (doubtful) {
@@ -168,8 +168,9 @@ bool CheckPathCharacters(const std::string& option, const std::string& value, Fi
 
 std::vector<AnsiText> ArchiveNames(const std::string& zipPath, Findings& findings) {
   std::vector<AnsiText> names;
-  zlib_filefunc64_def io = ZipFileFunctions();
-  unzFile zip = unzOpen2_64(zipPath.c_str(), &io);
+  Failure unreadable;
+  const auto opened = OpenedZip::Open(zipPath, &unreadable);
+  unzFile zip = opened ? opened->get() : nullptr;
   if (!zip) return names;  // the archive check says why
   // Linux's zip writes every name so: one line for all of them.
   RepeatedProblem unflagged(
@@ -180,9 +181,11 @@ std::vector<AnsiText> ArchiveNames(const std::string& zipPath, Findings& finding
     unz_file_info64 info{};
     char raw[1024];
     if (unzGetCurrentFileInfo64(zip, &info, raw, sizeof raw, nullptr, 0, nullptr, 0) != UNZ_OK) break;
-    const std::string name(raw, std::min<std::size_t>(info.size_filename, sizeof raw));
-    if (info.flag & kUtf8NameFlag) {
-      names.push_back(text::Utf8ToCp936(name).value_or(name));
+    // The name the installer will extract, cut at a zero byte as it is.
+    const ByteView stored(raw, std::min<std::size_t>(info.size_filename, sizeof raw));
+    const std::string name(stored.substr(0, stored.find('\0')));
+    if (info.flag & zip::kFlagUtf8Name) {
+      names.push_back(zip::InstalledName(stored, zip::kFlagUtf8Name).value_or(name));
       continue;
     }
     if (HasMultiByteUtf8(name))
@@ -193,7 +196,6 @@ std::vector<AnsiText> ArchiveNames(const std::string& zipPath, Findings& finding
                                           "code page 936 or with the UTF-8 flag");
     names.push_back(name);
   }
-  unzClose(zip);
   if (unflagged.count()) findings.errors.push_back(unflagged.Line(zipPath));
   return names;
 }
@@ -202,8 +204,8 @@ void CheckProgramTargets(const std::vector<AnsiText>& names, const AnsiText& run
                          const AnsiText& softwareName, bool elsewhere, Findings& findings) {
   std::set<AnsiText> files;
   for (const auto& n : names)
-    if (!unzip::NamesFolder(n)) files.insert(unzip::FoldedName(n));
-  const auto isFile = [&](const AnsiText& path) { return files.count(unzip::FoldedName(path)) > 0; };
+    if (!zip::NamesFolder(n)) files.insert(zip::FoldedName(n));
+  const auto isFile = [&](const AnsiText& path) { return files.count(zip::FoldedName(path)) > 0; };
   // Appended piece by piece: gcc 12 warns falsely about "'" + text + "'".
   const auto shown = [](const AnsiText& t) {
     std::string quoted = "'";
@@ -218,7 +220,7 @@ void CheckProgramTargets(const std::vector<AnsiText>& names, const AnsiText& run
   // Archive files as a publisher writes them, for suggestions.
   std::vector<std::string> shownFiles;
   for (const auto& n : names) {
-    if (unzip::NamesFolder(n)) continue;
+    if (zip::NamesFolder(n)) continue;
     std::string windows = text::Cp936ToUtf8Lossy(n);
     std::replace(windows.begin(), windows.end(), '/', '\\');
     shownFiles.push_back(std::move(windows));
@@ -227,9 +229,9 @@ void CheckProgramTargets(const std::vector<AnsiText>& names, const AnsiText& run
   // ends it (an absolute path to where it was installed once), else one a
   // few letters off.
   const auto nearest = [&](const AnsiText& path) {
-    const std::string typed = text::Cp936ToUtf8Lossy(unzip::FoldedName(path));
+    const std::string typed = text::Cp936ToUtf8Lossy(zip::FoldedName(path));
     for (const auto& file : shownFiles) {
-      const std::string folded = text::Cp936ToUtf8Lossy(unzip::FoldedName(text::Utf8ToCp936(file).value_or(file)));
+      const std::string folded = text::Cp936ToUtf8Lossy(zip::FoldedName(text::Utf8ToCp936(file).value_or(file)));
       if (typed.size() > folded.size() && typed.ends_with(folded) && typed[typed.size() - folded.size() - 1] == '\\')
         return file;
     }

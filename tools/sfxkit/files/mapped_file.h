@@ -1,9 +1,12 @@
 #pragma once
 // A whole file mapped read-only, so that hashing or reading a 300 MB
-// installer never copies it.
+// installer never copies it: the installer's own image mapping, with one
+// window as large as the file.
+#include <memory>
 #include <string>
 
 #include "failure.h"
+#include "package/image_source.h"
 #include "text/byte_buffer.h"
 
 namespace sfx::packer {
@@ -11,24 +14,16 @@ namespace sfx::packer {
 class MappedFile {
  public:
   MappedFile() = default;
-  ~MappedFile();
-  MappedFile(MappedFile&& other) noexcept;
-  MappedFile& operator=(MappedFile&& other) noexcept;
-  MappedFile(const MappedFile&) = delete;
-  MappedFile& operator=(const MappedFile&) = delete;
 
   // On failure `failure` says why (with the path) and the result is empty.
   static MappedFile Open(const std::string& path, Failure* failure);
 
-  ByteView bytes() const { return {static_cast<const char*>(data_), size_}; }
+  ByteView bytes() const { return bytes_; }
   bool ok() const { return ok_; }
 
  private:
-  // How the system lets go of a mapping (posix/, win32/).
-  static void Unmap(void* data, std::size_t size);
-
-  void* data_ = nullptr;
-  std::size_t size_ = 0;
+  std::unique_ptr<package::ImageSource> image_;
+  ByteView bytes_;
   bool ok_ = false;
 };
 

@@ -1,12 +1,12 @@
 #include "archive_source.h"
 
 #include <algorithm>
-#include <cstring>
 #include <variant>
 
 #include "console.h"
 #include "host/read_only_file.h"
 #include "image_file.h"
+#include "image_read_file.h"
 #include "installer_file.h"
 #include "package/image_reader.h"
 #include "package/package_loader.h"
@@ -14,31 +14,6 @@
 
 namespace sfx::packer {
 namespace {
-
-// The archive as a file the extraction code reads: every read is a copy
-// out of the image's current window, so no more than a window is ever
-// mapped and nothing is written anywhere.
-class ImageReadFile final : public host::ReadOnlyFile {
- public:
-  explicit ImageReadFile(package::ImageSource& image) : image_(image) {}
-
- protected:
-  std::uint64_t Size() const override { return image_.Size(); }
-  std::int64_t ReadAt(std::uint64_t offset, void* into, std::size_t size) override {
-    std::size_t done = 0;
-    while (done < size) {
-      const std::size_t want = std::min(size - done, image_.WindowSize());
-      const ByteView piece = image_.View(offset + done, want);
-      if (piece.size() != want) break;
-      std::memcpy(static_cast<char*>(into) + done, piece.data(), want);
-      done += want;
-    }
-    return done > 0 ? static_cast<std::int64_t>(done) : -1;
-  }
-
- private:
-  package::ImageSource& image_;
-};
 
 bool StartsWithLocalHeader(package::ImageSource& image) {
   const ByteView head = image.View(0, static_cast<std::size_t>(std::min<std::uint64_t>(image.Size(), 4)));

@@ -1,10 +1,10 @@
-#include "unzip/entry_name.h"
+#include "zip/entry_name.h"
 
 #include <gtest/gtest.h>
 
 #include "support/case_name.h"
 
-namespace sfx::unzip {
+namespace sfx::zip {
 namespace {
 
 struct NameCase {
@@ -59,7 +59,8 @@ struct EuroCase {
 class EuroName : public ::testing::TestWithParam<EuroCase> {};
 
 TEST_P(EuroName, IsCreatableOnlyWhereThePairingHidesNothing) {
-  EXPECT_EQ(WindowsNameProblem(GetParam().name).empty(), GetParam().creatable) << WindowsNameProblem(GetParam().name);
+  const NameProblem problem = WindowsNameProblem(GetParam().name);
+  EXPECT_EQ(problem == NameProblem::kNone, GetParam().creatable) << WindowsNameText(problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,4 +79,4 @@ TEST(EntryName, FoldsALetterAfterTheEuroSignAsWindowsDoes) {
 }
 
 }  // namespace
-}  // namespace sfx::unzip
+}  // namespace sfx::zip
