@@ -39,7 +39,12 @@ std::unique_ptr<SolidArchiveFile> SolidArchiveFile::Open(std::unique_ptr<host::F
   }
   const auto layout = ReadSolidLayout(ByteView(header, sizeof header), sectionSize, problem);
   if (!layout) return nullptr;
-  // The tail's size has been checked against the section's before this.
+  // The sizes have been checked against the section's before this.
+  ByteBuffer copyBytes(layout->copiesSize, '\0');
+  if (!ReadFully(*section, copyBytes.data(), copyBytes.size())) {
+    *problem = "its local header copies cannot be read";
+    return nullptr;
+  }
   ByteBuffer tail(layout->tailSize, '\0');
   if (!ReadFully(*section, tail.data(), tail.size())) {
     *problem = "its plain tail cannot be read";
@@ -49,18 +54,26 @@ std::unique_ptr<SolidArchiveFile> SolidArchiveFile::Open(std::unique_ptr<host::F
     *problem = std::move(why);
     return nullptr;
   }
-  const std::uint64_t streamBytes = sectionSize - kSolidHeaderSize - layout->tailSize;
-  std::unique_ptr<SolidArchiveFile> file(
-      new SolidArchiveFile(std::move(section), *layout, std::move(tail), streamBytes));
+  std::string copiesProblem;
+  std::vector<SolidCopy> copies = ReadSolidCopies(copyBytes, *layout, &copiesProblem);
+  if (!copiesProblem.empty()) {
+    *problem = std::move(copiesProblem);
+    return nullptr;
+  }
+  const std::uint64_t streamBytes = sectionSize - kSolidHeaderSize - layout->copiesSize - layout->tailSize;
+  std::unique_ptr<SolidArchiveFile> file(new SolidArchiveFile(std::move(section), *layout, std::move(copyBytes),
+                                                              std::move(copies), std::move(tail), streamBytes));
   file->report_ = problem;
   if (!file->Start()) return nullptr;
   return file;
 }
 
-SolidArchiveFile::SolidArchiveFile(std::unique_ptr<host::File> section, SolidLayout layout, ByteBuffer tail,
-                                   std::uint64_t streamBytes)
+SolidArchiveFile::SolidArchiveFile(std::unique_ptr<host::File> section, SolidLayout layout, ByteBuffer copyBytes,
+                                   std::vector<SolidCopy> copies, ByteBuffer tail, std::uint64_t streamBytes)
     : section_(std::move(section)),
       layout_(layout),
+      copyBytes_(std::move(copyBytes)),
+      copies_(std::move(copies)),
       tail_(std::move(tail)),
       streamBytes_(streamBytes),
       streamLeft_(streamBytes) {}
@@ -91,6 +104,9 @@ std::int64_t SolidArchiveFile::ReadAt(std::uint64_t offset, void* into, std::siz
     std::memcpy(out, tail_.data() + at, n);
     return static_cast<std::int64_t>(n);
   }
+  if (offset > decoded_) {
+    if (const auto served = ReadAhead(offset, out, size)) return *served;
+  }
   if (offset + kLookBack < decoded_ && !Rewind()) return -1;
   const std::size_t n =
       static_cast<std::size_t>(std::min<std::uint64_t>({size, layout_.streamedSize - offset, kLookBack}));
@@ -105,13 +121,51 @@ std::int64_t SolidArchiveFile::ReadAt(std::uint64_t offset, void* into, std::siz
   return static_cast<std::int64_t>(n);
 }
 
+std::optional<std::int64_t> SolidArchiveFile::ReadAhead(std::uint64_t offset, char* into, std::size_t size) {
+  // The last copy that starts at or before `offset`.
+  auto after = std::upper_bound(copies_.begin(), copies_.end(), offset,
+                                [](std::uint64_t at, const SolidCopy& c) { return at < c.offset; });
+  if (after == copies_.begin()) return std::nullopt;
+  const SolidCopy& copy = *(after - 1);
+  if (offset < copy.end()) {
+    const auto from = static_cast<std::size_t>(offset - copy.offset);
+    const std::size_t n = std::min<std::size_t>(size, copy.length - from);
+    std::memcpy(into, copyBytes_.data() + copy.at + from, n);
+    return static_cast<std::int64_t>(n);
+  }
+  if (offset == copy.end() && lastStop_ != offset) {
+    lastStop_ = offset;
+    return 0;
+  }
+  return std::nullopt;
+}
+
+bool SolidArchiveFile::CheckPassedCopies() {
+  for (; nextCheck_ < copies_.size() && copies_[nextCheck_].end() <= decoded_; ++nextCheck_) {
+    const SolidCopy& copy = copies_[nextCheck_];
+    // One step of the decoder makes at most kLookBack bytes and a copy is
+    // far shorter, so a copy just passed is still in the window.
+    for (std::size_t done = 0; done < copy.length;) {
+      const std::size_t at = static_cast<std::size_t>((copy.offset + done) % kWindow);
+      const std::size_t piece = std::min(copy.length - done, kWindow - at);
+      if (std::memcmp(window_.data() + at, copyBytes_.data() + copy.at + done, piece) != 0)
+        return Broken("the plain copy of the local header at " + std::to_string(copy.offset) +
+                      " disagrees with its stream");
+      done += piece;
+    }
+  }
+  return true;
+}
+
 bool SolidArchiveFile::Rewind() {
   if (rewound_) return Broken("a read goes back further than the stream keeps, a second time");
   rewound_ = true;
-  if (!section_->Seek(static_cast<std::int64_t>(kSolidHeaderSize + layout_.tailSize), host::SeekFrom::kBegin))
+  if (!section_->Seek(static_cast<std::int64_t>(kSolidHeaderSize + layout_.copiesSize + layout_.tailSize),
+                      host::SeekFrom::kBegin))
     return Broken("its stream cannot be read again");
   streamLeft_ = streamBytes_;
   decoded_ = 0;
+  nextCheck_ = 0;
   checkedEnd_ = false;
   decoder_.reset();
   return Start();
@@ -134,7 +188,8 @@ bool SolidArchiveFile::DecodeTo(std::uint64_t end) {
     if (!problem_.empty()) return false;
     if (!Refill()) return false;
     const std::size_t at = static_cast<std::size_t>(decoded_ % kWindow);
-    const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(end - decoded_, kWindow - at));
+    const std::size_t room =
+        static_cast<std::size_t>(std::min<std::uint64_t>({end - decoded_, kWindow - at, kLookBack}));
     s.next_out = reinterpret_cast<std::uint8_t*>(window_.data() + at);
     s.avail_out = room;
     const lzma_ret ret = lzma_code(&s, LZMA_RUN);
@@ -143,6 +198,7 @@ bool SolidArchiveFile::DecodeTo(std::uint64_t end) {
     if (ret == LZMA_STREAM_END && decoded_ < layout_.streamedSize)
       return Broken("its stream ends before the tail begins");
     if (ret != LZMA_OK && ret != LZMA_STREAM_END) return Broken("its stream is damaged");
+    if (!CheckPassedCopies()) return false;
     if (made == 0 && s.avail_in == 0 && streamLeft_ == 0) return Broken("its stream is cut short");
   }
   if (decoded_ == layout_.streamedSize && !checkedEnd_) return CheckStreamEnds();

@@ -3,16 +3,27 @@
 // reads: the plain tail (central directory, end record) from memory, every
 // byte before it from the LZMA2 decoder as it goes. The stream moves
 // forward; the last bytes decoded stay at hand, so minizip's short steps
-// back to a local header it has just passed still read. The extraction
-// walks the local headers once to count the entries before it extracts
-// them, so the stream may start over once; a read that goes back a second
-// time is damage (central records out of order could otherwise have the
-// whole stream decoded once per entry). So are a stream that ends before
-// the tail says, one that goes on after it, and a dictionary over the
-// limit (refused before anything is allocated).
+// back to a local header it has just passed still read.
+//
+// The extraction walks every local header to count the entries before it
+// extracts them. A read ahead of the decoder that starts inside a local
+// header is served from the header's plain copy, and stops at its end: the
+// first read that goes on from there gets nothing (it is a read-ahead
+// filling its block behind a header), a second one decodes up to it. So the
+// counting decodes next to nothing, and the stream is decoded once. Each
+// copy is compared with the stream as the decoder passes it; a copy that
+// disagrees is damage, found before any byte after it is handed out.
+//
+// A read that goes back further than the window starts the stream over,
+// once; a second time is damage (central records out of order could
+// otherwise have the whole stream decoded once per entry). So are a stream
+// that ends before the tail says, one that goes on after it, and a
+// dictionary over the limit (refused before anything is allocated).
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "host/read_only_file.h"
 #include "unzip/scratch_buffer.h"
@@ -47,8 +58,13 @@ class SolidArchiveFile final : public host::ReadOnlyFile {
   static constexpr std::size_t kInputBlock = 64u << 10;
   struct Decoder;
 
-  SolidArchiveFile(std::unique_ptr<host::File> section, SolidLayout layout, ByteBuffer tail,
-                   std::uint64_t streamBytes);
+  SolidArchiveFile(std::unique_ptr<host::File> section, SolidLayout layout, ByteBuffer copyBytes,
+                   std::vector<SolidCopy> copies, ByteBuffer tail, std::uint64_t streamBytes);
+  // Serves a read ahead of the decoder from the copies: the bytes given, 0
+  // to stop at a copy's end, nullopt when the decoder must go there.
+  std::optional<std::int64_t> ReadAhead(std::uint64_t offset, char* into, std::size_t size);
+  // Compares the copies the decoder has wholly passed with what it made.
+  bool CheckPassedCopies();
   bool Start();
   // Decodes until `end` bytes have come out; at the stream's declared end,
   // also checks that it ends there.
@@ -72,6 +88,11 @@ class SolidArchiveFile final : public host::ReadOnlyFile {
 
   std::unique_ptr<host::File> section_;
   SolidLayout layout_;
+  ByteBuffer copyBytes_;
+  std::vector<SolidCopy> copies_;
+  std::size_t nextCheck_ = 0;  // the first copy the decoder has not yet passed
+  // Where the last read that stopped at a copy's end began.
+  std::optional<std::uint64_t> lastStop_;
   ByteBuffer tail_;
   std::uint64_t streamBytes_;  // the compressed stream's size
   std::uint64_t streamLeft_;   // compressed bytes not yet read from the section

@@ -3,6 +3,7 @@
 #include <lzma.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "text/byte_buffer.h"
 #include "unzip/solid_layout.h"
@@ -24,6 +25,24 @@ std::string EncodeLzma2(const std::string& data, std::uint32_t dictionary) {
   return out;
 }
 
+// The copy records of the local headers before `streamed`, in the ZIP's order.
+std::string Copies(const std::string& zip, std::size_t directory, std::size_t directoryEnd, std::size_t streamed) {
+  std::vector<std::size_t> locals;
+  for (std::size_t at = directory; at + 46 <= directoryEnd;) {
+    locals.push_back(text::ReadLe32(zip, at + 42));
+    at += 46 + text::ReadLe16(zip, at + 28) + text::ReadLe16(zip, at + 30) + text::ReadLe16(zip, at + 32);
+  }
+  std::sort(locals.begin(), locals.end());
+  std::string out;
+  for (std::size_t local : locals) {
+    if (local + 30 > streamed) continue;
+    const std::size_t length =
+        std::min<std::size_t>(30 + text::ReadLe16(zip, local + 26) + text::ReadLe16(zip, local + 28), streamed - local);
+    unzip::AppendSolidCopy(out, static_cast<std::uint32_t>(local), ByteView(zip).substr(local, length));
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string BuildSolidSection(const std::string& zip, const SolidParts& parts) {
@@ -35,14 +54,17 @@ std::string BuildSolidSection(const std::string& zip, const SolidParts& parts) {
   const std::size_t streamed = zip.size() - tail;
   std::string decoded = zip.substr(0, streamed - std::min(parts.decodedShort, streamed)) + parts.decodedExtra;
   unzip::SolidLayout layout;
-  layout.codec = parts.codec;
+  layout.version = parts.version;
   layout.dictionary = unzip::SolidDictionaryFor(decoded.size());
   layout.streamedSize = parts.claimedStreamedSize.value_or(static_cast<std::uint32_t>(streamed));
   layout.tailSize = static_cast<std::uint32_t>(tail);
   std::string stream = decoded.empty() ? std::string() : EncodeLzma2(decoded, layout.dictionary);
   if (parts.claimedDictionary != 0) layout.dictionary = parts.claimedDictionary;
   stream.resize(stream.size() - std::min(parts.cutStream, stream.size()));
-  return unzip::WriteSolidLayout(layout) + zip.substr(streamed) + stream + parts.afterStream;
+  std::string copies = Copies(zip, directory, end, streamed);
+  if (parts.changeCopies) parts.changeCopies(copies);
+  layout.copiesSize = parts.claimedCopiesSize.value_or(static_cast<std::uint32_t>(copies.size()));
+  return unzip::WriteSolidLayout(layout) + copies + zip.substr(streamed) + stream + parts.afterStream;
 }
 
 }  // namespace sfx::testing

@@ -1,6 +1,8 @@
 #include "solid_section.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <lzma.h>
 
@@ -35,6 +37,46 @@ class FileArchiveOutput final : public ArchiveOutput {
   std::string error_;
 };
 
+// A plain copy of every local header that lies in the stream's part of the
+// ZIP, in the ZIP's order, as the section's copy records; the ZIP is ours
+// (ZipEntries), so its central directory is whole and in order. Empty
+// `error` on success.
+ByteBuffer LocalHeaderCopies(package::ImageSource& zip, std::uint64_t directory, std::uint64_t directorySize,
+                             std::uint32_t streamedSize, std::string* error) {
+  constexpr std::size_t kCentralFixed = 46;
+  constexpr std::size_t kLocalFixed = 30;
+  ByteBuffer out;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> headers;  // offset, length
+  for (std::uint64_t at = directory; at + kCentralFixed <= directory + directorySize;) {
+    const ByteView record = zip.View(at, kCentralFixed);
+    if (record.size() != kCentralFixed || text::ReadLe32(record, 0) != 0x02014B50) {
+      *error = "the stored ZIP of the software has a damaged central directory";
+      return {};
+    }
+    const std::uint32_t local = text::ReadLe32(record, 42);
+    at += kCentralFixed + text::ReadLe16(record, 28) + text::ReadLe16(record, 30) + text::ReadLe16(record, 32);
+    if (local >= streamedSize) continue;
+    const ByteView fixed = zip.View(local, kLocalFixed);
+    if (fixed.size() != kLocalFixed || text::ReadLe32(fixed, 0) != 0x04034B50) {
+      *error = "the stored ZIP of the software has a damaged local header";
+      return {};
+    }
+    const std::uint64_t length = kLocalFixed + text::ReadLe16(fixed, 26) + text::ReadLe16(fixed, 28);
+    // A header that runs into the plain tail is copied up to the tail only.
+    headers.emplace_back(local, static_cast<std::uint32_t>(std::min<std::uint64_t>(length, streamedSize - local)));
+  }
+  std::sort(headers.begin(), headers.end());
+  for (const auto& [offset, length] : headers) {
+    const ByteView bytes = zip.View(offset, length);
+    if (bytes.size() != length) {
+      *error = "the stored ZIP of the software cannot be read";
+      return {};
+    }
+    unzip::AppendSolidCopy(out, offset, bytes);
+  }
+  return out;
+}
+
 struct LzmaStream {
   lzma_stream stream = LZMA_STREAM_INIT;
   ~LzmaStream() { lzma_end(&stream); }
@@ -63,7 +105,12 @@ std::string EncodeSolidSection(package::ImageSource& zip, NewFile& out) {
   layout.dictionary = unzip::SolidDictionaryFor(layout.streamedSize);
 
   std::string error;
-  if (!out.Write(unzip::WriteSolidLayout(layout), &error)) return error;
+  const ByteBuffer copies = LocalHeaderCopies(zip, directory, text::ReadLe32(end, 12), layout.streamedSize, &error);
+  if (!error.empty()) return error;
+  if (copies.size() > unzip::kMaxSolidCopies)
+    return "the software's local headers are over 64 MiB: too many files for --solid";
+  layout.copiesSize = static_cast<std::uint32_t>(copies.size());
+  if (!out.Write(unzip::WriteSolidLayout(layout) + copies, &error)) return error;
   if (!package::ForEachWindow(zip, {layout.streamedSize, tail},
                               [&](ByteView piece) { return out.Write(piece, &error); }))
     return error.empty() ? "the stored ZIP of the software cannot be read" : error;
