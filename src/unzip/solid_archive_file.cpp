@@ -40,6 +40,11 @@ std::unique_ptr<SolidArchiveFile> SolidArchiveFile::Open(std::unique_ptr<host::F
   const auto layout = ReadSolidLayout(ByteView(header, sizeof header), sectionSize, problem);
   if (!layout) return nullptr;
   // The sizes have been checked against the section's before this.
+  ByteBuffer partTable(std::size_t{layout->partCount} * kSolidPartEntrySize, '\0');
+  if (!ReadFully(*section, partTable.data(), partTable.size())) {
+    *problem = "its part table cannot be read";
+    return nullptr;
+  }
   ByteBuffer copyBytes(layout->copiesSize, '\0');
   if (!ReadFully(*section, copyBytes.data(), copyBytes.size())) {
     *problem = "its local header copies cannot be read";
@@ -60,29 +65,39 @@ std::unique_ptr<SolidArchiveFile> SolidArchiveFile::Open(std::unique_ptr<host::F
     *problem = std::move(copiesProblem);
     return nullptr;
   }
-  const std::uint64_t streamBytes = sectionSize - kSolidHeaderSize - layout->copiesSize - layout->tailSize;
-  std::unique_ptr<SolidArchiveFile> file(new SolidArchiveFile(std::move(section), *layout, std::move(copyBytes),
-                                                              std::move(copies), std::move(tail), streamBytes));
+  std::vector<SolidPart> parts = ReadSolidParts(partTable, *layout, sectionSize - layout->plainSize(), problem);
+  if (parts.size() != layout->partCount) return nullptr;
+  std::unique_ptr<SolidArchiveFile> file(new SolidArchiveFile(std::move(section), *layout, std::move(parts),
+                                                              std::move(copyBytes), std::move(copies), std::move(tail)));
   file->report_ = problem;
   if (!file->Start()) return nullptr;
   return file;
 }
 
-SolidArchiveFile::SolidArchiveFile(std::unique_ptr<host::File> section, SolidLayout layout, ByteBuffer copyBytes,
-                                   std::vector<SolidCopy> copies, ByteBuffer tail, std::uint64_t streamBytes)
+SolidArchiveFile::SolidArchiveFile(std::unique_ptr<host::File> section, SolidLayout layout,
+                                   std::vector<SolidPart> parts, ByteBuffer copyBytes, std::vector<SolidCopy> copies,
+                                   ByteBuffer tail)
     : section_(std::move(section)),
       layout_(layout),
+      parts_(std::move(parts)),
       copyBytes_(std::move(copyBytes)),
       copies_(std::move(copies)),
-      tail_(std::move(tail)),
-      streamBytes_(streamBytes),
-      streamLeft_(streamBytes) {}
+      tail_(std::move(tail)) {}
 
 SolidArchiveFile::~SolidArchiveFile() = default;
 
 bool SolidArchiveFile::Start() {
-  if (layout_.streamedSize == 0) return true;
+  if (parts_.empty()) return true;
+  part_ = 0;
+  partLeft_ = parts_[0].compressedSize;
+  partEnded_ = false;
+  window_.Reserve(kWindow);
+  input_.Reserve(kInputBlock);
   decoder_ = std::make_unique<Decoder>();
+  return StartPart();
+}
+
+bool SolidArchiveFile::StartPart() {
   lzma_options_lzma options{};
   // Checked against the limit when the header was read: the raw decoder
   // allocates exactly this and nothing the stream could ask for.
@@ -91,8 +106,6 @@ bool SolidArchiveFile::Start() {
   if (lzma_raw_decoder(&decoder_->stream, filters) != LZMA_OK) {
     return Broken("its decoder cannot start (not enough memory)");
   }
-  window_.Reserve(kWindow);
-  input_.Reserve(kInputBlock);
   return true;
 }
 
@@ -160,55 +173,67 @@ bool SolidArchiveFile::CheckPassedCopies() {
 bool SolidArchiveFile::Rewind() {
   if (rewound_) return Broken("a read goes back further than the stream keeps, a second time");
   rewound_ = true;
-  if (!section_->Seek(static_cast<std::int64_t>(kSolidHeaderSize + layout_.copiesSize + layout_.tailSize),
-                      host::SeekFrom::kBegin))
+  if (!section_->Seek(static_cast<std::int64_t>(layout_.plainSize()), host::SeekFrom::kBegin))
     return Broken("its stream cannot be read again");
-  streamLeft_ = streamBytes_;
   decoded_ = 0;
   nextCheck_ = 0;
-  checkedEnd_ = false;
   decoder_.reset();
   return Start();
 }
 
 bool SolidArchiveFile::Refill() {
   lzma_stream& s = decoder_->stream;
-  if (s.avail_in != 0 || streamLeft_ == 0) return true;
-  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(streamLeft_, kInputBlock));
+  if (s.avail_in != 0 || partLeft_ == 0) return true;
+  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(partLeft_, kInputBlock));
   if (!ReadFully(*section_, input_.data(), want)) return Broken("its stream cannot be read");
-  streamLeft_ -= want;
+  partLeft_ -= want;
   s.next_in = reinterpret_cast<const std::uint8_t*>(input_.data());
   s.avail_in = want;
   return true;
 }
 
 bool SolidArchiveFile::DecodeTo(std::uint64_t end) {
-  lzma_stream& s = decoder_->stream;
   while (decoded_ < end) {
     if (!problem_.empty()) return false;
+    const SolidPart& part = parts_[part_];
+    const std::uint64_t partEnd = part.decodedStart + part.decodedSize;
+    if (decoded_ == partEnd) {
+      if (!EndPart()) return false;
+      continue;
+    }
     if (!Refill()) return false;
+    lzma_stream& s = decoder_->stream;
     const std::size_t at = static_cast<std::size_t>(decoded_ % kWindow);
     const std::size_t room =
-        static_cast<std::size_t>(std::min<std::uint64_t>({end - decoded_, kWindow - at, kLookBack}));
+        static_cast<std::size_t>(std::min<std::uint64_t>({end - decoded_, partEnd - decoded_, kWindow - at, kLookBack}));
     s.next_out = reinterpret_cast<std::uint8_t*>(window_.data() + at);
     s.avail_out = room;
     const lzma_ret ret = lzma_code(&s, LZMA_RUN);
     const std::size_t made = room - s.avail_out;
     decoded_ += made;
-    if (ret == LZMA_STREAM_END && decoded_ < layout_.streamedSize)
-      return Broken("its stream ends before the tail begins");
+    if (ret == LZMA_STREAM_END && decoded_ < partEnd) return Broken("its stream ends before the tail begins");
     if (ret != LZMA_OK && ret != LZMA_STREAM_END) return Broken("its stream is damaged");
     if (!CheckPassedCopies()) return false;
-    if (made == 0 && s.avail_in == 0 && streamLeft_ == 0) return Broken("its stream is cut short");
+    if (made == 0 && s.avail_in == 0 && partLeft_ == 0) return Broken("its stream is cut short");
   }
-  if (decoded_ == layout_.streamedSize && !checkedEnd_) return CheckStreamEnds();
+  // At the stream's declared end, check that it ends there.
+  if (decoded_ == layout_.streamedSize && !partEnded_) return EndPart();
   return true;
 }
 
-bool SolidArchiveFile::CheckStreamEnds() {
-  checkedEnd_ = true;
+bool SolidArchiveFile::EndPart() {
+  if (!CheckPartEnds()) return false;
+  partEnded_ = true;
+  if (part_ + 1 == parts_.size()) return true;
+  ++part_;
+  partLeft_ = parts_[part_].compressedSize;
+  partEnded_ = false;
+  return StartPart();
+}
+
+bool SolidArchiveFile::CheckPartEnds() {
   lzma_stream& s = decoder_->stream;
-  // One byte of room: the stream must end here, with nothing more to give
+  // One byte of room: the part must end here, with nothing more to give
   // and nothing left over.
   std::uint8_t extra = 0;
   for (;;) {
@@ -218,11 +243,11 @@ bool SolidArchiveFile::CheckStreamEnds() {
     const lzma_ret ret = lzma_code(&s, LZMA_RUN);
     if (s.avail_out == 0) return Broken("its stream decodes to more than the tail says");
     if (ret == LZMA_STREAM_END) {
-      if (s.avail_in != 0 || streamLeft_ != 0) return Broken("bytes follow the end of its stream");
+      if (s.avail_in != 0 || partLeft_ != 0) return Broken("bytes follow the end of its stream");
       return true;
     }
     if (ret != LZMA_OK) return Broken("its stream is damaged");
-    if (s.avail_in == 0 && streamLeft_ == 0) return Broken("its stream is cut short");
+    if (s.avail_in == 0 && partLeft_ == 0) return Broken("its stream is cut short");
   }
 }
 

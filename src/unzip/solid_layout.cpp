@@ -22,6 +22,7 @@ std::optional<SolidLayout> ReadSolidLayout(ByteView header, std::uint64_t sectio
   layout.streamedSize = text::ReadLe32(header, 8);
   layout.tailSize = text::ReadLe32(header, 12);
   layout.copiesSize = text::ReadLe32(header, 16);
+  layout.partCount = text::ReadLe32(header, 20);
   if (layout.version != kSolidLayoutLzma2)
     return refuse("its layout " + std::to_string(layout.version) + " is unknown");
   if (layout.dictionary < kMinSolidDictionary || layout.dictionary > kMaxSolidDictionary)
@@ -30,11 +31,12 @@ std::optional<SolidLayout> ReadSolidLayout(ByteView header, std::uint64_t sectio
     return refuse("its plain tail of " + std::to_string(layout.tailSize) + " bytes is outside 22 bytes to 64 MiB");
   if (layout.copiesSize > kMaxSolidCopies)
     return refuse("its local header copies of " + std::to_string(layout.copiesSize) + " bytes are over 64 MiB");
-  if (std::uint64_t{layout.copiesSize} + layout.tailSize > sectionSize - kSolidHeaderSize)
-    return refuse("its local header copies and plain tail run past the section");
+  if (layout.partCount > kMaxSolidParts)
+    return refuse("its stream in " + std::to_string(layout.partCount) + " parts is over the limit of 64");
+  if ((layout.partCount == 0) != (layout.streamedSize == 0)) return refuse("its stream and its sizes disagree");
+  if (layout.plainSize() > sectionSize)
+    return refuse("its part table, local header copies and plain tail run past the section");
   if (layout.zipSize() > kMaxSolidZip) return refuse("it decodes to 4 GiB or more");
-  const std::uint64_t streamBytes = sectionSize - kSolidHeaderSize - layout.copiesSize - layout.tailSize;
-  if ((layout.streamedSize == 0) != (streamBytes == 0)) return refuse("its stream and its sizes disagree");
   return layout;
 }
 
@@ -45,6 +47,41 @@ ByteBuffer WriteSolidLayout(const SolidLayout& layout) {
   text::AppendLe32(out, layout.streamedSize);
   text::AppendLe32(out, layout.tailSize);
   text::AppendLe32(out, layout.copiesSize);
+  text::AppendLe32(out, layout.partCount);
+  return out;
+}
+
+std::vector<SolidPart> ReadSolidParts(ByteView table, const SolidLayout& layout, std::uint64_t streamBytes,
+                                      std::string* problem) {
+  std::vector<SolidPart> parts;
+  std::uint64_t decoded = 0;
+  std::uint64_t compressed = 0;
+  for (std::size_t i = 0; i < layout.partCount; ++i) {
+    SolidPart part;
+    part.decodedSize = text::ReadLe32(table, i * kSolidPartEntrySize);
+    part.compressedSize = text::ReadLe32(table, i * kSolidPartEntrySize + 4);
+    part.decodedStart = decoded;
+    if (part.decodedSize == 0 || part.compressedSize == 0) {
+      *problem = "a part of its stream is empty";
+      return {};
+    }
+    decoded += part.decodedSize;
+    compressed += part.compressedSize;
+    parts.push_back(part);
+  }
+  if (decoded != layout.streamedSize || compressed != streamBytes) {
+    *problem = "its stream and its sizes disagree";
+    return {};
+  }
+  return parts;
+}
+
+ByteBuffer WriteSolidParts(const std::vector<SolidPart>& parts) {
+  ByteBuffer out;
+  for (const SolidPart& part : parts) {
+    text::AppendLe32(out, part.decodedSize);
+    text::AppendLe32(out, part.compressedSize);
+  }
   return out;
 }
 

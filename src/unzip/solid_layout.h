@@ -1,9 +1,11 @@
 #pragma once
 // The solid form of the software, as a package section holds it: a small
-// header, then a plain copy of every local header inside the stream, then
-// the last bytes of a ZIP of stored entries as they are (its central
-// directory and end record at least), then one LZMA2 stream that decodes to
-// every byte before those. Compressing all files as one stream finds what
+// header and a table of the stream's parts, then a plain copy of every
+// local header inside the stream, then the last bytes of a ZIP of stored
+// entries as they are (its central directory and end record at least),
+// then the LZMA2 stream that decodes to every byte before those: one or a
+// few independent LZMA2 streams, one after another, so that the packer
+// can compress the parts at once. Compressing all files as one stream finds what
 // they share; keeping the directory and the local headers plain lets the
 // ordinary ZIP reader walk and count the entries while the stream only ever
 // moves forward, once.
@@ -20,7 +22,10 @@ namespace sfx::unzip {
 // first layout had no local header copies; it is refused by name.
 inline constexpr std::uint32_t kSolidLayoutWithoutCopies = 1;
 inline constexpr std::uint32_t kSolidLayoutLzma2 = 2;
-inline constexpr std::size_t kSolidHeaderSize = 20;
+inline constexpr std::size_t kSolidHeaderSize = 24;
+// Each part: the ZIP bytes it decodes to, then its compressed bytes.
+inline constexpr std::size_t kSolidPartEntrySize = 8;
+inline constexpr std::uint32_t kMaxSolidParts = 64;
 // The decoder's memory is its dictionary: a larger one is refused before
 // anything is allocated.
 inline constexpr std::uint32_t kMaxSolidDictionary = 64u << 20;
@@ -45,8 +50,13 @@ struct SolidLayout {
   std::uint32_t streamedSize = 0;  // the ZIP's bytes that the stream decodes to
   std::uint32_t tailSize = 0;      // the ZIP's bytes after those, kept plain
   std::uint32_t copiesSize = 0;    // the bytes of the local header copies
+  std::uint32_t partCount = 0;     // the stream's independent parts
 
   std::uint64_t zipSize() const { return std::uint64_t{streamedSize} + tailSize; }
+  // The bytes before the stream: header, part table, copies and tail.
+  std::uint64_t plainSize() const {
+    return kSolidHeaderSize + std::uint64_t{partCount} * kSolidPartEntrySize + copiesSize + tailSize;
+  }
 };
 
 // The header of a section of `sectionSize` bytes, checked against the
@@ -54,6 +64,23 @@ struct SolidLayout {
 std::optional<SolidLayout> ReadSolidLayout(ByteView header, std::uint64_t sectionSize, std::string* problem);
 
 ByteBuffer WriteSolidLayout(const SolidLayout& layout);
+
+// One part of the stream: it decodes to `decodedSize` ZIP bytes from
+// `decodedStart` and is `compressedSize` bytes long.
+struct SolidPart {
+  std::uint32_t decodedSize = 0;
+  std::uint32_t compressedSize = 0;
+  std::uint64_t decodedStart = 0;
+};
+
+// The parts in `table` (the part table after the header): each one not
+// empty, together decoding to the stream's ZIP bytes and as long as the
+// `streamBytes` left after the plain bytes; empty with `problem` in words
+// when they are not.
+std::vector<SolidPart> ReadSolidParts(ByteView table, const SolidLayout& layout, std::uint64_t streamBytes,
+                                      std::string* problem);
+
+ByteBuffer WriteSolidParts(const std::vector<SolidPart>& parts);
 
 // One local header's plain copy: `length` bytes at `offset` in the ZIP,
 // found at `at` in the copies' bytes.

@@ -58,13 +58,35 @@ std::string BuildSolidSection(const std::string& zip, const SolidParts& parts) {
   layout.dictionary = unzip::SolidDictionaryFor(decoded.size());
   layout.streamedSize = parts.claimedStreamedSize.value_or(static_cast<std::uint32_t>(streamed));
   layout.tailSize = static_cast<std::uint32_t>(tail);
-  std::string stream = decoded.empty() ? std::string() : EncodeLzma2(decoded, layout.dictionary);
+  // Each part encoded on its own; the table gives the sizes the header
+  // claims, so a stream that decodes to more or less shows in the last part.
+  const std::size_t count = decoded.empty() ? 0 : std::max<std::size_t>(1, parts.partCount);
+  const std::size_t pieceSize = count == 0 ? 0 : (decoded.size() + count - 1) / count;
+  std::string stream;
+  std::vector<unzip::SolidPart> table;
+  std::uint64_t claimed = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string piece = decoded.substr(std::min(decoded.size(), i * pieceSize), pieceSize);
+    std::string encoded = EncodeLzma2(piece, layout.dictionary);
+    unzip::SolidPart part;
+    part.decodedSize = static_cast<std::uint32_t>(i + 1 < count ? piece.size() : layout.streamedSize - claimed);
+    if (i + 1 == count) {
+      encoded.resize(encoded.size() - std::min(parts.cutStream, encoded.size()));
+      encoded += parts.afterStream;
+    }
+    part.compressedSize = static_cast<std::uint32_t>(encoded.size());
+    claimed += part.decodedSize;
+    stream += encoded;
+    table.push_back(part);
+  }
   if (parts.claimedDictionary != 0) layout.dictionary = parts.claimedDictionary;
-  stream.resize(stream.size() - std::min(parts.cutStream, stream.size()));
+  std::string partTable = unzip::WriteSolidParts(table);
+  if (parts.changePartTable) parts.changePartTable(partTable);
+  layout.partCount = static_cast<std::uint32_t>(partTable.size() / unzip::kSolidPartEntrySize);
   std::string copies = Copies(zip, directory, end, streamed);
   if (parts.changeCopies) parts.changeCopies(copies);
   layout.copiesSize = parts.claimedCopiesSize.value_or(static_cast<std::uint32_t>(copies.size()));
-  return unzip::WriteSolidLayout(layout) + copies + zip.substr(streamed) + stream + parts.afterStream;
+  return unzip::WriteSolidLayout(layout) + partTable + copies + zip.substr(streamed) + stream;
 }
 
 }  // namespace sfx::testing

@@ -19,6 +19,10 @@ struct SolidParts {
   std::optional<std::uint32_t> tailSize;
   // The header's stream size; unset: the true one.
   std::optional<std::uint32_t> claimedStreamedSize;
+  // The stream's parts (the ZIP bytes split evenly), and a change to their
+  // table (decoded size, compressed size, one after another).
+  std::size_t partCount = 1;
+  std::function<void(std::string&)> changePartTable;
   // Changes the copy records (offset, length, bytes, one after another)
   // before the header counts them; the header's count of their bytes.
   std::function<void(std::string&)> changeCopies;
@@ -26,7 +30,7 @@ struct SolidParts {
   // Bytes the stream decodes to after the ZIP's own, or ZIP bytes it leaves out.
   std::string decodedExtra;
   std::size_t decodedShort = 0;
-  // Compressed bytes cut from the stream's end, and bytes added after it.
+  // Compressed bytes cut from the last part's end, and bytes added after it.
   std::size_t cutStream = 0;
   std::string afterStream;
 };

@@ -112,6 +112,25 @@ std::vector<SolidCase> Cases() {
        Made([](SolidParts& s) { s.claimedDictionary = (64u << 20) + 1; }), "dictionary"},
       {"a dictionary smaller than the stream reaches back", Made([](SolidParts& s) { s.claimedDictionary = 4096; }),
        ""},
+      // The stream's parts.
+      {"a part that decodes to more than the table says", Made([](SolidParts& s) {
+         s.partCount = 2;
+         s.changePartTable = [](std::string& t) {
+           t[0] = static_cast<char>(t[0] - 1);
+           t[8] = static_cast<char>(t[8] + 1);
+         };
+       }),
+       "more than the tail"},
+      {"parts longer together than the stream", Made([](SolidParts& s) {
+         s.partCount = 2;
+         s.changePartTable = [](std::string& t) { t[4] = static_cast<char>(t[4] + 1); };
+       }),
+       "disagree"},
+      {"an empty part", Made([](SolidParts& s) { s.changePartTable = [](std::string& t) { t += std::string(8, '\0'); }; }),
+       "empty"},
+      {"65 parts", Made([](SolidParts& s) { s.partCount = 65; }), "over the limit"},
+      {"a part table running past the section",
+       [] { return sfx::unzip::WriteSolidLayout({2, 1 << 20, 100, 22, 0, 64}) + "PK"; }, "past the section"},
       {"an unknown layout", Made([](SolidParts& s) { s.version = 3; }), "unknown"},
       {"the earlier layout without local header copies", Made([](SolidParts& s) { s.version = 1; }),
        "build it again"},
@@ -120,7 +139,7 @@ std::vector<SolidCase> Cases() {
       {"a plain tail that starts after the central directory", Made([](SolidParts& s) { s.tailSize = 22; }),
        "inside the stream"},
       {"a tail longer than the section",
-       [] { return sfx::unzip::WriteSolidLayout({2, 1 << 20, 100, 5000, 0}) + "PK"; }, "past"},
+       [] { return sfx::unzip::WriteSolidLayout({2, 1 << 20, 100, 5000, 0, 1}) + "PK"; }, "past"},
       {"a header cut short", [] { return std::string("\x02\0\0\0", 4); }, "header"},
       // The copies: the counting trusts them only until the stream passes.
       {"a local header copy that disagrees with the stream",

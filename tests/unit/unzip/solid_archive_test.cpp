@@ -57,15 +57,21 @@ std::int32_t ExtractSection(testing::ScratchFolder& dir, const std::string& sect
   return result;
 }
 
+// In one part or several, split inside entries and headers alike.
 TEST(SolidArchiveTest, EveryFileComesOutAsTheZipHoldsIt) {
-  testing::ScratchFolder dir;
-  std::string problem;
-  ASSERT_EQ(ExtractSection(dir, BuildSolidSection(SomeTree()), &problem), unzip::kExtractDone) << problem;
-  EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/readme.txt")), Words(3000));
-  EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/big.bin")), Noise(1300 * 1024, 1));
-  EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/sub/words.txt")), Words(900 * 1024));
-  EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/sub/empty.txt")), "");
-  EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/last.txt")), Words(70 * 1024));
+  for (std::size_t parts : {1, 2, 7}) {
+    SCOPED_TRACE(parts);
+    testing::ScratchFolder dir;
+    std::string problem;
+    testing::SolidParts split;
+    split.partCount = parts;
+    ASSERT_EQ(ExtractSection(dir, BuildSolidSection(SomeTree(), split), &problem), unzip::kExtractDone) << problem;
+    EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/readme.txt")), Words(3000));
+    EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/big.bin")), Noise(1300 * 1024, 1));
+    EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/sub/words.txt")), Words(900 * 1024));
+    EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/sub/empty.txt")), "");
+    EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/last.txt")), Words(70 * 1024));
+  }
 }
 
 // Gives the section's file through a wrapper that counts the bytes read.
