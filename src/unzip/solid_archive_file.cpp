@@ -110,6 +110,10 @@ bool SolidArchiveFile::StartPart() {
 }
 
 std::int64_t SolidArchiveFile::ReadAt(std::uint64_t offset, void* into, std::size_t size) {
+  // Once damage is found every read fails, the window's and the copies'
+  // too: bytes decoded before it was found are no longer to be trusted,
+  // and the entries counted before it must stay all there is.
+  if (!problem_.empty()) return -1;
   char* out = static_cast<char*>(into);
   if (offset >= layout_.streamedSize) {
     const std::size_t at = static_cast<std::size_t>(offset - layout_.streamedSize);

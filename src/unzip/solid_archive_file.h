@@ -18,7 +18,8 @@
 // once; a second time is damage (central records out of order could
 // otherwise have the whole stream decoded once per entry). So are a stream
 // that ends before the tail says, one that goes on after it, and a
-// dictionary over the limit (refused before anything is allocated).
+// dictionary over the limit (refused before anything is allocated). After
+// damage, every read fails.
 #include <cstdint>
 #include <memory>
 #include <optional>

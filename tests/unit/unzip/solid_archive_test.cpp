@@ -175,6 +175,11 @@ TEST(SolidArchiveTest, ReadsGiveTheZipsBytesAndGoBackOnlyAsFarAsTheWindowKeeps) 
   ASSERT_TRUE(file->Seek(0, host::SeekFrom::kBegin));
   EXPECT_EQ(file->Read(buf, 16), -1);
   EXPECT_NE(file->problem().find("second time"), std::string::npos) << file->problem();
+  // Bytes still in the window, the plain tail: nothing reads after damage.
+  ASSERT_TRUE(file->Seek(2000 * 1024, host::SeekFrom::kBegin));
+  EXPECT_EQ(file->Read(buf, 16), -1);
+  ASSERT_TRUE(file->Seek(-22, host::SeekFrom::kEnd));
+  EXPECT_EQ(file->Read(buf, 16), -1);
 }
 
 }  // namespace
