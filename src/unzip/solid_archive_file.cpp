@@ -39,7 +39,17 @@ std::unique_ptr<SolidArchiveFile> SolidArchiveFile::Open(std::unique_ptr<host::F
   }
   const auto layout = ReadSolidLayout(ByteView(header, sizeof header), sectionSize, problem);
   if (!layout) return nullptr;
-  // The tail's size has been checked against the section's before this.
+  // The sizes have been checked against the section's before this.
+  ByteBuffer partTable(std::size_t{layout->partCount} * kSolidPartEntrySize, '\0');
+  if (!ReadFully(*section, partTable.data(), partTable.size())) {
+    *problem = "its part table cannot be read";
+    return nullptr;
+  }
+  ByteBuffer copyBytes(layout->copiesSize, '\0');
+  if (!ReadFully(*section, copyBytes.data(), copyBytes.size())) {
+    *problem = "its local header copies cannot be read";
+    return nullptr;
+  }
   ByteBuffer tail(layout->tailSize, '\0');
   if (!ReadFully(*section, tail.data(), tail.size())) {
     *problem = "its plain tail cannot be read";
@@ -49,27 +59,45 @@ std::unique_ptr<SolidArchiveFile> SolidArchiveFile::Open(std::unique_ptr<host::F
     *problem = std::move(why);
     return nullptr;
   }
-  const std::uint64_t streamBytes = sectionSize - kSolidHeaderSize - layout->tailSize;
-  std::unique_ptr<SolidArchiveFile> file(
-      new SolidArchiveFile(std::move(section), *layout, std::move(tail), streamBytes));
+  std::string copiesProblem;
+  std::vector<SolidCopy> copies = ReadSolidCopies(copyBytes, *layout, &copiesProblem);
+  if (!copiesProblem.empty()) {
+    *problem = std::move(copiesProblem);
+    return nullptr;
+  }
+  std::vector<SolidPart> parts = ReadSolidParts(partTable, *layout, sectionSize - layout->plainSize(), problem);
+  if (parts.size() != layout->partCount) return nullptr;
+  std::unique_ptr<SolidArchiveFile> file(new SolidArchiveFile(std::move(section), *layout, std::move(parts),
+                                                              std::move(copyBytes), std::move(copies), std::move(tail)));
   file->report_ = problem;
   if (!file->Start()) return nullptr;
   return file;
 }
 
-SolidArchiveFile::SolidArchiveFile(std::unique_ptr<host::File> section, SolidLayout layout, ByteBuffer tail,
-                                   std::uint64_t streamBytes)
+SolidArchiveFile::SolidArchiveFile(std::unique_ptr<host::File> section, SolidLayout layout,
+                                   std::vector<SolidPart> parts, ByteBuffer copyBytes, std::vector<SolidCopy> copies,
+                                   ByteBuffer tail)
     : section_(std::move(section)),
       layout_(layout),
-      tail_(std::move(tail)),
-      streamBytes_(streamBytes),
-      streamLeft_(streamBytes) {}
+      parts_(std::move(parts)),
+      copyBytes_(std::move(copyBytes)),
+      copies_(std::move(copies)),
+      tail_(std::move(tail)) {}
 
 SolidArchiveFile::~SolidArchiveFile() = default;
 
 bool SolidArchiveFile::Start() {
-  if (layout_.streamedSize == 0) return true;
+  if (parts_.empty()) return true;
+  part_ = 0;
+  partLeft_ = parts_[0].compressedSize;
+  partEnded_ = false;
+  window_.Reserve(kWindow);
+  input_.Reserve(kInputBlock);
   decoder_ = std::make_unique<Decoder>();
+  return StartPart();
+}
+
+bool SolidArchiveFile::StartPart() {
   lzma_options_lzma options{};
   // Checked against the limit when the header was read: the raw decoder
   // allocates exactly this and nothing the stream could ask for.
@@ -78,18 +106,23 @@ bool SolidArchiveFile::Start() {
   if (lzma_raw_decoder(&decoder_->stream, filters) != LZMA_OK) {
     return Broken("its decoder cannot start (not enough memory)");
   }
-  window_.Reserve(kWindow);
-  input_.Reserve(kInputBlock);
   return true;
 }
 
 std::int64_t SolidArchiveFile::ReadAt(std::uint64_t offset, void* into, std::size_t size) {
+  // Once damage is found every read fails, the window's and the copies'
+  // too: bytes decoded before it was found are no longer to be trusted,
+  // and the entries counted before it must stay all there is.
+  if (!problem_.empty()) return -1;
   char* out = static_cast<char*>(into);
   if (offset >= layout_.streamedSize) {
     const std::size_t at = static_cast<std::size_t>(offset - layout_.streamedSize);
     const std::size_t n = std::min(size, tail_.size() - at);
     std::memcpy(out, tail_.data() + at, n);
     return static_cast<std::int64_t>(n);
+  }
+  if (offset > decoded_) {
+    if (const auto served = ReadAhead(offset, out, size)) return *served;
   }
   if (offset + kLookBack < decoded_ && !Rewind()) return -1;
   const std::size_t n =
@@ -105,54 +138,106 @@ std::int64_t SolidArchiveFile::ReadAt(std::uint64_t offset, void* into, std::siz
   return static_cast<std::int64_t>(n);
 }
 
+std::optional<std::int64_t> SolidArchiveFile::ReadAhead(std::uint64_t offset, char* into, std::size_t size) {
+  // The last copy that starts at or before `offset`.
+  auto after = std::upper_bound(copies_.begin(), copies_.end(), offset,
+                                [](std::uint64_t at, const SolidCopy& c) { return at < c.offset; });
+  if (after == copies_.begin()) return std::nullopt;
+  const SolidCopy& copy = *(after - 1);
+  if (offset < copy.end()) {
+    const auto from = static_cast<std::size_t>(offset - copy.offset);
+    const std::size_t n = std::min<std::size_t>(size, copy.length - from);
+    std::memcpy(into, copyBytes_.data() + copy.at + from, n);
+    return static_cast<std::int64_t>(n);
+  }
+  if (offset == copy.end() && lastStop_ != offset) {
+    lastStop_ = offset;
+    return 0;
+  }
+  return std::nullopt;
+}
+
+bool SolidArchiveFile::CheckPassedCopies() {
+  for (; nextCheck_ < copies_.size() && copies_[nextCheck_].end() <= decoded_; ++nextCheck_) {
+    const SolidCopy& copy = copies_[nextCheck_];
+    // One step of the decoder makes at most kLookBack bytes and a copy is
+    // far shorter, so a copy just passed is still in the window.
+    for (std::size_t done = 0; done < copy.length;) {
+      const std::size_t at = static_cast<std::size_t>((copy.offset + done) % kWindow);
+      const std::size_t piece = std::min(copy.length - done, kWindow - at);
+      if (std::memcmp(window_.data() + at, copyBytes_.data() + copy.at + done, piece) != 0)
+        return Broken("the plain copy of the local header at " + std::to_string(copy.offset) +
+                      " disagrees with its stream");
+      done += piece;
+    }
+  }
+  return true;
+}
+
 bool SolidArchiveFile::Rewind() {
   if (rewound_) return Broken("a read goes back further than the stream keeps, a second time");
   rewound_ = true;
-  if (!section_->Seek(static_cast<std::int64_t>(kSolidHeaderSize + layout_.tailSize), host::SeekFrom::kBegin))
+  if (!section_->Seek(static_cast<std::int64_t>(layout_.plainSize()), host::SeekFrom::kBegin))
     return Broken("its stream cannot be read again");
-  streamLeft_ = streamBytes_;
   decoded_ = 0;
-  checkedEnd_ = false;
+  nextCheck_ = 0;
   decoder_.reset();
   return Start();
 }
 
 bool SolidArchiveFile::Refill() {
   lzma_stream& s = decoder_->stream;
-  if (s.avail_in != 0 || streamLeft_ == 0) return true;
-  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(streamLeft_, kInputBlock));
+  if (s.avail_in != 0 || partLeft_ == 0) return true;
+  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(partLeft_, kInputBlock));
   if (!ReadFully(*section_, input_.data(), want)) return Broken("its stream cannot be read");
-  streamLeft_ -= want;
+  partLeft_ -= want;
   s.next_in = reinterpret_cast<const std::uint8_t*>(input_.data());
   s.avail_in = want;
   return true;
 }
 
 bool SolidArchiveFile::DecodeTo(std::uint64_t end) {
-  lzma_stream& s = decoder_->stream;
   while (decoded_ < end) {
     if (!problem_.empty()) return false;
+    const SolidPart& part = parts_[part_];
+    const std::uint64_t partEnd = part.decodedStart + part.decodedSize;
+    if (decoded_ == partEnd) {
+      if (!EndPart()) return false;
+      continue;
+    }
     if (!Refill()) return false;
+    lzma_stream& s = decoder_->stream;
     const std::size_t at = static_cast<std::size_t>(decoded_ % kWindow);
-    const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(end - decoded_, kWindow - at));
+    const std::size_t room =
+        static_cast<std::size_t>(std::min<std::uint64_t>({end - decoded_, partEnd - decoded_, kWindow - at, kLookBack}));
     s.next_out = reinterpret_cast<std::uint8_t*>(window_.data() + at);
     s.avail_out = room;
     const lzma_ret ret = lzma_code(&s, LZMA_RUN);
     const std::size_t made = room - s.avail_out;
     decoded_ += made;
-    if (ret == LZMA_STREAM_END && decoded_ < layout_.streamedSize)
-      return Broken("its stream ends before the tail begins");
+    if (ret == LZMA_STREAM_END && decoded_ < partEnd) return Broken("its stream ends before the tail begins");
     if (ret != LZMA_OK && ret != LZMA_STREAM_END) return Broken("its stream is damaged");
-    if (made == 0 && s.avail_in == 0 && streamLeft_ == 0) return Broken("its stream is cut short");
+    if (!CheckPassedCopies()) return false;
+    if (made == 0 && s.avail_in == 0 && partLeft_ == 0) return Broken("its stream is cut short");
   }
-  if (decoded_ == layout_.streamedSize && !checkedEnd_) return CheckStreamEnds();
+  // At the stream's declared end, check that it ends there.
+  if (decoded_ == layout_.streamedSize && !partEnded_) return EndPart();
   return true;
 }
 
-bool SolidArchiveFile::CheckStreamEnds() {
-  checkedEnd_ = true;
+bool SolidArchiveFile::EndPart() {
+  if (!CheckPartEnds()) return false;
+  partEnded_ = true;
+  if (part_ + 1 == parts_.size()) return true;
+  ++part_;
+  partLeft_ = parts_[part_].compressedSize;
+  partEnded_ = false;
+  return StartPart();
+}
+
+bool SolidArchiveFile::CheckPartEnds() {
   lzma_stream& s = decoder_->stream;
-  // One byte of room: the stream must end here, with nothing more to give
+  // One byte of room: the part must end here, with nothing more to give
   // and nothing left over.
   std::uint8_t extra = 0;
   for (;;) {
@@ -162,11 +247,11 @@ bool SolidArchiveFile::CheckStreamEnds() {
     const lzma_ret ret = lzma_code(&s, LZMA_RUN);
     if (s.avail_out == 0) return Broken("its stream decodes to more than the tail says");
     if (ret == LZMA_STREAM_END) {
-      if (s.avail_in != 0 || streamLeft_ != 0) return Broken("bytes follow the end of its stream");
+      if (s.avail_in != 0 || partLeft_ != 0) return Broken("bytes follow the end of its stream");
       return true;
     }
     if (ret != LZMA_OK) return Broken("its stream is damaged");
-    if (s.avail_in == 0 && streamLeft_ == 0) return Broken("its stream is cut short");
+    if (s.avail_in == 0 && partLeft_ == 0) return Broken("its stream is cut short");
   }
 }
 

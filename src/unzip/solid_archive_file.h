@@ -3,16 +3,28 @@
 // reads: the plain tail (central directory, end record) from memory, every
 // byte before it from the LZMA2 decoder as it goes. The stream moves
 // forward; the last bytes decoded stay at hand, so minizip's short steps
-// back to a local header it has just passed still read. The extraction
-// walks the local headers once to count the entries before it extracts
-// them, so the stream may start over once; a read that goes back a second
-// time is damage (central records out of order could otherwise have the
-// whole stream decoded once per entry). So are a stream that ends before
-// the tail says, one that goes on after it, and a dictionary over the
-// limit (refused before anything is allocated).
+// back to a local header it has just passed still read.
+//
+// The extraction walks every local header to count the entries before it
+// extracts them. A read ahead of the decoder that starts inside a local
+// header is served from the header's plain copy, and stops at its end: the
+// first read that goes on from there gets nothing (it is a read-ahead
+// filling its block behind a header), a second one decodes up to it. So the
+// counting decodes next to nothing, and the stream is decoded once. Each
+// copy is compared with the stream as the decoder passes it; a copy that
+// disagrees is damage, found before any byte after it is handed out.
+//
+// A read that goes back further than the window starts the stream over,
+// once; a second time is damage (central records out of order could
+// otherwise have the whole stream decoded once per entry). So are a stream
+// that ends before the tail says, one that goes on after it, and a
+// dictionary over the limit (refused before anything is allocated). After
+// damage, every read fails.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "host/read_only_file.h"
 #include "unzip/scratch_buffer.h"
@@ -47,13 +59,21 @@ class SolidArchiveFile final : public host::ReadOnlyFile {
   static constexpr std::size_t kInputBlock = 64u << 10;
   struct Decoder;
 
-  SolidArchiveFile(std::unique_ptr<host::File> section, SolidLayout layout, ByteBuffer tail,
-                   std::uint64_t streamBytes);
+  SolidArchiveFile(std::unique_ptr<host::File> section, SolidLayout layout, std::vector<SolidPart> parts,
+                   ByteBuffer copyBytes, std::vector<SolidCopy> copies, ByteBuffer tail);
+  // Serves a read ahead of the decoder from the copies: the bytes given, 0
+  // to stop at a copy's end, nullopt when the decoder must go there.
+  std::optional<std::int64_t> ReadAhead(std::uint64_t offset, char* into, std::size_t size);
+  // Compares the copies the decoder has wholly passed with what it made.
+  bool CheckPassedCopies();
+  // Starts the decoder at the first part; StartPart at the current one.
   bool Start();
-  // Decodes until `end` bytes have come out; at the stream's declared end,
-  // also checks that it ends there.
+  bool StartPart();
+  // Decodes until `end` bytes have come out; at each part's declared end,
+  // also checks that the part ends there, and goes on with the next.
   bool DecodeTo(std::uint64_t end);
-  bool CheckStreamEnds();
+  bool EndPart();
+  bool CheckPartEnds();
   // More compressed bytes when the decoder has used up the last ones.
   bool Refill();
   // Starts the stream over from its first byte, once.
@@ -72,14 +92,20 @@ class SolidArchiveFile final : public host::ReadOnlyFile {
 
   std::unique_ptr<host::File> section_;
   SolidLayout layout_;
+  std::vector<SolidPart> parts_;
+  std::size_t part_ = 0;        // the part being decoded
+  std::uint64_t partLeft_ = 0;  // its compressed bytes not yet read from the section
+  bool partEnded_ = false;      // its end has been checked
+  ByteBuffer copyBytes_;
+  std::vector<SolidCopy> copies_;
+  std::size_t nextCheck_ = 0;  // the first copy the decoder has not yet passed
+  // Where the last read that stopped at a copy's end began.
+  std::optional<std::uint64_t> lastStop_;
   ByteBuffer tail_;
-  std::uint64_t streamBytes_;  // the compressed stream's size
-  std::uint64_t streamLeft_;   // compressed bytes not yet read from the section
   std::unique_ptr<Decoder> decoder_;
   ScratchBuffer window_;
   ScratchBuffer input_;
   std::uint64_t decoded_ = 0;
-  bool checkedEnd_ = false;
   bool rewound_ = false;
   std::string problem_;
   std::string* report_ = nullptr;

@@ -14,31 +14,113 @@ std::optional<SolidLayout> ReadSolidLayout(ByteView header, std::uint64_t sectio
     *problem = std::move(why);
     return std::nullopt;
   };
+  if (header.size() >= 4 && text::ReadLe32(header, 0) == kSolidLayoutWithoutCopies)
+    return refuse("it was made by an earlier packer in a solid layout this installer no longer reads; build it again");
   if (header.size() < kSolidHeaderSize || sectionSize < kSolidHeaderSize) return refuse("its header is cut short");
   SolidLayout layout;
-  layout.codec = text::ReadLe32(header, 0);
+  layout.version = text::ReadLe32(header, 0);
   layout.dictionary = text::ReadLe32(header, 4);
   layout.streamedSize = text::ReadLe32(header, 8);
   layout.tailSize = text::ReadLe32(header, 12);
-  if (layout.codec != kSolidCodecLzma2) return refuse("its codec " + std::to_string(layout.codec) + " is unknown");
+  layout.copiesSize = text::ReadLe32(header, 16);
+  layout.partCount = text::ReadLe32(header, 20);
+  if (layout.version != kSolidLayoutLzma2)
+    return refuse("its layout " + std::to_string(layout.version) + " is unknown");
   if (layout.dictionary < kMinSolidDictionary || layout.dictionary > kMaxSolidDictionary)
     return refuse("its dictionary of " + std::to_string(layout.dictionary) + " bytes is outside 4 KiB to 64 MiB");
   if (layout.tailSize < kEndRecordSize || layout.tailSize > kMaxSolidTail)
     return refuse("its plain tail of " + std::to_string(layout.tailSize) + " bytes is outside 22 bytes to 64 MiB");
-  if (layout.tailSize > sectionSize - kSolidHeaderSize) return refuse("its plain tail runs past the section");
+  if (layout.copiesSize > kMaxSolidCopies)
+    return refuse("its local header copies of " + std::to_string(layout.copiesSize) + " bytes are over 64 MiB");
+  if (layout.partCount > kMaxSolidParts)
+    return refuse("its stream in " + std::to_string(layout.partCount) + " parts is over the limit of 64");
+  if ((layout.partCount == 0) != (layout.streamedSize == 0)) return refuse("its stream and its sizes disagree");
+  if (layout.plainSize() > sectionSize)
+    return refuse("its part table, local header copies and plain tail run past the section");
   if (layout.zipSize() > kMaxSolidZip) return refuse("it decodes to 4 GiB or more");
-  const std::uint64_t streamBytes = sectionSize - kSolidHeaderSize - layout.tailSize;
-  if ((layout.streamedSize == 0) != (streamBytes == 0)) return refuse("its stream and its sizes disagree");
   return layout;
 }
 
 ByteBuffer WriteSolidLayout(const SolidLayout& layout) {
   ByteBuffer out;
-  text::AppendLe32(out, layout.codec);
+  text::AppendLe32(out, layout.version);
   text::AppendLe32(out, layout.dictionary);
   text::AppendLe32(out, layout.streamedSize);
   text::AppendLe32(out, layout.tailSize);
+  text::AppendLe32(out, layout.copiesSize);
+  text::AppendLe32(out, layout.partCount);
   return out;
+}
+
+std::vector<SolidPart> ReadSolidParts(ByteView table, const SolidLayout& layout, std::uint64_t streamBytes,
+                                      std::string* problem) {
+  std::vector<SolidPart> parts;
+  std::uint64_t decoded = 0;
+  std::uint64_t compressed = 0;
+  for (std::size_t i = 0; i < layout.partCount; ++i) {
+    SolidPart part;
+    part.decodedSize = text::ReadLe32(table, i * kSolidPartEntrySize);
+    part.compressedSize = text::ReadLe32(table, i * kSolidPartEntrySize + 4);
+    part.decodedStart = decoded;
+    if (part.decodedSize == 0 || part.compressedSize == 0) {
+      *problem = "a part of its stream is empty";
+      return {};
+    }
+    decoded += part.decodedSize;
+    compressed += part.compressedSize;
+    parts.push_back(part);
+  }
+  if (decoded != layout.streamedSize || compressed != streamBytes) {
+    *problem = "its stream and its sizes disagree";
+    return {};
+  }
+  return parts;
+}
+
+ByteBuffer WriteSolidParts(const std::vector<SolidPart>& parts) {
+  ByteBuffer out;
+  for (const SolidPart& part : parts) {
+    text::AppendLe32(out, part.decodedSize);
+    text::AppendLe32(out, part.compressedSize);
+  }
+  return out;
+}
+
+std::vector<SolidCopy> ReadSolidCopies(ByteView copies, const SolidLayout& layout, std::string* problem) {
+  std::vector<SolidCopy> out;
+  std::uint64_t previousEnd = 0;
+  for (std::size_t at = 0; at < copies.size();) {
+    if (copies.size() - at < kSolidCopyHeadSize) {
+      *problem = "its local header copies are cut short";
+      return {};
+    }
+    SolidCopy copy;
+    copy.offset = text::ReadLe32(copies, at);
+    copy.length = text::ReadLe32(copies, at + 4);
+    copy.at = at + kSolidCopyHeadSize;
+    if (copy.length == 0 || copy.length > kMaxLocalHeader || copy.length > copies.size() - copy.at) {
+      *problem = "a local header copy runs past the copies";
+      return {};
+    }
+    if (copy.end() > layout.streamedSize) {
+      *problem = "a local header copy lies past the stream";
+      return {};
+    }
+    if (!out.empty() && copy.offset < previousEnd) {
+      *problem = "its local header copies are out of order";
+      return {};
+    }
+    previousEnd = copy.end();
+    at = copy.at + copy.length;
+    out.push_back(copy);
+  }
+  return out;
+}
+
+void AppendSolidCopy(ByteBuffer& out, std::uint32_t offset, ByteView header) {
+  text::AppendLe32(out, offset);
+  text::AppendLe32(out, static_cast<std::uint32_t>(header.size()));
+  out.append(header.data(), header.size());
 }
 
 std::string CheckSolidTail(ByteView tail, std::uint64_t zipSize) {

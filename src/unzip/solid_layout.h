@@ -1,26 +1,42 @@
 #pragma once
 // The solid form of the software, as a package section holds it: a small
-// header, then the last bytes of a ZIP of stored entries as they are (its
-// central directory and end record at least), then one LZMA2 stream that
-// decodes to every byte before those. Compressing all files as one stream
-// finds what they share; keeping the directory plain lets the ordinary ZIP
-// reader walk it while the stream only ever moves forward.
+// header and a table of the stream's parts, then a plain copy of every
+// local header inside the stream, then the last bytes of a ZIP of stored
+// entries as they are (its central directory and end record at least),
+// then the LZMA2 stream that decodes to every byte before those: one or a
+// few independent LZMA2 streams, one after another, so that the packer
+// can compress the parts at once. Compressing all files as one stream finds what
+// they share; keeping the directory and the local headers plain lets the
+// ordinary ZIP reader walk and count the entries while the stream only ever
+// moves forward, once.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "text/byte_buffer.h"
 
 namespace sfx::unzip {
 
-inline constexpr std::uint32_t kSolidCodecLzma2 = 1;
-inline constexpr std::size_t kSolidHeaderSize = 16;
+// The header's first number: how the rest of the section is laid out. The
+// first layout had no local header copies; it is refused by name.
+inline constexpr std::uint32_t kSolidLayoutWithoutCopies = 1;
+inline constexpr std::uint32_t kSolidLayoutLzma2 = 2;
+inline constexpr std::size_t kSolidHeaderSize = 24;
+// Each part: the ZIP bytes it decodes to, then its compressed bytes.
+inline constexpr std::size_t kSolidPartEntrySize = 8;
+inline constexpr std::uint32_t kMaxSolidParts = 64;
 // The decoder's memory is its dictionary: a larger one is refused before
 // anything is allocated.
 inline constexpr std::uint32_t kMaxSolidDictionary = 64u << 20;
 inline constexpr std::uint32_t kMinSolidDictionary = 4u << 10;
-// The plain tail is held in memory whole.
+// The plain tail and the copies are held in memory whole.
 inline constexpr std::uint32_t kMaxSolidTail = 64u << 20;
+inline constexpr std::uint32_t kMaxSolidCopies = 64u << 20;
+// Each copy: where the header lies in the ZIP, its length, then its bytes.
+inline constexpr std::size_t kSolidCopyHeadSize = 8;
+// A local header: 30 bytes, a name and an extra field of at most 64 KiB each.
+inline constexpr std::uint32_t kMaxLocalHeader = 30 + 2 * 0xFFFF;
 // The end record is looked for in the last 64 KiB and 22 bytes of the file
 // (its size and the longest comment), so those bytes must be plain: the
 // stream cannot go back to them.
@@ -29,12 +45,18 @@ inline constexpr std::uint32_t kMinSolidTail = 66 << 10;
 inline constexpr std::uint64_t kMaxSolidZip = 0xFFFFFFFFu;
 
 struct SolidLayout {
-  std::uint32_t codec = kSolidCodecLzma2;
+  std::uint32_t version = kSolidLayoutLzma2;
   std::uint32_t dictionary = 0;
   std::uint32_t streamedSize = 0;  // the ZIP's bytes that the stream decodes to
   std::uint32_t tailSize = 0;      // the ZIP's bytes after those, kept plain
+  std::uint32_t copiesSize = 0;    // the bytes of the local header copies
+  std::uint32_t partCount = 0;     // the stream's independent parts
 
   std::uint64_t zipSize() const { return std::uint64_t{streamedSize} + tailSize; }
+  // The bytes before the stream: header, part table, copies and tail.
+  std::uint64_t plainSize() const {
+    return kSolidHeaderSize + std::uint64_t{partCount} * kSolidPartEntrySize + copiesSize + tailSize;
+  }
 };
 
 // The header of a section of `sectionSize` bytes, checked against the
@@ -42,6 +64,40 @@ struct SolidLayout {
 std::optional<SolidLayout> ReadSolidLayout(ByteView header, std::uint64_t sectionSize, std::string* problem);
 
 ByteBuffer WriteSolidLayout(const SolidLayout& layout);
+
+// One part of the stream: it decodes to `decodedSize` ZIP bytes from
+// `decodedStart` and is `compressedSize` bytes long.
+struct SolidPart {
+  std::uint32_t decodedSize = 0;
+  std::uint32_t compressedSize = 0;
+  std::uint64_t decodedStart = 0;
+};
+
+// The parts in `table` (the part table after the header): each one not
+// empty, together decoding to the stream's ZIP bytes and as long as the
+// `streamBytes` left after the plain bytes; empty with `problem` in words
+// when they are not.
+std::vector<SolidPart> ReadSolidParts(ByteView table, const SolidLayout& layout, std::uint64_t streamBytes,
+                                      std::string* problem);
+
+ByteBuffer WriteSolidParts(const std::vector<SolidPart>& parts);
+
+// One local header's plain copy: `length` bytes at `offset` in the ZIP,
+// found at `at` in the copies' bytes.
+struct SolidCopy {
+  std::uint32_t offset = 0;
+  std::uint32_t length = 0;
+  std::size_t at = 0;
+  std::uint64_t end() const { return std::uint64_t{offset} + length; }
+};
+
+// The copies in `copies` (the section's bytes after the header), each wholly
+// inside the stream's part of the ZIP, in the ZIP's order and apart; empty
+// with `problem` in words when they are not (an empty table is none).
+std::vector<SolidCopy> ReadSolidCopies(ByteView copies, const SolidLayout& layout, std::string* problem);
+
+// Appends one copy record to `out`.
+void AppendSolidCopy(ByteBuffer& out, std::uint32_t offset, ByteView header);
 
 // Whether the plain tail (`tail`, the last bytes of a ZIP of `zipSize`
 // bytes) holds the whole central directory and an end record that agrees

@@ -4,10 +4,12 @@
 # window: the stub reads its image in windows, writes the archive into the
 # target folder from them, extracts it and ends with 0. The 2.3 GB file
 # arrives whole, the temporary archive is gone; the installer's time and
-# its process's peak resident memory are printed.
-#   large_install_test.sh STUB DRIVER PACKER WORK_DIR
+# its process's peak resident memory are printed. With "solid", the package
+# carries the tree as one LZMA2 stream (its local headers copied plain),
+# which the stub decodes as it extracts.
+#   large_install_test.sh STUB DRIVER PACKER WORK_DIR [solid]
 set -euo pipefail
-stub=$1 driver=$2 packer=$3 work=$4
+stub=$1 driver=$2 packer=$3 work=$4 form=${5:-deflated}
 source "$(dirname "$0")/e2e_lib.sh"
 if [ ! -x "$packer" ]; then echo "no packer at $packer"; exit 1; fi
 rm -rf "$work" && mkdir -p "$work"
@@ -19,10 +21,17 @@ trap 'rm -rf "$work/payload" "${target:?}/$name" "$desktop/$name.lnk"' EXIT
 payload_size=$((2300 * 1024 * 1024))
 mkdir -p "$work/payload/$name"
 truncate -s "$payload_size" "$work/payload/$name/big.bin"
+# A few marks through it, so the bytes compared are not all zero.
+for at in 0 1 700 1500 2047 2048 2299; do
+  printf 'mark at %s MiB' "$at" | dd of="$work/payload/$name/big.bin" bs=1M seek="$at" conv=notrunc status=none
+done
+expected_md5=$(md5sum < "$work/payload/$name/big.bin")
 printf 'hello\r\n' > "$work/payload/$name/readme.txt"
 licence_title="大型安装 许可协议"
 install_title="大型安装 安装"
-"$packer" build -o "$work/setup.exe" --stub "$stub" --dir "$work/payload" --level 0 --name "$name" \
+form_options=(--level 0)
+[ "$form" = solid ] && form_options=(--solid)
+"$packer" build -o "$work/setup.exe" --stub "$stub" --dir "$work/payload" "${form_options[@]}" --name "$name" \
   --licence-title "$licence_title" --install-title "$install_title" >/dev/null
 rm -rf "$work/payload"
 
@@ -52,7 +61,8 @@ wait "$pid" || code=$?
 [ "$(cat "$target/$name/readme.txt" 2>/dev/null)" = $'hello\r' ] || fail "readme.txt not installed"
 size=$(stat -c %s "$target/$name/big.bin" 2>/dev/null || echo 0)
 [ "$size" = "$payload_size" ] || fail "big.bin installed with $size bytes, not $payload_size"
+[ "$(md5sum < "$target/$name/big.bin")" = "$expected_md5" ] || fail "big.bin installed with other bytes"
 [ ! -e "$target/${name}安装包文件.zip" ] || fail "the temporary archive was left behind"
 echo "installed $(stat -c %s "$work/setup.exe") bytes of installer: big.bin $size bytes"
 
-finish "large install"
+finish "large install ($form)"

@@ -3,6 +3,7 @@
 #include <lzma.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "text/byte_buffer.h"
 #include "unzip/solid_layout.h"
@@ -24,6 +25,24 @@ std::string EncodeLzma2(const std::string& data, std::uint32_t dictionary) {
   return out;
 }
 
+// The copy records of the local headers before `streamed`, in the ZIP's order.
+std::string Copies(const std::string& zip, std::size_t directory, std::size_t directoryEnd, std::size_t streamed) {
+  std::vector<std::size_t> locals;
+  for (std::size_t at = directory; at + 46 <= directoryEnd;) {
+    locals.push_back(text::ReadLe32(zip, at + 42));
+    at += 46 + text::ReadLe16(zip, at + 28) + text::ReadLe16(zip, at + 30) + text::ReadLe16(zip, at + 32);
+  }
+  std::sort(locals.begin(), locals.end());
+  std::string out;
+  for (std::size_t local : locals) {
+    if (local + 30 > streamed) continue;
+    const std::size_t length =
+        std::min<std::size_t>(30 + text::ReadLe16(zip, local + 26) + text::ReadLe16(zip, local + 28), streamed - local);
+    unzip::AppendSolidCopy(out, static_cast<std::uint32_t>(local), ByteView(zip).substr(local, length));
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string BuildSolidSection(const std::string& zip, const SolidParts& parts) {
@@ -35,14 +54,39 @@ std::string BuildSolidSection(const std::string& zip, const SolidParts& parts) {
   const std::size_t streamed = zip.size() - tail;
   std::string decoded = zip.substr(0, streamed - std::min(parts.decodedShort, streamed)) + parts.decodedExtra;
   unzip::SolidLayout layout;
-  layout.codec = parts.codec;
+  layout.version = parts.version;
   layout.dictionary = unzip::SolidDictionaryFor(decoded.size());
   layout.streamedSize = parts.claimedStreamedSize.value_or(static_cast<std::uint32_t>(streamed));
   layout.tailSize = static_cast<std::uint32_t>(tail);
-  std::string stream = decoded.empty() ? std::string() : EncodeLzma2(decoded, layout.dictionary);
+  // Each part encoded on its own; the table gives the sizes the header
+  // claims, so a stream that decodes to more or less shows in the last part.
+  const std::size_t count = decoded.empty() ? 0 : std::max<std::size_t>(1, parts.partCount);
+  const std::size_t pieceSize = count == 0 ? 0 : (decoded.size() + count - 1) / count;
+  std::string stream;
+  std::vector<unzip::SolidPart> table;
+  std::uint64_t claimed = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string piece = decoded.substr(std::min(decoded.size(), i * pieceSize), pieceSize);
+    std::string encoded = EncodeLzma2(piece, layout.dictionary);
+    unzip::SolidPart part;
+    part.decodedSize = static_cast<std::uint32_t>(i + 1 < count ? piece.size() : layout.streamedSize - claimed);
+    if (i + 1 == count) {
+      encoded.resize(encoded.size() - std::min(parts.cutStream, encoded.size()));
+      encoded += parts.afterStream;
+    }
+    part.compressedSize = static_cast<std::uint32_t>(encoded.size());
+    claimed += part.decodedSize;
+    stream += encoded;
+    table.push_back(part);
+  }
   if (parts.claimedDictionary != 0) layout.dictionary = parts.claimedDictionary;
-  stream.resize(stream.size() - std::min(parts.cutStream, stream.size()));
-  return unzip::WriteSolidLayout(layout) + zip.substr(streamed) + stream + parts.afterStream;
+  std::string partTable = unzip::WriteSolidParts(table);
+  if (parts.changePartTable) parts.changePartTable(partTable);
+  layout.partCount = static_cast<std::uint32_t>(partTable.size() / unzip::kSolidPartEntrySize);
+  std::string copies = Copies(zip, directory, end, streamed);
+  if (parts.changeCopies) parts.changeCopies(copies);
+  layout.copiesSize = parts.claimedCopiesSize.value_or(static_cast<std::uint32_t>(copies.size()));
+  return unzip::WriteSolidLayout(layout) + partTable + copies + zip.substr(streamed) + stream;
 }
 
 }  // namespace sfx::testing

@@ -1,15 +1,17 @@
 #pragma once
 // Solid sections for tests, made in memory from a ZIP, with control over
 // what a hostile package could get wrong: the header's numbers, where the
-// plain tail begins, and what the stream really decodes to.
+// plain tail begins, the local header copies, and what the stream really
+// decodes to.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace sfx::testing {
 
 struct SolidParts {
-  std::uint32_t codec = 1;
+  std::uint32_t version = 2;
   // The dictionary the header claims; 0: the one the stream was made with.
   std::uint32_t claimedDictionary = 0;
   // Where the plain tail begins, counted from the ZIP's end; unset: as the
@@ -17,10 +19,18 @@ struct SolidParts {
   std::optional<std::uint32_t> tailSize;
   // The header's stream size; unset: the true one.
   std::optional<std::uint32_t> claimedStreamedSize;
+  // The stream's parts (the ZIP bytes split evenly), and a change to their
+  // table (decoded size, compressed size, one after another).
+  std::size_t partCount = 1;
+  std::function<void(std::string&)> changePartTable;
+  // Changes the copy records (offset, length, bytes, one after another)
+  // before the header counts them; the header's count of their bytes.
+  std::function<void(std::string&)> changeCopies;
+  std::optional<std::uint32_t> claimedCopiesSize;
   // Bytes the stream decodes to after the ZIP's own, or ZIP bytes it leaves out.
   std::string decodedExtra;
   std::size_t decodedShort = 0;
-  // Compressed bytes cut from the stream's end, and bytes added after it.
+  // Compressed bytes cut from the last part's end, and bytes added after it.
   std::size_t cutStream = 0;
   std::string afterStream;
 };

@@ -3,7 +3,8 @@
 // the inputs are first made into a well-formed section (a stored ZIP of
 // entries cut from the input, encoded) and then damaged at input-chosen
 // places, header, plain tail and stream alike, so the fuzzer reaches the
-// decoder and the ZIP reader behind it.
+// decoder and the ZIP reader behind it; the stream comes in one to four
+// parts, and the local header copies are damaged like the rest.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,7 +31,9 @@ std::string Section(const std::uint8_t* data, std::size_t size) {
     e.data += repeated;
     e.method = 0;
   }
-  std::string section = sfx::testing::BuildSolidSection(sfx::testing::BuildZip(entries));
+  sfx::testing::SolidParts parts;
+  parts.partCount = 1 + ((static_cast<unsigned char>(raw[0]) >> 4) & 3);
+  std::string section = sfx::testing::BuildSolidSection(sfx::testing::BuildZip(entries), parts);
   if (section.empty()) return raw;
   for (std::size_t i = 0; i + 2 < size && i < 9; i += 3) {
     const std::size_t where = (static_cast<std::size_t>(data[size - 1 - i]) << 8 | data[size - 2 - i]) % section.size();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/case_name.h"
@@ -15,6 +16,7 @@
 #include "unzip/scratch_folder.h"
 #include "unzip/solid_file_system.h"
 #include "unzip/solid_layout.h"
+#include "text/byte_buffer.h"
 
 namespace sfx {
 namespace {
@@ -43,14 +45,17 @@ std::string Tree() {
                    FileEntry("app/b.txt", Text(80 * 1024), 0)});
 }
 
-// Two large entries whose central records name the second one first: the
-// reader would have to go back over the first one's 700 KiB.
+// Three large entries whose central records name them last to first: the
+// reader goes back over 700 KiB twice.
 std::string OutOfOrder() {
-  const std::string zip = BuildZip({FileEntry("a.bin", Text(700 * 1024), 0), FileEntry("b.bin", Text(700 * 1024), 0)});
+  const std::string zip = BuildZip({FileEntry("a.bin", Text(700 * 1024), 0), FileEntry("b.bin", Text(700 * 1024), 0),
+                                    FileEntry("c.bin", Text(700 * 1024), 0)});
   const std::size_t first = zip.find("PK\x01\x02");
   const std::size_t second = zip.find("PK\x01\x02", first + 4);
+  const std::size_t third = zip.find("PK\x01\x02", second + 4);
   const std::size_t end = zip.rfind("PK\x05\x06");
-  return zip.substr(0, first) + zip.substr(second, end - second) + zip.substr(first, second - first) + zip.substr(end);
+  return zip.substr(0, first) + zip.substr(third, end - third) + zip.substr(second, third - second) +
+         zip.substr(first, second - first) + zip.substr(end);
 }
 
 SolidParts With(void (*change)(SolidParts&)) {
@@ -72,6 +77,23 @@ std::string PastTheStream() {
   return BuildSolidSection(zip);
 }
 
+// The copy records, one string each.
+std::vector<std::string> Records(const std::string& copies) {
+  std::vector<std::string> out;
+  for (std::size_t at = 0; at + 8 <= copies.size();) {
+    const std::size_t length = 8 + sfx::text::ReadLe32(copies, at + 4);
+    out.push_back(copies.substr(at, length));
+    at += length;
+  }
+  return out;
+}
+
+std::string Joined(const std::vector<std::string>& records) {
+  std::string out;
+  for (const auto& r : records) out += r;
+  return out;
+}
+
 std::function<std::string()> Made(void (*change)(SolidParts&)) {
   return [change] { return BuildSolidSection(Tree(), With(change)); };
 }
@@ -90,14 +112,59 @@ std::vector<SolidCase> Cases() {
        Made([](SolidParts& s) { s.claimedDictionary = (64u << 20) + 1; }), "dictionary"},
       {"a dictionary smaller than the stream reaches back", Made([](SolidParts& s) { s.claimedDictionary = 4096; }),
        ""},
-      {"an unknown codec", Made([](SolidParts& s) { s.codec = 2; }), "codec"},
+      // The stream's parts.
+      {"a part that decodes to more than the table says", Made([](SolidParts& s) {
+         s.partCount = 2;
+         s.changePartTable = [](std::string& t) {
+           t[0] = static_cast<char>(t[0] - 1);
+           t[8] = static_cast<char>(t[8] + 1);
+         };
+       }),
+       "more than the tail"},
+      {"parts longer together than the stream", Made([](SolidParts& s) {
+         s.partCount = 2;
+         s.changePartTable = [](std::string& t) { t[4] = static_cast<char>(t[4] + 1); };
+       }),
+       "disagree"},
+      {"an empty part", Made([](SolidParts& s) { s.changePartTable = [](std::string& t) { t += std::string(8, '\0'); }; }),
+       "empty"},
+      {"65 parts", Made([](SolidParts& s) { s.partCount = 65; }), "over the limit"},
+      {"a part table running past the section",
+       [] { return sfx::unzip::WriteSolidLayout({2, 1 << 20, 100, 22, 0, 64}) + "PK"; }, "past the section"},
+      {"an unknown layout", Made([](SolidParts& s) { s.version = 3; }), "unknown"},
+      {"the earlier layout without local header copies", Made([](SolidParts& s) { s.version = 1; }),
+       "build it again"},
       {"a stream size that disagrees with the end record",
        Made([](SolidParts& s) { s.claimedStreamedSize = 1000; }), "disagree"},
       {"a plain tail that starts after the central directory", Made([](SolidParts& s) { s.tailSize = 22; }),
        "inside the stream"},
       {"a tail longer than the section",
-       [] { return sfx::unzip::WriteSolidLayout({1, 1 << 20, 100, 5000}) + "PK"; }, "past"},
-      {"a header cut short", [] { return std::string("\x01\0\0\0", 4); }, "header"},
+       [] { return sfx::unzip::WriteSolidLayout({2, 1 << 20, 100, 5000, 0, 1}) + "PK"; }, "past"},
+      {"a header cut short", [] { return std::string("\x02\0\0\0", 4); }, "header"},
+      // The copies: the counting trusts them only until the stream passes.
+      {"a local header copy that disagrees with the stream",
+       Made([](SolidParts& s) { s.changeCopies = [](std::string& c) { c[c.rfind("b.txt")] = 'c'; }; }),
+       "disagrees with its stream"},
+      {"local header copies out of order", Made([](SolidParts& s) {
+         s.changeCopies = [](std::string& c) {
+           auto records = Records(c);
+           std::swap(records[0], records[1]);
+           c = Joined(records);
+         };
+       }),
+       "out of order"},
+      {"a copy table running past the section", Made([](SolidParts& s) { s.claimedCopiesSize = 1u << 24; }),
+       "past the section"},
+      {"a copy table cut inside a record",
+       Made([](SolidParts& s) { s.changeCopies = [](std::string& c) { c += "abc"; }; }), "cut short"},
+      {"a copy longer than the table", Made([](SolidParts& s) {
+         s.changeCopies = [](std::string& c) { c[c.size() - Records(c).back().size() + 5] = '\x01'; };
+       }),
+       "runs past the copies"},
+      {"a copy of a header past the stream", Made([](SolidParts& s) {
+         s.changeCopies = [](std::string& c) { c[c.size() - Records(c).back().size() + 3] = '\x7F'; };
+       }),
+       "past the stream"},
       {"central records out of order", [] { return BuildSolidSection(OutOfOrder()); }, "second time"},
       {"a local header offset past the stream", PastTheStream, ""},
   };

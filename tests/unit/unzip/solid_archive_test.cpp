@@ -3,10 +3,14 @@
 // the ZIP's own whatever the reads' sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+#include <memory>
 #include <random>
 #include <string>
 
 #include "host/file_system.h"
+#include "host/forwarding_file_system.h"
 #include "support/solid_builder.h"
 #include "support/zip_builder.h"
 #include "unzip/extract_all.h"
@@ -53,15 +57,75 @@ std::int32_t ExtractSection(testing::ScratchFolder& dir, const std::string& sect
   return result;
 }
 
+// In one part or several, split inside entries and headers alike.
 TEST(SolidArchiveTest, EveryFileComesOutAsTheZipHoldsIt) {
+  for (std::size_t parts : {1, 2, 7}) {
+    SCOPED_TRACE(parts);
+    testing::ScratchFolder dir;
+    std::string problem;
+    testing::SolidParts split;
+    split.partCount = parts;
+    ASSERT_EQ(ExtractSection(dir, BuildSolidSection(SomeTree(), split), &problem), unzip::kExtractDone) << problem;
+    EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/readme.txt")), Words(3000));
+    EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/big.bin")), Noise(1300 * 1024, 1));
+    EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/sub/words.txt")), Words(900 * 1024));
+    EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/sub/empty.txt")), "");
+    EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/last.txt")), Words(70 * 1024));
+  }
+}
+
+// Gives the section's file through a wrapper that counts the bytes read.
+class CountingFile final : public host::File {
+ public:
+  CountingFile(std::unique_ptr<host::File> inner, std::uint64_t* count) : inner_(std::move(inner)), count_(count) {}
+  std::int64_t Read(void* into, std::size_t size) override {
+    const std::int64_t n = inner_->Read(into, size);
+    if (n > 0) *count_ += static_cast<std::uint64_t>(n);
+    return n;
+  }
+  host::FileStatus Write(const void* from, std::size_t size) override { return inner_->Write(from, size); }
+  bool Seek(std::int64_t offset, host::SeekFrom from) override { return inner_->Seek(offset, from); }
+  std::int64_t Tell() override { return inner_->Tell(); }
+  bool IsDiskFile() override { return inner_->IsDiskFile(); }
+  bool SetTimes(const host::FileTime& c, const host::FileTime& a, const host::FileTime& w) override {
+    return inner_->SetTimes(c, a, w);
+  }
+  bool SetAttributes(std::uint32_t attributes) override { return inner_->SetAttributes(attributes); }
+  host::FileStatus Close() override { return inner_->Close(); }
+
+ private:
+  std::unique_ptr<host::File> inner_;
+  std::uint64_t* count_;
+};
+
+class CountingFileSystem final : public host::ForwardingFileSystem {
+ public:
+  using host::ForwardingFileSystem::ForwardingFileSystem;
+  host::OpenedFile OpenRead(const AnsiText& path) override {
+    host::OpenedFile opened = host::ForwardingFileSystem::OpenRead(path);
+    if (opened) opened.file = std::make_unique<CountingFile>(std::move(opened.file), &bytesRead.emplace_back());
+    return opened;
+  }
+  std::deque<std::uint64_t> bytesRead;  // by each opening, in turn
+};
+
+// Counting the entries reads every local header before the extraction
+// starts at the first: the copies answer those reads, so the opening that
+// extracts reads the section, and with it the stream, once, though the
+// headers lie far past the decoder's window. (An earlier opening looks at
+// the archive's first bytes only.)
+TEST(SolidArchiveTest, TheStreamIsDecodedOnce) {
   testing::ScratchFolder dir;
-  std::string problem;
-  ASSERT_EQ(ExtractSection(dir, BuildSolidSection(SomeTree()), &problem), unzip::kExtractDone) << problem;
-  EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/readme.txt")), Words(3000));
-  EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/big.bin")), Noise(1300 * 1024, 1));
-  EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/sub/words.txt")), Words(900 * 1024));
-  EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/sub/empty.txt")), "");
+  const std::string section = BuildSolidSection(SomeTree());
+  testing::WriteBytes(dir.Native("setup.solid"), section);
+  CountingFileSystem counting(host::RealFileSystem());
+  unzip::SolidFileSystem solid(counting, dir.Ansi("setup.solid"));
+  ASSERT_EQ(unzip::ExtractAll(solid, dir.Ansi("setup.solid"), dir.Ansi("out"), [](std::int32_t) { return true; }),
+            unzip::kExtractDone)
+      << solid.problem();
   EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/last.txt")), Words(70 * 1024));
+  ASSERT_FALSE(counting.bytesRead.empty());
+  EXPECT_EQ(*std::max_element(counting.bytesRead.begin(), counting.bytesRead.end()), section.size());
 }
 
 TEST(SolidArchiveTest, AZipSmallerThanThePlainTailNeedsNoStream) {
@@ -111,6 +175,11 @@ TEST(SolidArchiveTest, ReadsGiveTheZipsBytesAndGoBackOnlyAsFarAsTheWindowKeeps) 
   ASSERT_TRUE(file->Seek(0, host::SeekFrom::kBegin));
   EXPECT_EQ(file->Read(buf, 16), -1);
   EXPECT_NE(file->problem().find("second time"), std::string::npos) << file->problem();
+  // Bytes still in the window, the plain tail: nothing reads after damage.
+  ASSERT_TRUE(file->Seek(2000 * 1024, host::SeekFrom::kBegin));
+  EXPECT_EQ(file->Read(buf, 16), -1);
+  ASSERT_TRUE(file->Seek(-22, host::SeekFrom::kEnd));
+  EXPECT_EQ(file->Read(buf, 16), -1);
 }
 
 }  // namespace

@@ -23,13 +23,14 @@ struct SolidSection {
 
 // Zips `entries` stored into a temporary file beside `near`, then encodes
 // it as a solid section (LZMA2 at preset 9: the extreme setting takes about
-// twice the time for under 1% less; the dictionary as
-// large as the ZIP up to 64 MiB). Empty on success; else what went wrong.
+// twice the time for under 1% less; the dictionary as large as a part of
+// the stream up to 64 MiB; a large stream in two parts made at once). Empty on success; else what went wrong.
 std::string MakeSolidSection(const std::vector<FolderEntry>& entries, std::optional<std::time_t> latest,
                              const std::string& near, SolidSection* out);
 
-// Encodes the ZIP in `zip` (written by ZipEntries, no archive comment) as a
-// solid section into `out`. Empty on success; else why not.
-std::string EncodeSolidSection(package::ImageSource& zip, NewFile& out);
+// Encodes the ZIP at `zipPath` (written by ZipEntries, no archive comment)
+// as a solid section into `out`, with a temporary file beside `near` for a
+// part made at the same time. Empty on success; else why not.
+std::string EncodeSolidSection(const std::string& zipPath, const std::string& near, NewFile& out);
 
 }  // namespace sfx::packer
