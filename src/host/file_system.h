@@ -5,18 +5,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "host/file_attributes.h"
 #include "host/file_status.h"
 #include "text/ansi_text.h"
 
 namespace sfx::host {
-
-// Windows file attribute bits, the values stored files and ZIP entries use.
-inline constexpr std::uint32_t kAttrReadOnly = 0x01;
-inline constexpr std::uint32_t kAttrHidden = 0x02;
-inline constexpr std::uint32_t kAttrSystem = 0x04;
-inline constexpr std::uint32_t kAttrDirectory = 0x10;
-inline constexpr std::uint32_t kAttrArchive = 0x20;
-inline constexpr std::uint32_t kAttrNormal = 0x80;
 
 // A Windows FILETIME: 100-nanosecond intervals since 1601-01-01 UTC. Zero
 // means "no time": setting it leaves that time of the file as it is, as the

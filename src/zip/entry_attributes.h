@@ -5,15 +5,17 @@
 // attribute values; the upper half holds a Unix mode.
 #include <cstdint>
 
+#include "host/file_attributes.h"
+
 namespace sfx::zip {
 
-// Windows file attributes (the MS-DOS bits and FILE_ATTRIBUTE_NORMAL).
-inline constexpr std::uint32_t kAttrReadOnly = 0x01;
-inline constexpr std::uint32_t kAttrHidden = 0x02;
-inline constexpr std::uint32_t kAttrSystem = 0x04;
-inline constexpr std::uint32_t kAttrDirectory = 0x10;
-inline constexpr std::uint32_t kAttrArchive = 0x20;
-inline constexpr std::uint32_t kAttrNormal = 0x80;
+// The MS-DOS bits are Windows's own file attributes.
+using host::kAttrArchive;
+using host::kAttrDirectory;
+using host::kAttrHidden;
+using host::kAttrNormal;
+using host::kAttrReadOnly;
+using host::kAttrSystem;
 
 // Unix modes as the upper half stores them.
 inline constexpr std::uint32_t kUnixFolderType = 0040000;

@@ -9,6 +9,7 @@
 
 #include "host/win32/scoped_handles.h"
 #include "contracts/subject.h"
+#include "support/no_events.h"
 #include "text/win32/wide_text.h"
 #include "ui/win32/win32_installer_window.h"
 
@@ -156,14 +157,7 @@ class Win32RegistrySubject final : public RegistrySubject {
   std::wstring name_;
 };
 
-class NoEvents final : public ui::InstallerEvents {
- public:
-  void OnInstallerWindowCreated() override {}
-  void OnAcceptClicked() override {}
-  void OnRejectClicked() override {}
-  void OnBrowseClicked() override {}
-  void OnCoverClicked(std::int32_t, std::int32_t, std::int32_t) override {}
-};
+using sfx::testing::NoEvents;
 
 class Win32WindowSubject final : public WindowSubject {
  public:

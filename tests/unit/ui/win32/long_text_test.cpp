@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/no_events.h"
 #include "text/shown_text_limits.h"
 #include "text/win32/wide_text.h"
 #include "ui/text_pieces.h"
@@ -21,14 +22,7 @@ namespace {
 using ui::Control;
 using ui::Property;
 
-class NoEvents final : public ui::InstallerEvents {
- public:
-  void OnInstallerWindowCreated() override {}
-  void OnAcceptClicked() override {}
-  void OnRejectClicked() override {}
-  void OnBrowseClicked() override {}
-  void OnCoverClicked(std::int32_t, std::int32_t, std::int32_t) override {}
-};
+using sfx::testing::NoEvents;
 
 BOOL CALLBACK FindDisplayBox(HWND h, LPARAM found) {
   if ((GetWindowLongW(h, GWL_STYLE) & ES_MULTILINE) == 0) return TRUE;
