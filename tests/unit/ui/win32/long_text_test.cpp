@@ -45,7 +45,7 @@ AnsiText LongText(std::size_t characters) {
   return text::win32::WideToCp936(text);
 }
 
-class LongTextTest : public testing::Test {
+class LongTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(window_.Create(events_));
