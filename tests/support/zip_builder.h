@@ -35,7 +35,7 @@ struct ZipEntrySpec {
 std::string BuildZip(const std::vector<ZipEntrySpec>& entries);
 
 // Entries spelt out in a fuzzer's input: "name|data" pieces separated by
-// '#', at most `most` of them, with the spec's other fields at their
+// '#', at most `most` of them, with each entry's other fields at their
 // defaults for the caller to vary.
 std::vector<ZipEntrySpec> EntriesFromText(std::string_view text, std::size_t most);
 
