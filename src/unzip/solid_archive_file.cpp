@@ -1,15 +1,31 @@
 #include "unzip/solid_archive_file.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include <lzma.h>
 
+#include "unzip/solid_lzma.h"
+
 namespace sfx::unzip {
 
 struct SolidArchiveFile::Decoder {
-  lzma_stream stream = LZMA_STREAM_INIT;
+  // Allocates as liblzma would, noting the largest block: the dictionary.
+  Decoder() { stream.allocator = &allocator; }
+  Decoder(const Decoder&) = delete;
+  Decoder& operator=(const Decoder&) = delete;
   ~Decoder() { lzma_end(&stream); }
+  static void* Allocate(void* self, std::size_t count, std::size_t size) {
+    auto& largest = static_cast<Decoder*>(self)->largest;
+    largest = std::max(largest, count * size);
+    return std::malloc(count * size);
+  }
+  static void Free(void*, void* block) { std::free(block); }
+
+  lzma_allocator allocator{&Allocate, &Free, this};
+  lzma_stream stream = LZMA_STREAM_INIT;
+  std::size_t largest = 0;
 };
 
 namespace {
@@ -33,11 +49,17 @@ std::unique_ptr<SolidArchiveFile> SolidArchiveFile::Open(std::unique_ptr<host::F
     return nullptr;
   }
   char header[kSolidHeaderSize];
-  if (!ReadFully(*section, header, sizeof header)) {
+  // The first number says how long the header is.
+  if (!ReadFully(*section, header, 4)) {
     *problem = "its header cannot be read";
     return nullptr;
   }
-  const auto layout = ReadSolidLayout(ByteView(header, sizeof header), sectionSize, problem);
+  const std::size_t headerSize = std::min(SolidHeaderSizeOf(text::ReadLe32(ByteView(header, 4), 0)), sizeof header);
+  if (!ReadFully(*section, header + 4, headerSize - 4)) {
+    *problem = "its header cannot be read";
+    return nullptr;
+  }
+  const auto layout = ReadSolidLayout(ByteView(header, headerSize), sectionSize, problem);
   if (!layout) return nullptr;
   // The sizes have been checked against the section's before this.
   ByteBuffer partTable(std::size_t{layout->partCount} * kSolidPartEntrySize, '\0');
@@ -45,16 +67,22 @@ std::unique_ptr<SolidArchiveFile> SolidArchiveFile::Open(std::unique_ptr<host::F
     *problem = "its part table cannot be read";
     return nullptr;
   }
-  ByteBuffer copyBytes(layout->copiesSize, '\0');
-  if (!ReadFully(*section, copyBytes.data(), copyBytes.size())) {
-    *problem = "its local header copies cannot be read";
-    return nullptr;
+  // The copies, then the tail: decoded whole up front, or read as they are.
+  ByteBuffer held;
+  if (layout->packed()) {
+    if (!DecodeSolidBlock(*section, layout->packedSize, static_cast<std::size_t>(layout->heldSize()), &held, problem))
+      return nullptr;
+  } else {
+    // Plain, they are in the section: their sizes were checked against it.
+    held.resize(static_cast<std::size_t>(layout->heldSize()));
+    if (!ReadFully(*section, held.data(), held.size())) {
+      *problem = "its local header copies and plain tail cannot be read";
+      return nullptr;
+    }
   }
-  ByteBuffer tail(layout->tailSize, '\0');
-  if (!ReadFully(*section, tail.data(), tail.size())) {
-    *problem = "its plain tail cannot be read";
-    return nullptr;
-  }
+  ByteBuffer tail = held.substr(layout->copiesSize);
+  held.resize(layout->copiesSize);
+  ByteBuffer copyBytes = std::move(held);
   if (auto why = CheckSolidTail(tail, layout->zipSize()); !why.empty()) {
     *problem = std::move(why);
     return nullptr;
@@ -99,10 +127,13 @@ bool SolidArchiveFile::Start() {
 
 bool SolidArchiveFile::StartPart() {
   lzma_options_lzma options{};
-  // Checked against the limit when the header was read: the raw decoder
-  // allocates exactly this and nothing the stream could ask for.
-  options.dict_size = layout_.dictionary;
-  const lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+  // Checked against the limit when the header was read, and no more than
+  // the part can reach back over: the raw decoder allocates exactly this
+  // and nothing the stream could ask for.
+  options.dict_size = SolidDecoderDictionary(layout_.dictionary, parts_[part_].decodedSize);
+  lzma_filter filters[3];
+  // The header's chain was checked when it was read.
+  SolidFilterChain(layout_.filter, &options, filters);
   if (lzma_raw_decoder(&decoder_->stream, filters) != LZMA_OK) {
     return Broken("its decoder cannot start (not enough memory)");
   }
@@ -156,6 +187,8 @@ std::optional<std::int64_t> SolidArchiveFile::ReadAhead(std::uint64_t offset, ch
   }
   return std::nullopt;
 }
+
+std::size_t SolidArchiveFile::largestDecoderBlock() const { return decoder_ ? decoder_->largest : 0; }
 
 bool SolidArchiveFile::CheckPassedCopies() {
   for (; nextCheck_ < copies_.size() && copies_[nextCheck_].end() <= decoded_; ++nextCheck_) {

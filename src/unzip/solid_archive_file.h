@@ -1,7 +1,8 @@
 #pragma once
 // The ZIP that a solid section decodes to, as a file the extraction code
-// reads: the plain tail (central directory, end record) from memory, every
-// byte before it from the LZMA2 decoder as it goes. The stream moves
+// reads: the tail (central directory, end record) from memory, decoded up
+// front with the local header copies, every byte before it from the LZMA2
+// decoder as it goes. The stream moves
 // forward; the last bytes decoded stay at hand, so minizip's short steps
 // back to a local header it has just passed still read.
 //
@@ -46,6 +47,8 @@ class SolidArchiveFile final : public host::ReadOnlyFile {
   // What made the last read fail, in words; empty while none has.
   const std::string& problem() const { return problem_; }
   const SolidLayout& layout() const { return layout_; }
+  // The largest block the stream's decoder has allocated: its dictionary.
+  std::size_t largestDecoderBlock() const;
 
  protected:
   std::uint64_t Size() const override { return layout_.zipSize(); }

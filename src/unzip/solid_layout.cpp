@@ -1,5 +1,7 @@
 #include "unzip/solid_layout.h"
 
+#include <algorithm>
+
 #include "zip/end_record.h"
 
 namespace sfx::unzip {
@@ -16,16 +18,26 @@ std::optional<SolidLayout> ReadSolidLayout(ByteView header, std::uint64_t sectio
   };
   if (header.size() >= 4 && text::ReadLe32(header, 0) == kSolidLayoutWithoutCopies)
     return refuse("it was made by an earlier packer in a solid layout this installer no longer reads; build it again");
-  if (header.size() < kSolidHeaderSize || sectionSize < kSolidHeaderSize) return refuse("its header is cut short");
+  if (header.size() < 4) return refuse("its header is cut short");
   SolidLayout layout;
   layout.version = text::ReadLe32(header, 0);
+  if (layout.version != kSolidLayoutPlainCopies && layout.version != kSolidLayoutPackedCopies)
+    return refuse("its layout " + std::to_string(layout.version) + " is unknown");
+  if (header.size() < layout.headerSize() || sectionSize < layout.headerSize())
+    return refuse("its header is cut short");
   layout.dictionary = text::ReadLe32(header, 4);
   layout.streamedSize = text::ReadLe32(header, 8);
   layout.tailSize = text::ReadLe32(header, 12);
   layout.copiesSize = text::ReadLe32(header, 16);
   layout.partCount = text::ReadLe32(header, 20);
-  if (layout.version != kSolidLayoutLzma2)
-    return refuse("its layout " + std::to_string(layout.version) + " is unknown");
+  if (layout.packed()) {
+    layout.filter = text::ReadLe32(header, 24);
+    layout.packedSize = text::ReadLe32(header, 28);
+    if (layout.filter != kSolidFilterLzma2 && layout.filter != kSolidFilterX86Lzma2)
+      return refuse("its filter chain " + std::to_string(layout.filter) + " is unknown");
+    // The tail is never empty, so neither is its packed block.
+    if (layout.packedSize == 0) return refuse("its packed local header copies and tail are empty");
+  }
   if (layout.dictionary < kMinSolidDictionary || layout.dictionary > kMaxSolidDictionary)
     return refuse("its dictionary of " + std::to_string(layout.dictionary) + " bytes is outside 4 KiB to 64 MiB");
   if (layout.tailSize < kEndRecordSize || layout.tailSize > kMaxSolidTail)
@@ -36,7 +48,7 @@ std::optional<SolidLayout> ReadSolidLayout(ByteView header, std::uint64_t sectio
     return refuse("its stream in " + std::to_string(layout.partCount) + " parts is over the limit of 64");
   if ((layout.partCount == 0) != (layout.streamedSize == 0)) return refuse("its stream and its sizes disagree");
   if (layout.plainSize() > sectionSize)
-    return refuse("its part table, local header copies and plain tail run past the section");
+    return refuse("its part table, local header copies and tail run past the section");
   if (layout.zipSize() > kMaxSolidZip) return refuse("it decodes to 4 GiB or more");
   return layout;
 }
@@ -49,7 +61,17 @@ ByteBuffer WriteSolidLayout(const SolidLayout& layout) {
   text::AppendLe32(out, layout.tailSize);
   text::AppendLe32(out, layout.copiesSize);
   text::AppendLe32(out, layout.partCount);
+  if (layout.packed()) {
+    text::AppendLe32(out, layout.filter);
+    text::AppendLe32(out, layout.packedSize);
+  }
   return out;
+}
+
+std::size_t SolidHeaderSizeOf(std::uint32_t version) {
+  SolidLayout layout;
+  layout.version = version;
+  return layout.headerSize();
 }
 
 std::vector<SolidPart> ReadSolidParts(ByteView table, const SolidLayout& layout, std::uint64_t streamBytes,
@@ -141,6 +163,15 @@ std::uint32_t SolidDictionaryFor(std::uint64_t size) {
   std::uint64_t dictionary = kMinSolidDictionary;
   while (dictionary < size && dictionary < kMaxSolidDictionary) dictionary <<= 1;
   return static_cast<std::uint32_t>(dictionary);
+}
+
+std::uint32_t SolidPackedDictionary(std::uint64_t size) {
+  return SolidDecoderDictionary(4u << 20, size);
+}
+
+std::uint32_t SolidDecoderDictionary(std::uint32_t declared, std::uint64_t size) {
+  const std::uint64_t reach = std::min<std::uint64_t>(declared, size);
+  return static_cast<std::uint32_t>(std::max<std::uint64_t>(kMinSolidDictionary, reach));
 }
 
 }  // namespace sfx::unzip

@@ -7,15 +7,17 @@
 
 #include "text/byte_buffer.h"
 #include "unzip/solid_layout.h"
+#include "unzip/solid_lzma.h"
 
 namespace sfx::testing {
 namespace {
 
-std::string EncodeLzma2(const std::string& data, std::uint32_t dictionary) {
+std::string EncodeLzma2(const std::string& data, std::uint32_t dictionary, std::uint32_t filter = 0) {
   lzma_options_lzma options{};
   lzma_lzma_preset(&options, 6);
   options.dict_size = dictionary;
-  const lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+  lzma_filter filters[3];
+  if (!unzip::SolidFilterChain(filter, &options, filters)) return {};
   std::string out(data.size() + data.size() / 2 + 4096, '\0');
   std::size_t written = 0;
   if (lzma_raw_buffer_encode(filters, nullptr, reinterpret_cast<const std::uint8_t*>(data.data()), data.size(),
@@ -67,7 +69,7 @@ std::string BuildSolidSection(const std::string& zip, const SolidParts& parts) {
   std::uint64_t claimed = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const std::string piece = decoded.substr(std::min(decoded.size(), i * pieceSize), pieceSize);
-    std::string encoded = EncodeLzma2(piece, layout.dictionary);
+    std::string encoded = EncodeLzma2(piece, layout.dictionary, parts.filter);
     unzip::SolidPart part;
     part.decodedSize = static_cast<std::uint32_t>(i + 1 < count ? piece.size() : layout.streamedSize - claimed);
     if (i + 1 == count) {
@@ -86,7 +88,15 @@ std::string BuildSolidSection(const std::string& zip, const SolidParts& parts) {
   std::string copies = Copies(zip, directory, end, streamed);
   if (parts.changeCopies) parts.changeCopies(copies);
   layout.copiesSize = parts.claimedCopiesSize.value_or(static_cast<std::uint32_t>(copies.size()));
-  return unzip::WriteSolidLayout(layout) + partTable + copies + zip.substr(streamed) + stream;
+  layout.filter = parts.claimedFilter.value_or(parts.filter);
+  std::string held = copies + zip.substr(streamed);
+  if (layout.version == unzip::kSolidLayoutPlainCopies)
+    return unzip::WriteSolidLayout(layout) + partTable + held + stream;
+  held = held.substr(0, held.size() - std::min(parts.packedShort, held.size())) + parts.packedExtra;
+  std::string packed = EncodeLzma2(held, unzip::SolidPackedDictionary(held.size()));
+  if (parts.changePacked) parts.changePacked(packed);
+  layout.packedSize = static_cast<std::uint32_t>(packed.size());
+  return unzip::WriteSolidLayout(layout) + partTable + packed + stream;
 }
 
 }  // namespace sfx::testing

@@ -11,7 +11,18 @@
 namespace sfx::testing {
 
 struct SolidParts {
-  std::uint32_t version = 2;
+  // 3 packs the copies and the tail in a block of their own; 2 keeps them
+  // plain, as installers built before did.
+  std::uint32_t version = 3;
+  // The filter chain the stream is encoded with, and the one the header
+  // names; unset: the same.
+  std::uint32_t filter = 0;
+  std::optional<std::uint32_t> claimedFilter;
+  // Changes the packed block of copies and tail (cut it, change a byte);
+  // bytes it decodes to after the copies and tail, or ones it leaves out.
+  std::function<void(std::string&)> changePacked;
+  std::string packedExtra;
+  std::size_t packedShort = 0;
   // The dictionary the header claims; 0: the one the stream was made with.
   std::uint32_t claimedDictionary = 0;
   // Where the plain tail begins, counted from the ZIP's end; unset: as the

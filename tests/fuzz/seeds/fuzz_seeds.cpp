@@ -1,7 +1,7 @@
 // Writes the seed inputs of one fuzz target into a folder: small real and
 // minimal files made in code, so the corpus starts where the parsers have
 // work to do (and where faults were found before) rather than from nothing.
-//   fuzz_seeds package|zip|picture|text FOLDER
+//   fuzz_seeds package|zip|picture|text|solid FOLDER
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: fuzz_seeds package|zip|picture|text FOLDER\n");
+    std::fprintf(stderr, "usage: fuzz_seeds package|zip|picture|text|solid FOLDER\n");
     return 2;
   }
   const std::string kind = argv[1];
@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
   else if (kind == "zip") seeds = sfx::seeds::ZipSeeds();
   else if (kind == "picture") seeds = sfx::seeds::PictureSeeds();
   else if (kind == "text") seeds = sfx::seeds::TextSeeds();
+  else if (kind == "solid") seeds = sfx::seeds::SolidSeeds();
   else {
     std::fprintf(stderr, "fuzz_seeds: unknown kind '%s'\n", argv[1]);
     return 2;

@@ -136,6 +136,20 @@ std::vector<Seed> PictureSeeds() {
   };
 }
 
+std::vector<Seed> SolidSeeds() {
+  // Calls with addresses the x86 filter converts, among text.
+  std::string code;
+  for (int i = 0; i < 64; ++i)
+    code += std::string("\x55\xE8", 2) + static_cast<char>(0x80 + i) + std::string("\x01\0\0\xC3", 4);
+  const std::string entries = "app/|#app/a.txt|hello, hello#app/b.txt|words and words#app/c.dll|MZ" + code;
+  return {
+      {"one-part", "\x03" + entries},
+      {"two-parts-x86", "\x55" + entries},
+      {"four-parts-x86-repeated", "\x7F" + entries},
+      {"plain-copies", "\x9F" + entries},
+  };
+}
+
 std::vector<Seed> TextSeeds() {
   return {
       {"utf8", "licence \xE8\xAE\xB8\xE5\x8F\xAF\r\nline two\n"},

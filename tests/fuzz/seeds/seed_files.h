@@ -16,6 +16,11 @@ struct Seed {
 std::vector<Seed> PackageSeeds();
 // ZIP archives: stored, deflated, folders, extra fields, UTF-8 names, ZIP64.
 std::vector<Seed> ZipSeeds();
+// The solid target's inputs: a flags byte (bit 0 set: build a section from
+// the rest, entries "name|data" joined by "#"; bits 1-3 how often each
+// entry's data repeats; bits 4-5 parts less one; bit 6 the x86 filter; all
+// of bits 1-3 and 7: the earlier layout with plain copies), then entries.
+std::vector<Seed> SolidSeeds();
 // Pictures of every format the cover and the icon accept.
 std::vector<Seed> PictureSeeds();
 // Texts: UTF-8, code page 936, names with every kind of Windows problem.

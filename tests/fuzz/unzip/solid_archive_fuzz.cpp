@@ -2,9 +2,10 @@
 // run: the section's file reads as the ZIP its stream decodes to. Half of
 // the inputs are first made into a well-formed section (a stored ZIP of
 // entries cut from the input, encoded) and then damaged at input-chosen
-// places, header, plain tail and stream alike, so the fuzzer reaches the
-// decoder and the ZIP reader behind it; the stream comes in one to four
-// parts, and the local header copies are damaged like the rest.
+// places, header, packed copies and tail, and stream alike, so the fuzzer
+// reaches the decoders and the ZIP reader behind them; the stream comes in
+// one to four parts, behind the x86 filter or not, and now and then in the
+// earlier layout with the copies and the tail plain.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,7 +33,10 @@ std::string Section(const std::uint8_t* data, std::size_t size) {
     e.method = 0;
   }
   sfx::testing::SolidParts parts;
-  parts.partCount = 1 + ((static_cast<unsigned char>(raw[0]) >> 4) & 3);
+  const auto flags = static_cast<unsigned char>(raw[0]);
+  parts.partCount = 1 + ((flags >> 4) & 3);
+  parts.filter = (flags >> 6) & 1;
+  if ((flags & 0x80) != 0 && (flags & 0x0E) == 0x0E) parts.version = 2;
   std::string section = sfx::testing::BuildSolidSection(sfx::testing::BuildZip(entries), parts);
   if (section.empty()) return raw;
   for (std::size_t i = 0; i + 2 < size && i < 9; i += 3) {

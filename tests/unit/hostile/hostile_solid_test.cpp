@@ -131,7 +131,7 @@ std::vector<SolidCase> Cases() {
       {"65 parts", Made([](SolidParts& s) { s.partCount = 65; }), "over the limit"},
       {"a part table running past the section",
        [] { return sfx::unzip::WriteSolidLayout({2, 1 << 20, 100, 22, 0, 64}) + "PK"; }, "past the section"},
-      {"an unknown layout", Made([](SolidParts& s) { s.version = 3; }), "unknown"},
+      {"an unknown layout", Made([](SolidParts& s) { s.version = 4; }), "unknown"},
       {"the earlier layout without local header copies", Made([](SolidParts& s) { s.version = 1; }),
        "build it again"},
       {"a stream size that disagrees with the end record",
@@ -141,6 +141,26 @@ std::vector<SolidCase> Cases() {
       {"a tail longer than the section",
        [] { return sfx::unzip::WriteSolidLayout({2, 1 << 20, 100, 5000, 0, 1}) + "PK"; }, "past"},
       {"a header cut short", [] { return std::string("\x02\0\0\0", 4); }, "header"},
+      {"a header cut short before its filter chain",
+       [] { return sfx::unzip::WriteSolidLayout({3, 1 << 20, 100, 22, 0, 1}).substr(0, 24) + "PK"; }, "header"},
+      {"an unknown filter chain", Made([](SolidParts& s) { s.claimedFilter = 2; }), "filter chain 2 is unknown"},
+      // The copies and the tail, packed: decoded whole before anything else,
+      // to exactly the bytes the header gives them.
+      {"packed copies and tail cut short",
+       Made([](SolidParts& s) { s.changePacked = [](std::string& p) { p.resize(p.size() - 3); }; }), "cut short"},
+      {"packed copies and tail with a changed byte",
+       Made([](SolidParts& s) { s.changePacked = [](std::string& p) { p[p.size() / 2] ^= 0x55; }; }),
+       "local header copies and tail"},
+      {"packed copies and tail that decode to more than the header says",
+       Made([](SolidParts& s) { s.packedExtra = "more"; }), "more than the header says"},
+      {"packed copies and tail that decode to fewer bytes than the header says",
+       Made([](SolidParts& s) { s.packedShort = 1; }), "fewer bytes"},
+      {"packed copies and tail that end before their packed bytes",
+       Made([](SolidParts& s) { s.changePacked = [](std::string& p) { p += "more"; }; }), "end before"},
+      {"packed copies and tail running past the section",
+       [] { return sfx::unzip::WriteSolidLayout({3, 1 << 20, 100, 5000, 0, 1, 0, 1 << 20}) + "PK"; }, "past"},
+      {"packed copies and tail sized as none",
+       [] { return sfx::unzip::WriteSolidLayout({3, 1 << 20, 100, 5000, 0, 1, 0, 0}) + "PK"; }, "empty"},
       // The copies: the counting trusts them only until the stream passes.
       {"a local header copy that disagrees with the stream",
        Made([](SolidParts& s) { s.changeCopies = [](std::string& c) { c[c.rfind("b.txt")] = 'c'; }; }),
@@ -153,7 +173,10 @@ std::vector<SolidCase> Cases() {
          };
        }),
        "out of order"},
-      {"a copy table running past the section", Made([](SolidParts& s) { s.claimedCopiesSize = 1u << 24; }),
+      {"a plain copy table running past the section", Made([](SolidParts& s) {
+         s.version = 2;
+         s.claimedCopiesSize = 1u << 24;
+       }),
        "past the section"},
       {"a copy table cut inside a record",
        Made([](SolidParts& s) { s.changeCopies = [](std::string& c) { c += "abc"; }; }), "cut short"},

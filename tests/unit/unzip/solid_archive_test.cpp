@@ -13,6 +13,7 @@
 #include "host/forwarding_file_system.h"
 #include "support/solid_builder.h"
 #include "support/zip_builder.h"
+#include "text/byte_buffer.h"
 #include "unzip/extract_all.h"
 #include "unzip/scratch_folder.h"
 #include "unzip/solid_archive_file.h"
@@ -57,14 +58,23 @@ std::int32_t ExtractSection(testing::ScratchFolder& dir, const std::string& sect
   return result;
 }
 
-// In one part or several, split inside entries and headers alike.
+// In one part or several, split inside entries and headers alike; behind
+// the x86 filter (the noise holds calls it converts) or not; with the
+// copies and the tail packed, or plain as earlier installers have them.
 TEST(SolidArchiveTest, EveryFileComesOutAsTheZipHoldsIt) {
-  for (std::size_t parts : {1, 2, 7}) {
-    SCOPED_TRACE(parts);
+  struct Form {
+    std::size_t parts;
+    std::uint32_t version;
+    std::uint32_t filter;
+  };
+  for (const Form form : {Form{1, 3, 0}, Form{2, 3, 1}, Form{7, 3, 1}, Form{1, 2, 0}, Form{2, 2, 0}}) {
+    SCOPED_TRACE(::testing::Message() << form.parts << " parts, layout " << form.version << ", filter " << form.filter);
     testing::ScratchFolder dir;
     std::string problem;
     testing::SolidParts split;
-    split.partCount = parts;
+    split.partCount = form.parts;
+    split.version = form.version;
+    split.filter = form.filter;
     ASSERT_EQ(ExtractSection(dir, BuildSolidSection(SomeTree(), split), &problem), unzip::kExtractDone) << problem;
     EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/readme.txt")), Words(3000));
     EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/big.bin")), Noise(1300 * 1024, 1));
@@ -132,9 +142,35 @@ TEST(SolidArchiveTest, AZipSmallerThanThePlainTailNeedsNoStream) {
   testing::ScratchFolder dir;
   const std::string zip = BuildZip({FolderEntry("app/"), FileEntry("app/a.txt", "hello", 0)});
   const std::string section = BuildSolidSection(zip);
-  EXPECT_EQ(section.size(), unzip::kSolidHeaderSize + zip.size());
+  EXPECT_EQ(text::ReadLe32(section, 20), 0u);  // no parts
   ASSERT_EQ(ExtractSection(dir, section), unzip::kExtractDone);
   EXPECT_EQ(testing::ReadBytes(dir.Native("out/app/a.txt")), "hello");
+}
+
+// A small stream whose header claims the largest dictionary: the decoder
+// takes what the stream can reach back over, not what it claims.
+TEST(SolidArchiveTest, TheDecoderTakesNoMoreDictionaryThanThePartNeeds) {
+  testing::ScratchFolder dir;
+  const std::string zip = SomeTree();
+  testing::SolidParts claims;
+  claims.claimedDictionary = unzip::kMaxSolidDictionary;
+  const std::string section = BuildSolidSection(zip, claims);
+  testing::WriteBytes(dir.Native("s"), section);
+  host::OpenedFile raw = host::RealFileSystem().OpenRead(dir.Ansi("s"));
+  ASSERT_TRUE(raw);
+  std::string problem;
+  auto file = unzip::SolidArchiveFile::Open(std::move(raw.file), section.size(), &problem);
+  ASSERT_TRUE(file) << problem;
+  EXPECT_EQ(file->layout().dictionary, unzip::kMaxSolidDictionary);
+  EXPECT_GT(file->largestDecoderBlock(), zip.size() - (1u << 20));
+  EXPECT_LT(file->largestDecoderBlock(), zip.size() + (1u << 20));
+  std::string got(zip.size(), '\0');
+  for (std::size_t done = 0; done < got.size();) {
+    const std::int64_t n = file->Read(got.data() + done, got.size() - done);
+    ASSERT_GT(n, 0) << file->problem();
+    done += static_cast<std::size_t>(n);
+  }
+  EXPECT_EQ(got, zip);
 }
 
 // The decoded file read front to back in awkward steps gives the ZIP's

@@ -14,6 +14,7 @@
 #include "package/image_reader.h"
 #include "progress.h"
 #include "unzip/solid_layout.h"
+#include "unzip/solid_lzma.h"
 
 namespace sfx::packer {
 namespace {
@@ -40,8 +41,8 @@ class FileArchiveOutput final : public ArchiveOutput {
   std::string error_;
 };
 
-// A plain copy of every local header that lies in the stream's part of the
-// ZIP, in the ZIP's order, as the section's copy records; the ZIP is ours
+// A copy of every local header that lies in the stream's part of the ZIP,
+// in the ZIP's order, as the section's copy records; the ZIP is ours
 // (ZipEntries), so its central directory is whole and in order. Empty
 // `error` on success.
 ByteBuffer LocalHeaderCopies(package::ImageSource& zip, std::uint64_t directory, std::uint64_t directorySize,
@@ -92,17 +93,41 @@ struct LzmaStream {
 // is the same whatever machine builds it.
 constexpr std::uint64_t kTwoPartsFrom = 64u << 20;
 
+// The encoder's settings for the stream: preset 9 with `dictionary`.
+lzma_options_lzma StreamOptions(std::uint32_t dictionary) {
+  lzma_options_lzma options{};
+  lzma_lzma_preset(&options, 9);
+  options.dict_size = dictionary;
+  return options;
+}
+
+// The copies and the tail (`held`) packed as one small LZMA2 block; empty
+// when the encoder fails.
+ByteBuffer PackHeld(const ByteBuffer& held) {
+  lzma_options_lzma options{};
+  lzma_lzma_preset(&options, 9);
+  options.dict_size = unzip::SolidPackedDictionary(held.size());
+  lzma_filter filters[3];
+  unzip::SolidFilterChain(unzip::kSolidFilterLzma2, &options, filters);
+  ByteBuffer out(held.size() + held.size() / 16 + (64u << 10), '\0');
+  std::size_t written = 0;
+  if (lzma_raw_buffer_encode(filters, nullptr, reinterpret_cast<const std::uint8_t*>(held.data()), held.size(),
+                             reinterpret_cast<std::uint8_t*>(out.data()), &written, out.size()) != LZMA_OK)
+    return {};
+  out.resize(written);
+  return out;
+}
+
 // Encodes `range` of `zip` as one raw LZMA2 stream, each piece made handed
 // to `write`; `fed` counts the input used, for the progress line. Empty on
 // success; else why not.
 template <typename Write>
-std::string EncodePart(package::ImageSource& zip, package::ImageRange range, std::uint32_t dictionary,
-                       std::atomic<std::uint64_t>& fed, Write&& write) {
+std::string EncodePart(package::ImageSource& zip, package::ImageRange range, std::uint32_t filter,
+                       std::uint32_t dictionary, std::atomic<std::uint64_t>& fed, Write&& write) {
   LzmaStream encoder;
-  lzma_options_lzma options{};
-  if (lzma_lzma_preset(&options, 9)) return "the LZMA2 encoder cannot be set up";
-  options.dict_size = dictionary;
-  const lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+  lzma_options_lzma options = StreamOptions(dictionary);
+  lzma_filter filters[3];
+  if (!unzip::SolidFilterChain(filter, &options, filters)) return "the LZMA2 encoder cannot be set up";
   if (lzma_raw_encoder(&encoder.stream, filters) != LZMA_OK) return "the LZMA2 encoder cannot start (memory)";
   std::vector<std::uint8_t> buffer(1u << 20);
   std::string error;
@@ -177,16 +202,27 @@ std::string EncodeSolidSection(const std::string& zipPath, const std::string& ne
   layout.partCount = static_cast<std::uint32_t>(parts.size());
 
   std::string error;
-  const ByteBuffer copies = LocalHeaderCopies(zip, directory, directorySize, layout.streamedSize, &error);
+  ByteBuffer held = LocalHeaderCopies(zip, directory, directorySize, layout.streamedSize, &error);
   if (!error.empty()) return error;
-  if (copies.size() > unzip::kMaxSolidCopies)
+  // LZMA2 alone. The x86 filter gains on one large program (4% on a 2 MB
+  // DLL that is two thirds code) but loses on a folder of many programs
+  // that share code: it makes the same call read differently at every
+  // place it is copied to, which is what a solid stream finds. Measured on
+  // stripped x64 DLLs it lost 0.4% at half code, 6% at two thirds code.
+  layout.filter = unzip::kSolidFilterLzma2;
+  if (held.size() > unzip::kMaxSolidCopies)
     return "the software's local headers are over 64 MiB: too many files for --solid";
-  layout.copiesSize = static_cast<std::uint32_t>(copies.size());
+  layout.copiesSize = static_cast<std::uint32_t>(held.size());
+  if (!package::ForEachWindow(zip, {layout.streamedSize, tail}, [&](ByteView piece) {
+        held.append(piece.data(), piece.size());
+        return true;
+      }))
+    return "the stored ZIP of the software cannot be read";
+  const ByteBuffer packed = PackHeld(held);
+  if (packed.empty()) return "the LZMA2 encoder failed";
+  layout.packedSize = static_cast<std::uint32_t>(packed.size());
   // The part table is written again once the compressed sizes are known.
-  if (!out.Write(unzip::WriteSolidLayout(layout) + unzip::WriteSolidParts(parts) + copies, &error)) return error;
-  if (!package::ForEachWindow(zip, {layout.streamedSize, tail},
-                              [&](ByteView piece) { return out.Write(piece, &error); }))
-    return error.empty() ? "the stored ZIP of the software cannot be read" : error;
+  if (!out.Write(unzip::WriteSolidLayout(layout) + unzip::WriteSolidParts(parts) + packed, &error)) return error;
   if (parts.empty()) return {};
 
   // The first part is written straight after the tail; the second, made at
@@ -208,7 +244,8 @@ std::string EncodeSolidSection(const std::string& zipPath, const std::string& ne
         secondError = why.message;
         return;
       }
-      secondError = EncodePart(*view, {parts[1].decodedStart, parts[1].decodedSize}, layout.dictionary, fed,
+      secondError = EncodePart(*view, {parts[1].decodedStart, parts[1].decodedSize}, layout.filter,
+                               layout.dictionary, fed,
                                [&](ByteView piece, std::string* e) {
                                  parts[1].compressedSize += static_cast<std::uint32_t>(piece.size());
                                  return second.Write(piece, e);
@@ -219,7 +256,8 @@ std::string EncodeSolidSection(const std::string& zipPath, const std::string& ne
   {
     Progress progress("compressing", layout.streamedSize);
     std::thread first([&] {
-      firstError = EncodePart(zip, {0, parts[0].decodedSize}, layout.dictionary, fed, [&](ByteView piece, std::string* e) {
+      firstError = EncodePart(zip, {0, parts[0].decodedSize}, layout.filter, layout.dictionary, fed,
+                              [&](ByteView piece, std::string* e) {
         parts[0].compressedSize += static_cast<std::uint32_t>(piece.size());
         return out.Write(piece, e);
       });
@@ -248,7 +286,7 @@ std::string EncodeSolidSection(const std::string& zipPath, const std::string& ne
     if (!package::ForEachWindow(*made, {0, made->Size()}, [&](ByteView piece) { return out.Write(piece, &error); }))
       return error.empty() ? "the second part of the stream cannot be read back" : error;
   }
-  if (!out.WriteAt(unzip::kSolidHeaderSize, unzip::WriteSolidParts(parts), &error)) return error;
+  if (!out.WriteAt(layout.headerSize(), unzip::WriteSolidParts(parts), &error)) return error;
   return {};
 }
 

@@ -30,6 +30,11 @@ struct Field {
 };
 
 // The stub's processor and cover link; a bare package block has no stub.
+// The stream's filter chain as `info` names it; the reader refuses others.
+const char* SolidFilterName(std::uint32_t filter) {
+  return filter == unzip::kSolidFilterX86Lzma2 ? "x86" : "none";
+}
+
 std::string VersionText(const VersionNumber& v) {
   return std::to_string(v[0]) + "." + std::to_string(v[1]) + "." + std::to_string(v[2]) + "." + std::to_string(v[3]);
 }
@@ -133,7 +138,10 @@ int Info(const FileRequest& r) {
         doc[std::string(f.name)] = f.value;
     }
     if (isSolid && layout)
-      doc["solid"] = {{"codec", "LZMA2"}, {"dictionary", layout->dictionary}, {"zipSize", layout->zipSize()}};
+      doc["solid"] = {{"codec", "LZMA2"},
+                      {"dictionary", layout->dictionary},
+                      {"filter", SolidFilterName(layout->filter)},
+                      {"zipSize", layout->zipSize()}};
     else if (isSolid)
       doc["solid"] = {{"problem", solidProblem}};
     doc["storedIntegrity"] = t(stored);
@@ -152,8 +160,9 @@ int Info(const FileRequest& r) {
       std::printf("%.*s: %s\n", static_cast<int>(f.name.size()), f.name.data(), f.value.c_str());
   }
   if (isSolid && layout)
-    std::printf("solid: LZMA2, dictionary %u bytes (%u MiB), decodes to a ZIP of %llu bytes\n", layout->dictionary,
-                layout->dictionary >> 20, static_cast<unsigned long long>(layout->zipSize()));
+    std::printf("solid: LZMA2, dictionary %u bytes (%u MiB), filter %s, decodes to a ZIP of %llu bytes\n",
+                layout->dictionary, layout->dictionary >> 20, SolidFilterName(layout->filter),
+                static_cast<unsigned long long>(layout->zipSize()));
   else if (isSolid)
     std::printf("solid: damaged: %s\n", solidProblem.c_str());
   std::printf("stored integrity: %s\ncomputed integrity: %s (%s)\n", t(stored).c_str(), computed.c_str(),
