@@ -20,6 +20,9 @@ class ForwardingFileSystem : public FileSystem {
   }
   OpenedFile OpenRead(const AnsiText& path) override { return inner_.OpenRead(path); }
   OpenedFile Create(const AnsiText& path, std::uint32_t attributes) override { return inner_.Create(path, attributes); }
+  OpenedFile CreateForMapping(const AnsiText& path, std::uint32_t attributes) override {
+    return inner_.CreateForMapping(path, attributes);
+  }
   FileStatus RemoveFile(const AnsiText& path) override { return inner_.RemoveFile(path); }
   AnsiText CurrentFolder() override { return inner_.CurrentFolder(); }
   bool IsLink(const AnsiText& path) override { return inner_.IsLink(path); }
@@ -42,6 +45,11 @@ class ForwardingFile : public File {
   }
   bool SetAttributes(std::uint32_t attributes) override { return inner_->SetAttributes(attributes); }
   FileStatus Close() override { return inner_->Close(); }
+  std::unique_ptr<FileView> MapForReading(std::uint64_t offset, std::size_t size) override {
+    return inner_->MapForReading(offset, size);
+  }
+  std::unique_ptr<FileView> MapForWriting(std::size_t size) override { return inner_->MapForWriting(size); }
+  FileStatus Truncate(std::uint64_t length) override { return inner_->Truncate(length); }
 
  protected:
   std::unique_ptr<File> inner_;
