@@ -64,7 +64,8 @@ class File {
   //
   // The bytes [offset, offset + size) of a file opened for reading, mapped
   // read-only; null when they cannot be (too little address space, a file
-  // shorter than that). Valid while the file is open.
+  // shorter than that). Valid until the file is next read or closed (a
+  // file read out of a mapping it already holds lends that).
   virtual std::unique_ptr<FileView> MapForReading(std::uint64_t offset, std::size_t size) {
     (void)offset;
     (void)size;

@@ -8,6 +8,9 @@
 
 namespace sfx::host {
 
+// CreateForMapping is not passed on: it creates through this Create, so a
+// file system that changes how files are created (staged, refused) is never
+// gone around; one that may map says so by passing it on itself.
 class ForwardingFileSystem : public FileSystem {
  public:
   explicit ForwardingFileSystem(FileSystem& inner) : inner_(inner) {}
@@ -20,9 +23,6 @@ class ForwardingFileSystem : public FileSystem {
   }
   OpenedFile OpenRead(const AnsiText& path) override { return inner_.OpenRead(path); }
   OpenedFile Create(const AnsiText& path, std::uint32_t attributes) override { return inner_.Create(path, attributes); }
-  OpenedFile CreateForMapping(const AnsiText& path, std::uint32_t attributes) override {
-    return inner_.CreateForMapping(path, attributes);
-  }
   FileStatus RemoveFile(const AnsiText& path) override { return inner_.RemoveFile(path); }
   AnsiText CurrentFolder() override { return inner_.CurrentFolder(); }
   bool IsLink(const AnsiText& path) override { return inner_.IsLink(path); }
