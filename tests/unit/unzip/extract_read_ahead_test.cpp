@@ -108,13 +108,18 @@ std::vector<Case> Cases() {
       {"no memory for whole entries", with(3, Damaged(FileEntry("d/bad.bin", Noise(90000, 7)), true)), -1, nullptr, true},
   };
   // Past what is held in memory: this one is inflated into its file
-  // mapped, on the caller's thread, while the thread waits.
-  std::vector<ZipEntrySpec> large = sound;
-  large.insert(large.begin() + 2, FileEntry("d/large.bin", std::string(33u << 20, 'L') + Noise(1000, 9)));
-  cases.push_back({"an entry too large to hold between others", large});
+  // mapped, on the caller's thread, while the thread waits. Made when the
+  // case runs, as every large one: listing the cases stays quick.
+  const auto large = [with](bool damageAfter) {
+    std::vector<ZipEntrySpec> v = with(2, FileEntry("d/large.bin", std::string(33u << 20, 'L') + Noise(1000, 9)));
+    if (damageAfter) v.insert(v.begin() + 3, Damaged(FileEntry("d/after.bin", "after the large one"), true));
+    return v;
+  };
+  cases.push_back({"an entry too large to hold between others", {}});
+  cases.back().make = [large] { return large(false); };
   cases.back().mapped = 1;
-  large.insert(large.begin() + 3, Damaged(FileEntry("d/after.bin", "after the large one"), true));
-  cases.push_back({"damage right after a large entry", large});
+  cases.push_back({"damage right after a large entry", {}});
+  cases.back().make = [large] { return large(true); };
   cases.back().mapped = 1;
 
   // Each large case damages the entry, or the way its file is written, and
