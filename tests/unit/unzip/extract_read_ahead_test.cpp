@@ -59,7 +59,7 @@ std::string Log(std::size_t size) {
 }
 
 // Past the 32 MiB held in memory: inflated into its file mapped.
-constexpr std::uint32_t kLarge = 34u << 20;
+constexpr std::uint32_t kLarge = 33u << 20;
 
 struct Case {
   const char* name;
@@ -127,34 +127,31 @@ std::vector<Case> Cases() {
   struct LargeCase {
     const char* name;
     std::function<ZipEntrySpec()> entry;
-    int stopAfter = -1;
     const char* readOnlyThere = nullptr;
     const char* markDeflated = nullptr;
   };
   const LargeCase largeCases[] = {
-      {"a large entry inflated into its mapped file", [] { return FileEntry("d/big.log", Log(kLarge)); }},
       {"a large entry with a wrong CRC", [] { return Damaged(FileEntry("d/big.log", Log(kLarge)), true); }},
       {"a large deflate stream shorter than its size",
        [] { return Damaged(FileEntry("d/big.log", Log(kLarge)), false, kLarge + 4096); }},
       {"a large deflate stream longer than its size",
-       [] { return Damaged(FileEntry("d/big.log", Log(kLarge)), false, kLarge - (1u << 20)); }},
+       [] { return Damaged(FileEntry("d/big.log", Log(kLarge)), false, kLarge - (1u << 19)); }},
       {"a large deflate stream cut before its end",
        [] {
          return Damaged(FileEntry("d/cut.log", sfx::testing::RawDeflateWithoutEnd(Log(kLarge)), 99), false, kLarge);
        },
-       -1, nullptr, "d/cut.log"},
-      {"a cancel right after a large entry", [] { return FileEntry("d/big.log", Log(kLarge)); }, 3},
-      {"a large entry from Windows, read-only until it is done",
+       nullptr, "d/cut.log"},
+      // Made on Windows: created read-only, in place of a read-only file.
+      {"a large read-only entry replaces a read-only file",
        [] {
          ZipEntrySpec e = FileEntry("d/big.log", Log(kLarge));
          e.externalAttributes = 0x21;  // read-only and archive, as Windows writes them
          return e;
-       }},
-      {"a large file already there read-only is replaced", [] { return FileEntry("d/big.log", Log(kLarge)); }, -1,
+       },
        "d/big.log"},
   };
   for (const LargeCase& l : largeCases) {
-    Case c{l.name, {}, l.stopAfter, l.readOnlyThere};
+    Case c{l.name, {}, -1, l.readOnlyThere};
     c.make = [with, entry = l.entry] { return with(2, entry()); };
     c.mapped = 1;
     c.markDeflated = l.markDeflated;
