@@ -12,10 +12,14 @@ struct libdeflate_decompressor;
 
 namespace sfx::unzip {
 
-// Larger entries stream. A 32-bit process may not find room to map a few
-// hundred megabytes twice; and nothing else runs on the thread while one
-// call inflates (a window repaints after it): a gigabyte takes seconds.
-inline constexpr std::uint64_t kMappedEntryMax = sizeof(void*) < 8 ? 256u << 20 : 1u << 30;
+// Larger entries stream: nothing else runs on the thread while one call
+// inflates (a window repaints only after it), and 256 MiB take a fraction
+// of a second. A 32-bit installer streams every large entry: its address
+// space may not hold both mappings, and the x86 build is also what runs
+// where the processor is emulated, where one call over tens of megabytes
+// left the window unanswered past the five seconds after which Windows
+// calls it not responding.
+inline constexpr std::uint64_t kMappedEntryMax = sizeof(void*) < 8 ? 0 : 256u << 20;
 
 enum class MappedInflation {
   kDone,        // the file holds exactly the entry's bytes, CRC-32 checked

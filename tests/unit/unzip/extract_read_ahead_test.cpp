@@ -19,6 +19,7 @@
 #include "support/case_name.h"
 #include "support/zip_builder.h"
 #include "unzip/extract_all.h"
+#include "unzip/mapped_inflate.h"
 #include "unzip/mapping_file_system.h"
 #include "unzip/scratch_folder.h"
 
@@ -262,7 +263,8 @@ TEST_P(ReadAheadTest, LeavesWhatExtractingOnOneThreadLeaves) {
     EXPECT_EQ(other.cause.failed, alone.cause.failed);
     EXPECT_EQ(other.cause.path, alone.cause.path);
     EXPECT_EQ(other.tree, alone.tree);
-    EXPECT_EQ(other.mapped, c.mapped);
+    // A 32-bit process streams every large entry.
+    EXPECT_EQ(other.mapped, kMappedEntryMax > 0 ? c.mapped : 0);
   }
   // The archive is closed whatever the way out.
   EXPECT_TRUE(host::RealFileSystem().RemoveFile(archive));
