@@ -175,8 +175,9 @@ if row progress && to_install_page "$work/large.exe" "$(winpath large)"; then
 fi
 
 # --- a deflated entry past what is held in memory (44 MiB of log lines,
-# about 5:1) is inflated into its file mapped, between small files; the
-# window answers throughout and the file is whole.
+# about 5:1), between small files: the x64 installer inflates it into its
+# file mapped, the x86 one streams it; the window answers throughout and
+# the file is whole.
 if row large-entry; then
   mkdir -p "$work/log/$name/logs"
   seq 1 1500000 | awk '{print $1 " line of the installation log, folder value " $1 % 977}' \
