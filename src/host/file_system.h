@@ -2,6 +2,7 @@
 // The file-system seam. Paths are code page 936 texts with Windows
 // separators; the Windows implementation converts them to UTF-16 and calls
 // the W functions, the POSIX one maps them onto real files on Linux.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -20,6 +21,22 @@ struct FileTime {
 };
 
 enum class SeekFrom { kBegin, kCurrent, kEnd };
+
+// A stretch of a file mapped into memory; destroying it unmaps it, and what
+// was written into it is then the file's.
+class FileView {
+ public:
+  FileView(char* data, std::size_t size) : data_(data), size_(size) {}
+  virtual ~FileView() = default;
+  FileView(const FileView&) = delete;
+  FileView& operator=(const FileView&) = delete;
+  char* data() const { return data_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  char* data_;
+  std::size_t size_;
+};
 
 // An open file. Destroying it closes it. Writes and the close report why
 // they failed, with the file's path.
@@ -40,6 +57,34 @@ class File {
   // Closes now and reports whether the close succeeded (the last buffered
   // write may fail only here).
   virtual FileStatus Close() = 0;
+
+  // Mapping lets a large entry be inflated in one call straight into its
+  // file, without holding it in memory. A file that cannot be mapped keeps
+  // these defaults, and its callers read and write it as ever.
+  //
+  // The bytes [offset, offset + size) of a file opened for reading, mapped
+  // read-only; null when they cannot be (too little address space, a file
+  // shorter than that). Valid until the file is next read or closed (a
+  // file read out of a mapping it already holds lends that).
+  virtual std::unique_ptr<FileView> MapForReading(std::uint64_t offset, std::size_t size) {
+    (void)offset;
+    (void)size;
+    return nullptr;
+  }
+  // Makes an empty file created for mapping (FileSystem::CreateForMapping)
+  // `size` bytes long, with the disk space for them taken, and maps them
+  // for writing; null when that cannot be (a full disk, too little address
+  // space), and the file is then empty still.
+  virtual std::unique_ptr<FileView> MapForWriting(std::size_t size) {
+    (void)size;
+    return nullptr;
+  }
+  // Cuts the file to `length` bytes and puts the position there; no view
+  // of it may be left.
+  virtual FileStatus Truncate(std::uint64_t length) {
+    (void)length;
+    return FileStatus::Failed(FileStep::kWrite, 0, {});
+  }
 };
 
 // A file just opened or created, or why it could not be.
@@ -72,6 +117,13 @@ class FileSystem {
   // and a file that shares its data with other names (a hard link) is
   // replaced by a new file rather than overwritten.
   virtual OpenedFile Create(const AnsiText& path, std::uint32_t attributes) = 0;
+  // The same, for a file that may then be mapped for writing (on Windows a
+  // mapping needs a file opened for reading too, which a file whose rights
+  // allow writing only would refuse: callers fall back on Create). A file
+  // system that does not map creates it as Create does.
+  virtual OpenedFile CreateForMapping(const AnsiText& path, std::uint32_t attributes) {
+    return Create(path, attributes);
+  }
   virtual FileStatus RemoveFile(const AnsiText& path) = 0;
   virtual AnsiText CurrentFolder() = 0;
   // Whether `path` itself is a symbolic link, a junction or another

@@ -8,6 +8,9 @@
 
 namespace sfx::host {
 
+// CreateForMapping is not passed on: it creates through this Create, so a
+// file system that changes how files are created (staged, refused) is never
+// gone around; one that may map says so by passing it on itself.
 class ForwardingFileSystem : public FileSystem {
  public:
   explicit ForwardingFileSystem(FileSystem& inner) : inner_(inner) {}
@@ -42,6 +45,11 @@ class ForwardingFile : public File {
   }
   bool SetAttributes(std::uint32_t attributes) override { return inner_->SetAttributes(attributes); }
   FileStatus Close() override { return inner_->Close(); }
+  std::unique_ptr<FileView> MapForReading(std::uint64_t offset, std::size_t size) override {
+    return inner_->MapForReading(offset, size);
+  }
+  std::unique_ptr<FileView> MapForWriting(std::size_t size) override { return inner_->MapForWriting(size); }
+  FileStatus Truncate(std::uint64_t length) override { return inner_->Truncate(length); }
 
  protected:
   std::unique_ptr<File> inner_;

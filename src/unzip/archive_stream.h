@@ -7,6 +7,7 @@
 // which also holds the next entries' local headers when entries are small,
 // so the file sees a few big reads instead of thousands of small ones.
 #include <cstdint>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 
@@ -52,6 +53,12 @@ class ArchiveStream {
   // valid until the next call; empty when they are more than the block
   // holds or the file ends first, and the position is then unchanged.
   ByteView BorrowWhole(std::uint64_t size);
+  // The `size` bytes at `offset` of the file, mapped (the position is
+  // unchanged); null when the file cannot map them.
+  std::unique_ptr<host::FileView> Map(std::uint64_t offset, std::uint64_t size) {
+    if (size > SIZE_MAX) return nullptr;
+    return file_->MapForReading(offset, static_cast<std::size_t>(size));
+  }
   bool Seek(std::int64_t offset, host::SeekFrom from);
   std::uint64_t Tell() const { return pos_; }
   bool Close();

@@ -1,5 +1,8 @@
 #include "unzip/dry_run_file_system.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <string_view>
 
 #include "text/ansi_text.h"
@@ -36,6 +39,13 @@ std::string WithoutCurrentFolderParts(const std::string& path) {
   return out;
 }
 
+// Memory standing in for a mapped file: freed when the view goes.
+class HeapView final : public host::FileView {
+ public:
+  HeapView(void* bytes, std::size_t size) : FileView(static_cast<char*>(bytes), size) {}
+  ~HeapView() override { std::free(data()); }
+};
+
 // Writes nothing anywhere; counts what it is given.
 class NullFile final : public host::File {
  public:
@@ -44,6 +54,21 @@ class NullFile final : public host::File {
   host::FileStatus Write(const void*, std::size_t size) override {
     *total_ += size;
     position_ += size;
+    length_ = std::max(length_, position_);
+    return host::FileStatus::Ok();
+  }
+  // A large entry is checked as it installs, inflated in one call: into
+  // memory here, given back at once.
+  std::unique_ptr<host::FileView> MapForWriting(std::size_t size) override {
+    void* bytes = std::malloc(size);
+    if (!bytes) return nullptr;
+    *total_ += size;
+    length_ = size;
+    return std::make_unique<HeapView>(bytes, size);
+  }
+  host::FileStatus Truncate(std::uint64_t length) override {
+    if (length < length_) *total_ -= length_ - length;
+    length_ = position_ = length;
     return host::FileStatus::Ok();
   }
   bool Seek(std::int64_t offset, host::SeekFrom from) override {
@@ -60,6 +85,7 @@ class NullFile final : public host::File {
  private:
   std::uint64_t* total_;
   std::uint64_t position_ = 0;
+  std::uint64_t length_ = 0;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "text/codepage.h"
 #include "unzip/archive_stream.h"
 #include "unzip/file_times.h"
+#include "unzip/mapped_inflate.h"
 #include "zip/end_record.h"
 #include "zip/entry_attributes.h"
 #include "zip/entry_name.h"
@@ -123,6 +124,8 @@ class ZipEntryReader::Sink {
     return data_ && data_->size == 0 && size <= data_->bytes.size() ? data_->bytes.data() : nullptr;
   }
   void Took(std::size_t size) { data_->size = size; }
+  // The file the data goes to, or null for memory.
+  host::File* file() const { return file_; }
 
  private:
   ZipEntryReader* reader_ = nullptr;
@@ -356,9 +359,8 @@ bool ZipEntryReader::CopyDeflated(Sink& sink, std::uint64_t* written) {
 std::optional<bool> ZipEntryReader::InflateWhole(Sink& sink, std::uint64_t* written) {
   const std::uint64_t in = cachedInfo_.compressedSize;
   const std::uint64_t out = cachedInfo_.uncompressedSize;
-  if (in == 0 || out == 0 || in > kWholeEntryMax || out > kWholeEntryMax || out / kMaxInflateRatio > in) {
-    return std::nullopt;
-  }
+  if (in == 0 || out == 0 || out / kMaxInflateRatio > in) return std::nullopt;
+  if (in > kWholeEntryMax || out > kWholeEntryMax) return InflateMapped(sink, written);
   if (!stream_->Seek(static_cast<std::int64_t>(unzGetCurrentFileZStreamPos64(Zip(zip_))), host::SeekFrom::kBegin)) {
     return std::nullopt;
   }
@@ -398,6 +400,38 @@ std::optional<bool> ZipEntryReader::InflateWhole(Sink& sink, std::uint64_t* writ
   return PutWhole(sink, room, out, written);
 }
 
+bool ZipEntryReader::MapsWhole() const {
+  const std::uint64_t in = cachedInfo_.compressedSize;
+  const std::uint64_t out = cachedInfo_.uncompressedSize;
+  return cachedMethod_ == 8 && (in > kWholeEntryMax || out > kWholeEntryMax) && in <= kMappedEntryMax &&
+         out <= kMappedEntryMax && out / kMaxInflateRatio <= in;
+}
+
+std::optional<bool> ZipEntryReader::InflateMapped(Sink& sink, std::uint64_t* written) {
+  host::File* file = sink.file();
+  if (!file || !MapsWhole()) return std::nullopt;
+  const std::uint64_t out = cachedInfo_.uncompressedSize;
+  const std::unique_ptr<host::FileView> input =
+      stream_->Map(unzGetCurrentFileZStreamPos64(Zip(zip_)), cachedInfo_.compressedSize);
+  if (!input) return std::nullopt;
+  if (!inflater_) inflater_.reset(libdeflate_alloc_decompressor());
+  if (!inflater_) return std::nullopt;
+  switch (InflateIntoFile(inflater_.get(), ByteView(input->data(), input->size()), *file, out, cachedCrc_,
+                          &fileFailure_)) {
+    case MappedInflation::kNotDone:
+      return std::nullopt;
+    case MappedInflation::kCannotUndo:
+      problem_ = "the file cannot be written";
+      return false;
+    case MappedInflation::kDone:
+      break;
+  }
+  // The window lets its repaints through as often as while streaming.
+  for (std::uint64_t done = 0; done < out; done += kChunkSize) Tick(std::min<std::uint64_t>(out - done, kChunkSize));
+  *written += out;
+  return true;
+}
+
 // In pieces of the streaming size, so that progress moves inside an entry
 // as it does when streaming.
 bool ZipEntryReader::PutWhole(Sink& sink, const char* bytes, std::uint64_t size, std::uint64_t* written) {
@@ -426,7 +460,7 @@ int ZipEntryReader::Extract(std::int32_t index, const AnsiText& filePath,
   if (int code = GetEntryInfo(index, info); code != kReaderOk) return code;
   if (int code = MoveTo(index); code != kReaderOk) return code;
 
-  host::OpenedFile file = CreateEntryFile(info, filePath, problem_);
+  host::OpenedFile file = CreateEntryFile(info, filePath, problem_, MapsWhole());
   if (!file) return kCannotOpen;
   Sink sink(*this, *file.file, problem_);
   bool failed = !FinishFile(*file.file, info, !CopyEntry(index, sink), attributesAfter);
@@ -440,10 +474,15 @@ int ZipEntryReader::Extract(std::int32_t index, const AnsiText& filePath,
   return kDataError;
 }
 
-host::OpenedFile ZipEntryReader::CreateEntryFile(const ZipEntryInfo& info, const AnsiText& filePath, std::string& problem) {
+host::OpenedFile ZipEntryReader::CreateEntryFile(const ZipEntryInfo& info, const AnsiText& filePath, std::string& problem,
+                                                 bool mappable) {
   CreateRelativeFolders(fs_, baseFolder_, filePath);
   fileFailure_ = host::FileStatus::Ok();
-  host::OpenedFile file = fs_.Create(filePath, info.attributes);
+  host::OpenedFile file;
+  if (mappable) file = fs_.CreateForMapping(filePath, info.attributes);
+  // A file that cannot be created for mapping is created as ever, and
+  // fails, if it does, as it always did.
+  if (!file) file = fs_.Create(filePath, info.attributes);
   if (!file) {
     fileFailure_ = std::move(file.status);
     problem = "the file cannot be created";
@@ -466,7 +505,7 @@ bool ZipEntryReader::FinishFile(host::File& file, const ZipEntryInfo& info, bool
 
 int ZipEntryReader::WriteReadAhead(const ZipEntryInfo& info, const EntryData& data, const AnsiText& filePath,
                                    std::uint32_t attributesAfter) {
-  host::OpenedFile file = CreateEntryFile(info, filePath, writeProblem_);
+  host::OpenedFile file = CreateEntryFile(info, filePath, writeProblem_, false);
   if (!file) return kCannotOpen;
   writeProblem_.clear();
   Sink sink(*this, *file.file, writeProblem_);

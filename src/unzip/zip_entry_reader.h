@@ -110,8 +110,10 @@ class ZipEntryReader {
   // read, inflate, write, CRC-32 or size failure. The entry is left open.
   bool CopyEntry(std::int32_t index, Sink& sink);
   // Creates `filePath` with the entry's attributes, its folders first when
-  // it is relative; on failure says so in `problem`.
-  host::OpenedFile CreateEntryFile(const ZipEntryInfo& info, const AnsiText& filePath, std::string& problem);
+  // it is relative, `mappable` when it may be mapped for writing; on
+  // failure says so in `problem`.
+  host::OpenedFile CreateEntryFile(const ZipEntryInfo& info, const AnsiText& filePath, std::string& problem,
+                                   bool mappable);
   // Gives a file that was written whole its times and attributes, then
   // closes it: false when it failed or its close did.
   bool FinishFile(host::File& file, const ZipEntryInfo& info, bool failed,
@@ -121,10 +123,18 @@ class ZipEntryReader {
   bool CopyStored(Sink& sink, std::uint64_t* written);
   bool CopyDeflated(Sink& sink, std::uint64_t* written);
   // Inflates the open entry in one call when it and its compressed bytes
-  // are small enough to hold whole: nothing when that path does not apply or
+  // are small enough to hold whole, or into its file mapped when they are
+  // larger (InflateMapped): nothing when that path does not apply or
   // does not give exactly the entry's size and CRC-32 (the streaming
   // inflation then decides), else whether the data was put.
   std::optional<bool> InflateWhole(Sink& sink, std::uint64_t* written);
+  // Whether the entry just described is inflated in one call into its file
+  // mapped: deflated, too large to hold in memory, small enough to map.
+  bool MapsWhole() const;
+  // InflateWhole for such an entry: nothing when its file or its compressed
+  // bytes cannot be mapped, or when it does not inflate to exactly its size
+  // and CRC-32 (the file is then empty again and streaming decides).
+  std::optional<bool> InflateMapped(Sink& sink, std::uint64_t* written);
   bool PutWhole(Sink& sink, const char* bytes, std::uint64_t size, std::uint64_t* written);
 
   host::FileSystem& fs_;

@@ -2,12 +2,13 @@
 # The installation run under Wine, driven through the real window: a target
 # folder that has gone, a damaged archive, the progress bar moving while the
 # window keeps answering, "取 消" during the wait, closing the window during
-# the extraction, and ending the listed processes (never the installer).
+# the extraction, a deflated entry past what is inflated in memory (into
+# its file mapped), and ending the listed processes (never the installer).
 # Then the full install: the listed running process is ended first (the
 # installer itself never), and the installed program is started by its
 # quoted full path, also under a folder with blanks and Chinese characters.
 # Each part has a name for SFXKIT_E2E_ROWS (see e2e_lib.sh): missing-folder,
-# damaged-archive, cancel-wait, progress, close, full-install (in the
+# damaged-archive, cancel-wait, progress, large-entry, close, full-install (in the
 # folder with blanks and Chinese characters; and in a plain one with
 # plain-folder).
 #   run_test.sh STUB DRIVER MARKER PACKER WORK_DIR SHOTS_DIR
@@ -171,6 +172,30 @@ if row progress && to_install_page "$work/large.exe" "$(winpath large)"; then
   expect_exit "large install" 0 600
   [ "$(ls "$base/large/$name" | wc -l)" = 60 ] || fail "large install: not every part installed"
   rm -f "$(desktop_folder)/$name.lnk"
+fi
+
+# --- a deflated entry past what is held in memory (44 MiB of log lines,
+# about 5:1), between small files: the x64 installer inflates it into its
+# file mapped, the x86 one streams it; the window answers throughout and
+# the file is whole.
+if row large-entry; then
+  mkdir -p "$work/log/$name/logs"
+  seq 1 1500000 | awk '{print $1 " line of the installation log, folder value " $1 % 977}' \
+    > "$work/log/$name/logs/install.log"
+  printf 'before\r\n' > "$work/log/$name/a.txt"
+  printf 'after\r\n' > "$work/log/$name/logs/z.txt"
+  pack "$work/log.exe" "$work/log"
+  mkdir -p "$base/log"
+  if to_install_page "$work/log.exe" "$(winpath log)"; then
+    drive click "$install_title" 按钮接受
+    watched=$(drive watch-progress "$install_title" 120000)
+    grep -qx "unanswered=0" <<<"$watched" || fail "large entry: the window stopped answering: $watched"
+    expect_exit "large entry" 0 600
+    cmp -s "$work/log/$name/logs/install.log" "$base/log/$name/logs/install.log" ||
+      fail "large entry: install.log is not what was packed"
+    [ "$(cat "$base/log/$name/logs/z.txt" 2>/dev/null)" = $'after\r' ] || fail "large entry: the file after it is missing"
+    rm -f "$(desktop_folder)/$name.lnk"
+  fi
 fi
 
 # --- closing the window during the extraction ends with -1. A request

@@ -2,6 +2,7 @@
 // write bits of the mode; hidden, system and archive have no equivalent and
 // no effect; there is no creation time to set.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +39,30 @@ FileStatus Failure(FileStep step, const AnsiText& path) {
 }
 
 FileStatus OkOr(bool ok, FileStep step, const AnsiText& path) { return ok ? FileStatus::Ok() : Failure(step, path); }
+
+class PosixView final : public FileView {
+ public:
+  PosixView(void* base, std::size_t length, std::size_t skip, std::size_t size)
+      : FileView(static_cast<char*>(base) + skip, size), base_(base), length_(length) {}
+  ~PosixView() override { ::munmap(base_, length_); }
+
+ private:
+  void* base_;
+  std::size_t length_;
+};
+
+// Maps [offset, offset + size) of `fd` from the page it starts in.
+std::unique_ptr<FileView> MapFile(int fd, std::uint64_t offset, std::size_t size, int protection) {
+  static const std::uint64_t page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+  const std::uint64_t start = offset - offset % page;
+  const auto skip = static_cast<std::size_t>(offset - start);
+  if (size == 0 || size > SIZE_MAX - skip) return nullptr;
+  void* base = ::mmap(nullptr, skip + size, protection, MAP_SHARED, fd, static_cast<off_t>(start));
+  if (base == MAP_FAILED) return nullptr;
+  // Both are gone through front to back, once.
+  ::madvise(base, skip + size, MADV_SEQUENTIAL);
+  return std::make_unique<PosixView>(base, skip + size, skip, size);
+}
 
 class PosixFile final : public File {
  public:
@@ -90,6 +115,34 @@ class PosixFile final : public File {
     const mode_t old = st.st_mode & 07777;
     const mode_t mode = (attributes & kAttrReadOnly) ? old & ~mode_t{0222} : old | S_IWUSR;
     return mode == old || ::fchmod(fd_, mode) == 0;
+  }
+
+  std::unique_ptr<FileView> MapForReading(std::uint64_t offset, std::size_t size) override {
+    struct stat st{};
+    // Reading a mapped page past the end of the file would end the process.
+    if (::fstat(fd_, &st) != 0 || offset > static_cast<std::uint64_t>(st.st_size) ||
+        size > static_cast<std::uint64_t>(st.st_size) - offset) {
+      return nullptr;
+    }
+    return MapFile(fd_, offset, size, PROT_READ);
+  }
+
+  std::unique_ptr<FileView> MapForWriting(std::size_t size) override {
+    // The blocks are taken before any page is written: a page of a sparse
+    // file that finds the disk full would end the process, where a failed
+    // write only fails the entry.
+    std::unique_ptr<FileView> view;
+    if (size > 0 && ::fallocate(fd_, 0, 0, static_cast<off_t>(size)) == 0)
+      view = MapFile(fd_, 0, size, PROT_READ | PROT_WRITE);
+    // A failed allocation may have taken some blocks; the file is empty again.
+    if (!view && ::ftruncate(fd_, 0) != 0) return nullptr;
+    return view;
+  }
+
+  FileStatus Truncate(std::uint64_t length) override {
+    const bool cut = ::ftruncate(fd_, static_cast<off_t>(length)) == 0 &&
+                     ::lseek(fd_, static_cast<off_t>(length), SEEK_SET) >= 0;
+    return OkOr(cut, FileStep::kWrite, path_);
   }
 
   FileStatus Close() override {
@@ -156,24 +209,12 @@ class PosixFileSystem final : public FileSystem {
   }
 
   OpenedFile Create(const AnsiText& path, std::uint32_t attributes) override {
-    if (path.empty()) return {nullptr, FileStatus::Failed(FileStep::kCreate, ENOENT, path)};
-    const std::string p = ToPosixPath(path);
-    struct stat old{};
-    if (::lstat(p.c_str(), &old) == 0) {
-      if (S_ISLNK(old.st_mode)) return {nullptr, FileStatus::Failed(FileStep::kCreate, ELOOP, path)};
-      if (S_ISREG(old.st_mode)) {
-        // Windows refuses to replace a read-only file, even for an
-        // administrator; root on Linux would not be stopped by the mode.
-        if (!(old.st_mode & 0222)) return {nullptr, FileStatus::Failed(FileStep::kCreate, EACCES, path)};
-        // A new file in place of the old name: writing into the old one
-        // would also change every other name (hard link) it has.
-        if (::unlink(p.c_str()) != 0) return {nullptr, Failure(FileStep::kCreate, path)};
-      }
-    }
-    const mode_t mode = (attributes & kAttrReadOnly) ? 0444 : 0666;
-    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) return {nullptr, Failure(FileStep::kCreate, path)};
-    return {std::make_unique<PosixFile>(fd, path), FileStatus::Ok()};
+    return CreateFile(path, attributes, O_WRONLY);
+  }
+
+  // A shared writable mapping needs the file open for reading too.
+  OpenedFile CreateForMapping(const AnsiText& path, std::uint32_t attributes) override {
+    return CreateFile(path, attributes, O_RDWR);
   }
 
   FileStatus RemoveFile(const AnsiText& path) override {
@@ -192,6 +233,28 @@ class PosixFileSystem final : public FileSystem {
     char buf[PATH_MAX];
     if (::getcwd(buf, sizeof buf) == nullptr) return {};
     return FromPosixPath(buf);
+  }
+
+ private:
+  static OpenedFile CreateFile(const AnsiText& path, std::uint32_t attributes, int access) {
+    if (path.empty()) return {nullptr, FileStatus::Failed(FileStep::kCreate, ENOENT, path)};
+    const std::string p = ToPosixPath(path);
+    struct stat old{};
+    if (::lstat(p.c_str(), &old) == 0) {
+      if (S_ISLNK(old.st_mode)) return {nullptr, FileStatus::Failed(FileStep::kCreate, ELOOP, path)};
+      if (S_ISREG(old.st_mode)) {
+        // Windows refuses to replace a read-only file, even for an
+        // administrator; root on Linux would not be stopped by the mode.
+        if (!(old.st_mode & 0222)) return {nullptr, FileStatus::Failed(FileStep::kCreate, EACCES, path)};
+        // A new file in place of the old name: writing into the old one
+        // would also change every other name (hard link) it has.
+        if (::unlink(p.c_str()) != 0) return {nullptr, Failure(FileStep::kCreate, path)};
+      }
+    }
+    const mode_t mode = (attributes & kAttrReadOnly) ? 0444 : 0666;
+    const int fd = ::open(p.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) return {nullptr, Failure(FileStep::kCreate, path)};
+    return {std::make_unique<PosixFile>(fd, path), FileStatus::Ok()};
   }
 };
 

@@ -15,6 +15,8 @@ namespace {
 
 using win32::FileHandle;
 using win32::FindHandle;
+using win32::KernelHandle;
+using win32::MappedView;
 
 std::wstring Wide(const AnsiText& path) { return text::win32::Cp936ToWide(path); }
 
@@ -30,6 +32,37 @@ FileStatus Failure(FileStep step, const AnsiText& path) {
 }
 
 FileStatus OkOr(bool ok, FileStep step, const AnsiText& path) { return ok ? FileStatus::Ok() : Failure(step, path); }
+
+class Win32View final : public FileView {
+ public:
+  Win32View(KernelHandle mapping, MappedView view, std::size_t skip, std::size_t size)
+      : FileView(static_cast<char*>(const_cast<void*>(view.Get())) + skip, size),
+        mapping_(std::move(mapping)),
+        view_(std::move(view)) {}
+
+ private:
+  KernelHandle mapping_;
+  MappedView view_;  // last: unmapped before the mapping is closed
+};
+
+// Maps [offset, offset + size) of the file from the allocation unit it
+// starts in; `mappingSize` 0 maps the file as long as it is.
+std::unique_ptr<FileView> MapFile(HANDLE file, std::uint64_t offset, std::size_t size, std::uint64_t mappingSize,
+                                  bool writable) {
+  SYSTEM_INFO info{};
+  GetSystemInfo(&info);
+  const std::uint64_t start = offset - offset % info.dwAllocationGranularity;
+  const auto skip = static_cast<std::size_t>(offset - start);
+  if (size == 0 || size > SIZE_MAX - skip) return nullptr;
+  KernelHandle mapping(CreateFileMappingW(file, nullptr, writable ? PAGE_READWRITE : PAGE_READONLY,
+                                          static_cast<DWORD>(mappingSize >> 32), static_cast<DWORD>(mappingSize),
+                                          nullptr));
+  if (!mapping) return nullptr;
+  MappedView view(MapViewOfFile(mapping.Get(), writable ? FILE_MAP_WRITE : FILE_MAP_READ,
+                                static_cast<DWORD>(start >> 32), static_cast<DWORD>(start), skip + size));
+  if (!view) return nullptr;
+  return std::make_unique<Win32View>(std::move(mapping), std::move(view), skip, size);
+}
 
 class Win32File final : public File {
  public:
@@ -93,6 +126,29 @@ class Win32File final : public File {
 
   FileStatus Close() override { return OkOr(h_.Close(), FileStep::kClose, path_); }
 
+  std::unique_ptr<FileView> MapForReading(std::uint64_t offset, std::size_t size) override {
+    LARGE_INTEGER length{};
+    if (!GetFileSizeEx(h_.Get(), &length) || offset > static_cast<std::uint64_t>(length.QuadPart) ||
+        size > static_cast<std::uint64_t>(length.QuadPart) - offset) {
+      return nullptr;
+    }
+    return MapFile(h_.Get(), offset, size, 0, false);
+  }
+
+  std::unique_ptr<FileView> MapForWriting(std::size_t size) override {
+    // The mapping makes the file that long, taking its disk space first.
+    std::unique_ptr<FileView> view = MapFile(h_.Get(), 0, size, size, true);
+    if (!view && !Truncate(0)) return nullptr;
+    return view;
+  }
+
+  FileStatus Truncate(std::uint64_t length) override {
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(length);
+    return OkOr(SetFilePointerEx(h_.Get(), at, nullptr, FILE_BEGIN) && SetEndOfFile(h_.Get()), FileStep::kWrite,
+                path_);
+  }
+
  private:
   static constexpr DWORD kBounceSize = 64 * 1024;
 
@@ -143,6 +199,15 @@ class Win32FileSystem final : public FileSystem {
   }
 
   OpenedFile Create(const AnsiText& path, std::uint32_t attributes) override {
+    return CreateWith(path, attributes, GENERIC_WRITE);
+  }
+
+  // A mapping of a file needs it open for reading too.
+  OpenedFile CreateForMapping(const AnsiText& path, std::uint32_t attributes) override {
+    return CreateWith(path, attributes, GENERIC_READ | GENERIC_WRITE);
+  }
+
+  OpenedFile CreateWith(const AnsiText& path, std::uint32_t attributes, DWORD access) {
     if (path.empty()) return {nullptr, FileStatus::Failed(FileStep::kCreate, ERROR_PATH_NOT_FOUND, path)};
     const std::wstring wide = Wide(path);
     const DWORD existing = GetFileAttributesW(wide.c_str());
@@ -154,7 +219,7 @@ class Win32FileSystem final : public FileSystem {
       // all of them: give this name a new file instead.
       if (LinkCount(wide) > 1 && !DeleteFileW(wide.c_str())) return {nullptr, Failure(FileStep::kCreate, path)};
     }
-    FileHandle h(CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
+    FileHandle h(CreateFileW(wide.c_str(), access, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
     if (!h) return {nullptr, Failure(FileStep::kCreate, path)};
     return {std::make_unique<Win32File>(std::move(h), path), FileStatus::Ok()};
   }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -47,6 +48,62 @@ TEST_F(FileOperationsTest, WritesAndReplacesWholeFiles) {
   ASSERT_EQ(WriteBytesToFile(files_, Path("empty.bin"), ""), 1);
   EXPECT_TRUE(fs::exists(root_ / "empty.bin"));
   EXPECT_EQ(fs::file_size(root_ / "empty.bin"), 0u);
+}
+
+// Large entries are inflated straight into their files mapped, from their
+// compressed bytes mapped; a mapping that cannot be made, or is undone,
+// leaves a file that is written as ever.
+TEST_F(FileOperationsTest, FilesMapForReadingAndWriting) {
+  std::string bytes(300000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+  {
+    // Read-only from the start, as entries made on Windows are created.
+    OpenedFile out = files_.CreateForMapping(Path("m.bin"), kAttrReadOnly);
+    ASSERT_TRUE(out);
+    std::unique_ptr<FileView> view = out->MapForWriting(bytes.size());
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->size(), bytes.size());
+    std::copy(bytes.begin(), bytes.end(), view->data());
+    view.reset();
+    EXPECT_TRUE(out->Close());
+  }
+  EXPECT_EQ(Read("m.bin"), bytes);
+  EXPECT_TRUE(files_.SetAttributes(Path("m.bin"), kAttrNormal));  // for the clean-up
+
+  OpenedFile in = files_.OpenRead(Path("m.bin"));
+  ASSERT_TRUE(in);
+  // From a byte that starts no page, up to the last byte; never past it.
+  std::unique_ptr<FileView> part = in->MapForReading(70001, bytes.size() - 70001);
+  ASSERT_TRUE(part);
+  EXPECT_EQ(std::string(part->data(), part->size()), bytes.substr(70001));
+  EXPECT_FALSE(in->MapForReading(70001, bytes.size() - 70000));
+  EXPECT_FALSE(in->MapForReading(bytes.size() + 1, 1));
+  part.reset();
+  EXPECT_TRUE(in->Close());
+
+  {
+    // A view given up and the file cut back: it is written as ever.
+    OpenedFile again = files_.CreateForMapping(Path("again.bin"), kAttrNormal);
+    ASSERT_TRUE(again);
+    std::unique_ptr<FileView> view = again->MapForWriting(5000);
+    ASSERT_TRUE(view);
+    std::fill(view->data(), view->data() + view->size(), 'x');
+    view.reset();
+    ASSERT_TRUE(again->Truncate(0));
+    ASSERT_TRUE(again->Write("tail", 4));
+    EXPECT_TRUE(again->Close());
+  }
+  EXPECT_EQ(Read("again.bin"), "tail");
+
+  {
+    // Created only for writing: no mapping, and the file is untouched.
+    OpenedFile plain = files_.Create(Path("plain.bin"), kAttrNormal);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->MapForWriting(5000));
+    ASSERT_TRUE(plain->Write("x", 1));
+    EXPECT_TRUE(plain->Close());
+  }
+  EXPECT_EQ(Read("plain.bin"), "x");
 }
 
 TEST_F(FileOperationsTest, MissingFolderFailsAndCreatesNothing) {

@@ -4,6 +4,7 @@
 
 #include <minizip/unzip.h>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <map>
@@ -69,11 +70,11 @@ std::uint64_t DeflatedAlone(const std::string& data) {
 
 class FolderZipTest : public PackerTest {
  protected:
-  // Files past 8 MiB in pieces: the same paths as past the real size, on
-  // smaller files.
-  std::string Zip(const std::vector<FolderEntry>& entries, unsigned threads) {
+  // Files past 8 MiB in pieces, or up to `mapped` whole from their
+  // mapping: the same paths as past the real sizes, on smaller files.
+  std::string Zip(const std::vector<FolderEntry>& entries, unsigned threads, std::uint64_t mapped = kWhole) {
     MemoryOutput out;
-    EXPECT_EQ(ZipEntries(entries, out, 6, std::time_t{1700000000}, nullptr, {kWhole, threads}), "");
+    EXPECT_EQ(ZipEntries(entries, out, 6, std::time_t{1700000000}, nullptr, {kWhole, threads, mapped}), "");
     return out.bytes_;
   }
 };
@@ -130,6 +131,47 @@ TEST_F(FolderZipTest, PiecesMakeOneStreamAndTheBytesDoNotDependOnTheThreads) {
   const std::uint64_t textAlone = DeflatedAlone(texts[0]) + DeflatedAlone(texts[1]);
   EXPECT_EQ(read.at("mixed.bin").method, 8);
   EXPECT_LT(read.at("mixed.bin").compressedSize, 3 * kPiece + 1777 + 300 + textAlone * 102 / 100);
+}
+
+}  // namespace
+}  // namespace sfx::packer::test
+
+namespace sfx::packer::test {
+namespace {
+
+// What libdeflate at level 6 makes of `data` in one stream.
+std::uint64_t DeflatedWhole(const std::string& data) {
+  libdeflate_compressor* c = libdeflate_alloc_compressor(6);
+  std::string packed(libdeflate_deflate_compress_bound(c, data.size()), '\0');
+  const std::size_t size = libdeflate_deflate_compress(c, data.data(), data.size(), packed.data(), packed.size());
+  libdeflate_free_compressor(c);
+  return size;
+}
+
+TEST_F(FolderZipTest, FilesPastTheWholeSizeAreDeflatedWholeFromTheirMapping) {
+  std::mt19937 rng(23);
+  std::string text;
+  while (text.size() < kWhole + (1u << 20)) text += "install folder " + std::to_string(rng() % 100000) + " value\n";
+  std::string noise(kWhole + 3, '\0');
+  for (char& c : noise) c = static_cast<char>(rng());
+  const std::map<std::string, std::string> files = {{"a.log", text}, {"b.bin", noise}, {"c.txt", "small"}};
+  std::vector<FolderEntry> entries;
+  for (const auto& [name, data] : files) {
+    Write("in/" + name, data);
+    entries.push_back({Path("in/" + name), name, false, data.size(), 1700000000});
+  }
+
+  const std::string one = Zip(entries, 1, 4 * kWhole);
+  EXPECT_EQ(Zip(entries, 4, 4 * kWhole), one);
+  Write("out.zip", one);
+  const auto read = Unzip(Path("out.zip"));
+  ASSERT_EQ(read.size(), files.size());
+  for (const auto& [name, data] : files) ASSERT_EQ(read.at(name).data, data) << name;
+  // One libdeflate stream, not pieces; the noise stored as it is.
+  EXPECT_EQ(read.at("a.log").method, 8);
+  EXPECT_EQ(read.at("a.log").compressedSize, DeflatedWhole(text));
+  EXPECT_EQ(read.at("b.bin").method, 0);
+  EXPECT_EQ(read.at("b.bin").compressedSize, noise.size());
 }
 
 }  // namespace

@@ -326,7 +326,7 @@ std::string ZipEntries(const std::vector<FolderEntry>& entries, ArchiveOutput& o
         error = piece.error;
         break;
       }
-      ok = zipWriteInFileInZip(zip, piece.data.get(), static_cast<unsigned>(piece.dataSize)) == ZIP_OK;
+      ok = zipWriteInFileInZip(zip, piece.bytes(), static_cast<unsigned>(piece.dataSize)) == ZIP_OK;
       crc = static_cast<std::uint32_t>(crc32_combine(crc, piece.crc, static_cast<z_off_t>(piece.size)));
       size += piece.size;
       done += piece.size;

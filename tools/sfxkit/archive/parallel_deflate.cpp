@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "file_access.h"
+#include "mapped_file.h"
 
 namespace sfx::packer {
 namespace {
@@ -67,6 +68,10 @@ std::size_t StoredBlocksBound(std::size_t size) { return size + 5 * (size / kSto
 
 }  // namespace
 
+const unsigned char* DeflatedFile::bytes() const {
+  return mapping ? reinterpret_cast<const unsigned char*>(mapping->bytes().data()) : data.get();
+}
+
 // What one deflating thread keeps from file to file.
 struct ParallelDeflate::Deflater {
   explicit Deflater(int level)
@@ -80,7 +85,9 @@ struct ParallelDeflate::Deflater {
   Deflater(const Deflater&) = delete;
   Deflater& operator=(const Deflater&) = delete;
 
-  DeflatedFile Whole(const unsigned char* input, std::size_t size);
+  // `mapping`, when given, holds `input`: stored, it is kept, not copied.
+  DeflatedFile Whole(const unsigned char* input, std::size_t size,
+                     const std::shared_ptr<const MappedFile>& mapping = nullptr);
   DeflatedFile Piece(const unsigned char* input, std::size_t dictionary, std::size_t size, bool last);
 
   Compressor whole;
@@ -93,9 +100,12 @@ struct ParallelDeflate::Deflater {
   bool ok;
 };
 
-DeflatedFile ParallelDeflate::Deflater::Whole(const unsigned char* input, std::size_t size) {
+DeflatedFile ParallelDeflate::Deflater::Whole(const unsigned char* input, std::size_t size,
+                                              const std::shared_ptr<const MappedFile>& mapping) {
   DeflatedFile out;
   const std::size_t bound = std::max(libdeflate_deflate_compress_bound(whole.get(), size), size);
+  // Pages of the bound that the deflated data does not reach are never
+  // touched, and take no memory.
   out.data.reset(new unsigned char[bound]);
   out.size = size;
   out.crc = libdeflate_crc32(0, input, size);
@@ -104,9 +114,14 @@ DeflatedFile ParallelDeflate::Deflater::Whole(const unsigned char* input, std::s
     out.dataSize = libdeflate_deflate_compress(whole.get(), input, size, out.data.get(), size - 1);
   }
   if (out.dataSize == 0) {
-    std::memcpy(out.data.get(), input, size);
     out.dataSize = size;
     out.stored = true;
+    if (mapping) {
+      out.data.reset();
+      out.mapping = mapping;
+    } else {
+      std::memcpy(out.data.get(), input, size);
+    }
   }
   return out;
 }
@@ -156,12 +171,12 @@ ParallelDeflate::ParallelDeflate(const std::vector<std::string>& paths, const st
   for (std::size_t i = 0; i < paths.size(); ++i) {
     firstJob_[i] = jobs_.size();
     if (!wanted[i]) continue;
-    if (sizes[i] <= split.wholeFileBytes) {
-      jobs_.push_back({i, 0, sizes[i], true, true});
+    if (sizes[i] <= split.wholeFileBytes || sizes[i] <= split.mappedFileBytes) {
+      jobs_.push_back({i, 0, sizes[i], true, true, sizes[i] > split.wholeFileBytes});
       continue;
     }
     for (std::uint64_t at = 0; at < sizes[i]; at += kPieceBytes)
-      jobs_.push_back({i, at, std::min(kPieceBytes, sizes[i] - at), false, at + kPieceBytes >= sizes[i]});
+      jobs_.push_back({i, at, std::min(kPieceBytes, sizes[i] - at), false, at + kPieceBytes >= sizes[i], false});
   }
   done_.resize(jobs_.size());
   ready_.assign(jobs_.size(), false);
@@ -186,8 +201,14 @@ std::size_t ParallelDeflate::Pieces(std::size_t index) const {
 }
 
 bool ParallelDeflate::MayClaim() const {
-  // Run ahead only so far; one job always goes, however large.
-  return next_ < jobs_.size() && (inFlight_ == 0 || inFlight_ + jobs_[next_].length <= windowBytes_);
+  // Run ahead only so far; one job always goes, however large. A mapped
+  // file holds no copy of itself, only its deflated data: those have a
+  // window of their own.
+  if (next_ >= jobs_.size()) return false;
+  const Job& job = jobs_[next_];
+  if (job.mapped) return mappedInFlight_ == 0 || mappedInFlight_ + job.length <= kMappedWindowBytes;
+  const std::uint64_t read = inFlight_ - mappedInFlight_;
+  return read == 0 || read + job.length <= windowBytes_;
 }
 
 void ParallelDeflate::Run(std::size_t index, Deflater& deflater) {
@@ -196,6 +217,17 @@ void ParallelDeflate::Run(std::size_t index, Deflater& deflater) {
   DeflatedFile result;
   if (!deflater.ok) {
     result.error = "out of memory";
+  } else if (job.mapped) {
+    Failure failure;
+    auto mapping = std::make_shared<const MappedFile>(MappedFile::Open(path, &failure));
+    if (!mapping->ok()) {
+      result.error = path + ": cannot be read";
+    } else if (mapping->bytes().size() != job.length) {
+      result.error = path + ": changed while it was being packed";
+    } else {
+      result = deflater.Whole(reinterpret_cast<const unsigned char*>(mapping->bytes().data()),
+                              static_cast<std::size_t>(job.length), mapping);
+    }
   } else if (std::FILE* in = OpenFile(path, "rb"); !in) {
     result.error = path + ": cannot be read";
   } else {
@@ -227,6 +259,11 @@ void ParallelDeflate::Run(std::size_t index, Deflater& deflater) {
   changed_.notify_all();
 }
 
+void ParallelDeflate::Claim(std::size_t job) {
+  inFlight_ += jobs_[job].length;
+  if (jobs_[job].mapped) mappedInFlight_ += jobs_[job].length;
+}
+
 void ParallelDeflate::Work() {
   Deflater deflater(level_);
   for (;;) {
@@ -236,7 +273,7 @@ void ParallelDeflate::Work() {
       changed_.wait(lock, [&] { return stopping_ || next_ >= jobs_.size() || MayClaim(); });
       if (stopping_ || next_ >= jobs_.size()) break;
       index = next_++;
-      inFlight_ += jobs_[index].length;
+      Claim(index);
     }
     Run(index, deflater);
   }
@@ -251,7 +288,7 @@ DeflatedFile ParallelDeflate::Take(std::size_t index, std::size_t piece) {
   while (!ready_[job]) {
     if (mayHelp()) {
       const std::size_t helped = next_++;
-      inFlight_ += jobs_[helped].length;
+      Claim(helped);
       lock.unlock();
       Run(helped, *own_);
       lock.lock();
@@ -261,6 +298,7 @@ DeflatedFile ParallelDeflate::Take(std::size_t index, std::size_t piece) {
   }
   DeflatedFile result = std::move(done_[job]);
   inFlight_ -= jobs_[job].length;
+  if (jobs_[job].mapped) mappedInFlight_ -= jobs_[job].length;
   lock.unlock();
   changed_.notify_all();
   return result;

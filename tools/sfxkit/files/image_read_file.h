@@ -4,6 +4,7 @@
 // window is ever mapped and nothing is written anywhere.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "host/read_only_file.h"
 #include "package/image_source.h"
@@ -13,6 +14,13 @@ namespace sfx::packer {
 class ImageReadFile final : public host::ReadOnlyFile {
  public:
   explicit ImageReadFile(package::ImageSource& image) : image_(image) {}
+
+  // The image is mapped already: a stretch that fits its window is lent.
+  std::unique_ptr<host::FileView> MapForReading(std::uint64_t offset, std::size_t size) override {
+    const ByteView piece = size > 0 ? image_.View(offset, size) : ByteView();
+    if (piece.size() != size || size == 0) return nullptr;
+    return std::make_unique<host::FileView>(const_cast<char*>(piece.data()), size);
+  }
 
  protected:
   std::uint64_t Size() const override { return image_.Size(); }

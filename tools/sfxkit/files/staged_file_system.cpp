@@ -21,6 +21,10 @@ class StagedFile final : public host::ForwardingFile {
     return Named(inner_->Write(from, size));
   }
   host::FileStatus Close() override { return Named(inner_->Close()); }
+  // Interrupted, it is not mapped either: the write that follows stops.
+  std::unique_ptr<host::FileView> MapForWriting(std::size_t size) override {
+    return InterruptRequested() ? nullptr : inner_->MapForWriting(size);
+  }
 
  private:
   host::FileStatus Named(host::FileStatus status) {
@@ -33,6 +37,14 @@ class StagedFile final : public host::ForwardingFile {
 }  // namespace
 
 host::OpenedFile StagedFileSystem::Create(const AnsiText& path, std::uint32_t attributes) {
+  return CreateStaged(path, attributes, false);
+}
+
+host::OpenedFile StagedFileSystem::CreateForMapping(const AnsiText& path, std::uint32_t attributes) {
+  return CreateStaged(path, attributes, true);
+}
+
+host::OpenedFile StagedFileSystem::CreateStaged(const AnsiText& path, std::uint32_t attributes, bool forMapping) {
   Discard();
   // Beside the file, so putting it in place is a rename on one file system;
   // a name nothing else uses, so no file already there is replaced.
@@ -41,7 +53,8 @@ host::OpenedFile StagedFileSystem::Create(const AnsiText& path, std::uint32_t at
   // Kept for removal before it exists, so that no interrupt finds it made
   // and not yet kept.
   guard_ = TempFile(HostPath(temporary));
-  host::OpenedFile created = inner_.Create(temporary, attributes);
+  host::OpenedFile created =
+      forMapping ? inner_.CreateForMapping(temporary, attributes) : inner_.Create(temporary, attributes);
   if (!created) {
     // Nothing of ours is at that name: a file that appeared there since is
     // not removed.

@@ -19,6 +19,8 @@ class StagedFileSystem final : public host::ForwardingFileSystem {
   // Creates the file under a temporary name; what it reports names `path`.
   // A file created earlier and never committed is removed first.
   host::OpenedFile Create(const AnsiText& path, std::uint32_t attributes) override;
+  // The same, the temporary file created for mapping.
+  host::OpenedFile CreateForMapping(const AnsiText& path, std::uint32_t attributes) override;
 
   // The file last created is complete (it has been closed): put it in its
   // place. Nothing when none waits; else the system's reason why it could
@@ -30,6 +32,8 @@ class StagedFileSystem final : public host::ForwardingFileSystem {
   const AnsiText& stagedPath() const { return target_; }
 
  private:
+  host::OpenedFile CreateStaged(const AnsiText& path, std::uint32_t attributes, bool forMapping);
+
   AnsiText target_;
   AnsiText temporary_;
   TempFile guard_;  // removes the temporary file unless committed

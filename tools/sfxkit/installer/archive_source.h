@@ -39,6 +39,10 @@ class ArchiveSource final : public host::ForwardingFileSystem {
   bool Exists(const AnsiText& path) override;
   bool Accessible(const AnsiText& path) override;
   host::OpenedFile OpenRead(const AnsiText& path) override;
+  // Files are created in the real file system, which maps them.
+  host::OpenedFile CreateForMapping(const AnsiText& path, std::uint32_t attributes) override {
+    return inner_.CreateForMapping(path, attributes);
+  }
 
  private:
   ArchiveSource(std::unique_ptr<package::ImageSource> archive, std::optional<unzip::SolidLayout> solid);
