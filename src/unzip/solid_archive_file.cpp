@@ -119,7 +119,9 @@ bool SolidArchiveFile::Start() {
   part_ = 0;
   partLeft_ = parts_[0].compressedSize;
   partEnded_ = false;
-  window_.Reserve(kWindow);
+  // A window longer than the stream would never fill; the stream's bytes
+  // then keep their own offsets in it and never wrap.
+  window_.Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, layout_.streamedSize)));
   input_.Reserve(kInputBlock);
   decoder_ = std::make_unique<Decoder>();
   return StartPart();

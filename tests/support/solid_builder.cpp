@@ -12,18 +12,32 @@
 namespace sfx::testing {
 namespace {
 
+// One encoder for every section made on a thread: set up again for each
+// stream, its tables are reused rather than allocated and cleared anew,
+// which is most of the cost of a fuzz input that makes a section.
+struct Encoder {
+  lzma_stream stream = LZMA_STREAM_INIT;
+  ~Encoder() { lzma_end(&stream); }
+};
+
 std::string EncodeLzma2(const std::string& data, std::uint32_t dictionary, std::uint32_t filter = 0) {
   lzma_options_lzma options{};
   lzma_lzma_preset(&options, 6);
   options.dict_size = dictionary;
   lzma_filter filters[3];
   if (!unzip::SolidFilterChain(filter, &options, filters)) return {};
+  thread_local Encoder encoder;
+  lzma_stream& s = encoder.stream;
+  if (lzma_raw_encoder(&s, filters) != LZMA_OK) return {};
   std::string out(data.size() + data.size() / 2 + 4096, '\0');
-  std::size_t written = 0;
-  if (lzma_raw_buffer_encode(filters, nullptr, reinterpret_cast<const std::uint8_t*>(data.data()), data.size(),
-                             reinterpret_cast<std::uint8_t*>(out.data()), &written, out.size()) != LZMA_OK)
-    return {};
-  out.resize(written);
+  s.next_in = reinterpret_cast<const std::uint8_t*>(data.data());
+  s.avail_in = data.size();
+  s.next_out = reinterpret_cast<std::uint8_t*>(out.data());
+  s.avail_out = out.size();
+  lzma_ret ret = LZMA_OK;
+  while (ret == LZMA_OK && s.avail_out != 0) ret = lzma_code(&s, LZMA_FINISH);
+  if (ret != LZMA_STREAM_END) return {};
+  out.resize(out.size() - s.avail_out);
   return out;
 }
 
